@@ -1,0 +1,49 @@
+#include "platform/Component.h"
+
+#include "platform/Engine.h"
+#include "platform/Registry.h"
+
+namespace roadside {
+
+Engine& Component::engine() const {
+    return object_->scene().engine();
+}
+Scene& Component::scene() const {
+    return object_->scene();
+}
+const Clock& Component::clock() const {
+    return engine().clock();
+}
+Input& Component::input() const {
+    return engine().input();
+}
+Random& Component::random() const {
+    return engine().random();
+}
+PreferenceStore& Component::store() const {
+    return engine().store();
+}
+Log& Component::log() const {
+    return engine().log();
+}
+Routines& Component::routines() const {
+    return engine().routines();
+}
+Services& Component::services() const {
+    return engine().services();
+}
+
+GameObject* Component::findObject(const std::string& name) const {
+    return scene().find(name);
+}
+
+void Component::startRoutine(std::function<Wait()> step) {
+    engine().routines().start(this, std::move(step), clock().preciseTime());
+}
+
+const std::string& Component::className() const {
+    static const std::string unregistered = "?";
+    return class_ ? class_->name : unregistered;
+}
+
+} // namespace roadside

@@ -1,0 +1,87 @@
+#pragma once
+// The one base class of every component. A component is attached to one
+// scene object and receives the hooks of the frame loop; every hook is empty
+// here. The game's components derive from this and from nothing else.
+#include "platform/Math.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace roadside {
+
+class Engine;
+class GameObject;
+class Scene;
+class Clock;
+class Input;
+class Random;
+class PreferenceStore;
+class Log;
+class Routines;
+struct ClassInfo;
+struct Services;
+struct Wait;
+
+// Positions of a drag, in screen pixels with the origin at the bottom left.
+struct DragEvent {
+    Vec2 pressPosition;
+    Vec2 position;
+};
+
+class Component {
+  public:
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+    virtual ~Component() = default;
+
+    virtual void onCreate() {}
+    virtual void onStart() {}
+    virtual void update() {}
+    virtual void fixedUpdate() {}
+    virtual void onPress() {}
+    virtual void onRelease() {}
+    // A press and release over the same object (what a UI button acts on).
+    virtual void onClick() {}
+    virtual void onPointerEnter() {}
+    virtual void onPointerOver() {}
+    virtual void onPointerExit() {}
+    virtual void onDrag(const DragEvent&) {}
+    virtual void onEndDrag(const DragEvent&) {}
+    // True for components that take drags; a drag that begins over a child
+    // goes to the nearest object up the tree that has one.
+    virtual bool handlesDrag() const { return false; }
+
+    GameObject& gameObject() const { return *object_; }
+    Engine& engine() const;
+    Scene& scene() const;
+    const Clock& clock() const;
+    Input& input() const;
+    Random& random() const;
+    PreferenceStore& store() const;
+    Log& log() const;
+    Routines& routines() const;
+    Services& services() const;
+    // Shortcuts: find an active object by name; start a waiting routine
+    // owned by this component (its first step runs at once).
+    GameObject* findObject(const std::string& name) const;
+    void startRoutine(std::function<Wait()> step);
+
+    const ClassInfo* classInfo() const { return class_; }
+    const std::string& className() const;
+    bool started() const { return started_; }
+    std::uint64_t creationOrder() const { return order_; }
+
+    // Disabled components get no frame, fixed-step or pointer hooks.
+    bool enabled = true;
+
+  private:
+    friend class Scene;
+    GameObject* object_ = nullptr;
+    const ClassInfo* class_ = nullptr;
+    std::uint64_t order_ = 0;
+    bool started_ = false;
+};
+
+} // namespace roadside

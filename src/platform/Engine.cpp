@@ -1,0 +1,72 @@
+#include "platform/Engine.h"
+
+namespace roadside {
+
+Engine::Engine(PreferenceStore& store, std::uint64_t seed)
+    : store_(&store), random_(seed), scene_(std::make_unique<Scene>(*this)) {}
+
+Engine::~Engine() {
+    routines_.clear();
+    scene_.reset();
+}
+
+std::string Engine::load(SceneData data) {
+    data_ = std::move(data);
+    routines_.clear();
+    pointer_.reset();
+    scene_ = std::make_unique<Scene>(*this);
+    return buildScene(*scene_, data_);
+}
+
+void Engine::rebuild() {
+    routines_.clear();
+    pointer_.reset();
+    scene_.reset(); // the old scene goes first: nothing of it may see the new one
+    scene_ = std::make_unique<Scene>(*this);
+    // The data built once already, so it builds again; a failure here would
+    // be a fault of the runtime, and the log says so.
+    if (auto e = buildScene(*scene_, data_); !e.empty()) log_.write("reload failed: " + e);
+    ++reloads_;
+    for (auto& h : reloadHooks_)
+        h();
+}
+
+void Engine::frame(float dt) {
+    int steps = clock_.advance(dt);
+    input_.beginFrame();
+    for (auto& h : frameStartHooks_)
+        h();
+    scene_->startPending();
+    for (int i = 0; i < steps; ++i) {
+        for (Component* c : std::vector<Component*>(scene_->liveComponents()))
+            if (c->started() && c->enabled && c->gameObject().activeInHierarchy() &&
+                !c->gameObject().destroyed())
+                c->fixedUpdate();
+        ++fixedSteps_;
+        store_->commit();
+        scene_->startPending();
+    }
+    pointer_.deliver(*scene_, input_);
+    scene_->startPending();
+    // A snapshot: components added during this pass get their first frame
+    // next time, after their onStart.
+    std::vector<Component*> live = scene_->liveComponents();
+    for (Component* c : live)
+        if (c->started() && c->enabled && c->gameObject().activeInHierarchy() && !c->gameObject().destroyed())
+            c->update();
+    routines_.resume(clock_.preciseTime());
+    scene_->applyDestroys(clock_.preciseTime());
+    if (reloadRequested_) {
+        reloadRequested_ = false;
+        rebuild();
+    }
+}
+
+void Engine::run(float seconds, float dt) {
+    if (dt <= 0) return;
+    double end = clock_.preciseTime() + seconds - 1e-9;
+    while (clock_.preciseTime() < end)
+        frame(dt);
+}
+
+} // namespace roadside

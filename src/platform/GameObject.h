@@ -1,0 +1,96 @@
+#pragma once
+// A named object of the running scene: a transform without rotation, a place
+// in the tree, an active flag, draw and hit data, and its components.
+#include "platform/Component.h"
+#include "platform/Math.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace roadside {
+
+class Scene;
+
+class GameObject {
+  public:
+    GameObject(Scene& scene, std::uint64_t id, std::string name);
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+
+    std::uint64_t id() const { return id_; }
+    Scene& scene() const { return *scene_; }
+
+    const std::string& name() const { return name_; }
+    void setName(std::string name);
+    // Slash-separated names from the root, e.g. "Canvas/Shop/ButtonBeer".
+    std::string path() const;
+
+    GameObject* parent() const { return parent_; }
+    const std::vector<GameObject*>& children() const { return children_; }
+    GameObject* child(const std::string& name) const;
+    // Re-parents; keepWorld keeps the world position by adjusting the local one.
+    void setParent(GameObject* parent, bool keepWorld);
+
+    bool activeSelf() const { return active_; }
+    bool activeInHierarchy() const;
+    void setActive(bool active) { active_ = active; }
+    // True once a destroy has taken effect (the object is about to be freed).
+    bool destroyed() const { return destroyed_; }
+
+    Vec3 localPosition;
+    Vec3 localScale{1, 1, 1};
+    Vec3 worldPosition() const;
+    Vec3 worldScale() const;
+    void setWorldPosition(Vec3 p);
+    void translate(Vec3 d) { localPosition = localPosition + d; }
+
+    // Draw data: layers are drawn by cameras that list them; order sorts
+    // within a layer (higher on top).
+    std::string layer = "world";
+    int order = 0;
+    // Pointer hit rectangle in local units around the object's position.
+    std::optional<Rect> hitArea;
+    // Screen anchor (0..1) for objects directly under a screen-space canvas.
+    Vec2 anchor{0.5f, 0.5f};
+
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    template <class T> T* get() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    // First component whose registered class name is `className`.
+    Component* get(const std::string& className) const;
+    // Adds a component of a registered class and runs nothing: hooks follow
+    // the scene's rules (see Scene::attach).
+    template <class T> T* add();
+    Component* add(const ClassInfo& info);
+
+  private:
+    friend class Scene;
+    Component* adopt(std::unique_ptr<Component> c, const ClassInfo* info);
+
+    Scene* scene_;
+    std::uint64_t id_;
+    std::string name_;
+    GameObject* parent_ = nullptr;
+    std::vector<GameObject*> children_;
+    bool active_ = true;
+    bool destroyed_ = false;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+} // namespace roadside
+
+#include "platform/Registry.h"
+
+namespace roadside {
+template <class T> T* GameObject::add() {
+    auto c = std::make_unique<T>();
+    T* raw = c.get();
+    adopt(std::move(c), Registry::instance().findByType(typeid(T)));
+    return raw;
+}
+} // namespace roadside

@@ -1,0 +1,19 @@
+#pragma once
+// A line (or a few lines) of text. fontSize scales the front end's base size.
+#include "platform/Component.h"
+
+#include <string>
+
+namespace roadside {
+
+class TextLabel final : public Component {
+  public:
+    std::string text;
+    float fontSize = 1;
+    Color color{0.1f, 0.1f, 0.1f, 1};
+    std::string align = "center"; // "left", "center" or "right"
+    Vec2 size{4, 1};              // box in local units, for alignment and wrapping
+    bool bold = false;
+};
+
+} // namespace roadside

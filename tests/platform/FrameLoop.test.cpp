@@ -1,0 +1,135 @@
+// The frame contract: which hooks run, how often and in what order.
+#include "platform/Registry.h"
+#include "support/TestGame.h"
+
+#include <string>
+#include <vector>
+
+using namespace roadside;
+
+namespace {
+
+std::vector<std::string>* trace = nullptr;
+
+class Tracer final : public Component {
+  public:
+    std::string tag = "t";
+    void onCreate() override { note("create"); }
+    void onStart() override { note("start"); }
+    void update() override { note("update"); }
+    void fixedUpdate() override { note("fixed"); }
+    void note(const char* what) {
+        if (trace) trace->push_back(tag + ":" + what);
+    }
+};
+
+// Spawns a template in its first frame and records what the clone sees.
+class Spawner final : public Component {
+  public:
+    const Template* what = nullptr;
+    bool done = false;
+    void update() override {
+        if (done || !what) return;
+        done = true;
+        scene().spawn(*what, {1, 2, 0});
+    }
+};
+
+} // namespace
+
+ROADSIDE_COMPONENT(Tracer, c) {
+    c.field("tag", &Tracer::tag);
+}
+ROADSIDE_COMPONENT(Spawner, c) {
+    c.field("what", &Spawner::what);
+}
+
+class FrameLoop : public ::testing::Test {
+  protected:
+    void SetUp() override { trace = &log; }
+    void TearDown() override { trace = nullptr; }
+    std::vector<std::string> log;
+    test::TestGame game;
+};
+
+TEST_F(FrameLoop, CreationHooksAllRunBeforeAnyStartThenFixedBeforeUpdate) {
+    game.load(R"({"objects":[
+        {"name":"A","components":[{"type":"Tracer","tag":"a"}]},
+        {"name":"B","components":[{"type":"Tracer","tag":"b"}]}]})");
+    EXPECT_EQ(log, (std::vector<std::string>{"a:create", "b:create"}));
+    log.clear();
+    game.step();
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"a:start", "b:start", "a:fixed", "b:fixed", "a:update", "b:update"}));
+}
+
+TEST_F(FrameLoop, FixedStepsFollowGameClockNotFrameCount) {
+    struct Case {
+        float dt;
+        int frames;
+        long long fixed;
+    };
+    const Case cases[] = {
+        {1.0f / 50, 50, 50},   // one step a frame
+        {1.0f / 100, 100, 50}, // every other frame
+        {1.0f / 25, 25, 50},   // two a frame
+        {1.0f, 3, 15},         // a stall: at most five a frame
+    };
+    for (const Case& c : cases) {
+        test::TestGame g;
+        g.load(R"({"objects":[]})");
+        g.frames(c.frames, c.dt);
+        EXPECT_EQ(g.engine.fixedSteps(), c.fixed) << "dt " << c.dt;
+    }
+}
+
+TEST_F(FrameLoop, StoreCommitsAfterEveryFixedStep) {
+    game.load(R"({"objects":[]})");
+    game.frames(10, 1.0f / 25);
+    EXPECT_EQ(game.store.commits(), 20);
+}
+
+TEST_F(FrameLoop, SpawnedCloneIsCreatedAtOnceAndStartsBeforeItsFirstFrame) {
+    game.load(R"({"objects":[{"name":"S","components":[{"type":"Spawner","what":"Thing"}]}],
+        "templates":{"Thing":{"components":[{"type":"Tracer","tag":"c"}],
+                               "children":[{"name":"Part","position":[1,0,0]}]}}})");
+    game.step();
+    // Created during S's update; its start and first frame come next frame.
+    EXPECT_EQ(log, (std::vector<std::string>{"c:create"}));
+    GameObject* clone = game.scene().find("Thing(Clone)");
+    ASSERT_NE(clone, nullptr);
+    EXPECT_EQ(clone->parent(), nullptr);
+    EXPECT_EQ(clone->worldPosition(), (Vec3{1, 2, 0}));
+    EXPECT_EQ(clone->child("Part")->worldPosition(), (Vec3{2, 2, 0}));
+    log.clear();
+    game.step();
+    EXPECT_EQ(log, (std::vector<std::string>{"c:start", "c:fixed", "c:update"}));
+}
+
+TEST_F(FrameLoop, InactiveObjectsWaitForActivationBeforeTheirHooks) {
+    game.load(R"({"objects":[{"name":"Off","active":false,"components":[{"type":"Tracer","tag":"o"}]}]})");
+    game.step();
+    EXPECT_TRUE(log.empty());
+    game.scene().findPath("Off")->setActive(true);
+    game.step();
+    EXPECT_EQ(log, (std::vector<std::string>{"o:create", "o:start", "o:fixed", "o:update"}));
+}
+
+TEST_F(FrameLoop, DisabledComponentIsCreatedButNeitherStartedNorUpdated) {
+    game.load(R"({"objects":[{"name":"A","components":[{"type":"Tracer","tag":"a","enabled":false}]}]})");
+    game.frames(3);
+    EXPECT_EQ(log, (std::vector<std::string>{"a:create"}));
+}
+
+TEST_F(FrameLoop, ReloadRebuildsFromDataAtTheEndOfTheFrame) {
+    game.load(R"({"objects":[{"name":"A","position":[1,0,0],"components":[{"type":"Tracer","tag":"a"}]}]})");
+    game.step();
+    game.scene().find("A")->localPosition = {5, 5, 5};
+    game.engine.requestReload();
+    log.clear();
+    game.step();
+    // The old scene finishes its frame, then the new one is created.
+    EXPECT_EQ(log, (std::vector<std::string>{"a:fixed", "a:update", "a:create"}));
+    EXPECT_EQ(game.scene().find("A")->localPosition, (Vec3{1, 0, 0}));
+    EXPECT_EQ(game.engine.reloads(), 1);
+}
