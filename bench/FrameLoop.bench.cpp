@@ -1,0 +1,55 @@
+// Costs of the runtime's hot paths: name lookups that components do every
+// frame, and whole frames of a scene of many objects. Compare the lookup
+// with the frame: a frame of 500 objects should cost a few lookups' worth
+// per object, not a scan.
+#include "platform/Engine.h"
+#include "platform/MemoryStore.h"
+#include "platform/Registry.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+using namespace roadside;
+
+namespace {
+
+// Looks up a shared object by name every frame, as the game's buttons do.
+class Looker final : public Component {
+  public:
+    void update() override { benchmark::DoNotOptimize(scene().find("PriceUI")); }
+};
+
+void fill(Engine& e, int n) {
+    e.scene().create("PriceUI");
+    for (int i = 0; i < n; ++i) {
+        GameObject& o = e.scene().create("Object" + std::to_string(i));
+        o.add<Looker>();
+    }
+}
+
+} // namespace
+
+ROADSIDE_COMPONENT(Looker, c) {
+    (void)c;
+}
+
+static void FindByName(benchmark::State& state) {
+    MemoryStore store;
+    Engine e(store);
+    fill(e, static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(e.scene().find("Object7"));
+}
+BENCHMARK(FindByName)->Arg(50)->Arg(500)->Arg(5000);
+
+static void FrameOfObjectsThatLookUp(benchmark::State& state) {
+    MemoryStore store;
+    Engine e(store);
+    fill(e, static_cast<int>(state.range(0)));
+    e.frame(0.02f);
+    for (auto _ : state)
+        e.frame(1.0f / 60.0f);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(FrameOfObjectsThatLookUp)->Arg(50)->Arg(500);
