@@ -1,0 +1,147 @@
+#include "game/economy/priceUp.h"
+
+#include "game/economy/SafeMath.h"
+#include "game/economy/StationKeys.h"
+#include "platform/Engine.h"
+#include "platform/Registry.h"
+
+namespace roadside {
+
+ROADSIDE_COMPONENT(priceUp, c) {
+    c.field("priceGas", &priceUp::priceGas)
+        .field("priceGasCent", &priceUp::priceGasCent)
+        .field("priceNext", &priceUp::priceNext)
+        .field("myMyjnia", &priceUp::myMyjnia)
+        .field("myRestaurant", &priceUp::myRestaurant)
+        .field("myGarage", &priceUp::myGarage)
+        .field("myTurbo", &priceUp::myTurbo)
+        .field("myGrocery", &priceUp::myGrocery)
+        .field("myHotDog", &priceUp::myHotDog)
+        .field("myToilet", &priceUp::myToilet)
+        .field("myFries", &priceUp::myFries)
+        .field("myBeer", &priceUp::myBeer)
+        .field("totalMoney", &priceUp::totalMoney)
+        .field("totalMoneyK", &priceUp::totalMoneyK)
+        .field("totalMoneyM", &priceUp::totalMoneyM)
+        .field("totalMoneyB", &priceUp::totalMoneyB)
+        .field("totalCars", &priceUp::totalCars)
+        .field("m_MyText", &priceUp::m_MyText)
+        .field("m_pulpitEkran", &priceUp::m_pulpitEkran)
+        .field("animator", &priceUp::animator)
+        .field("myMoney", &priceUp::myMoney)
+        .field("myStationUp", &priceUp::myStationUp)
+        .field("myDistUp", &priceUp::myDistUp)
+        .field("myMyjniaUp", &priceUp::myMyjniaUp)
+        .field("myMyjniaGoldUp", &priceUp::myMyjniaGoldUp)
+        .field("myRestaurantUp", &priceUp::myRestaurantUp)
+        .field("myRestaurantGoldUp", &priceUp::myRestaurantGoldUp)
+        .field("myGarageUp", &priceUp::myGarageUp)
+        .field("myGarageGoldUp", &priceUp::myGarageGoldUp)
+        .field("myGroceryUp", &priceUp::myGroceryUp)
+        .field("myGroceryGoldUp", &priceUp::myGroceryGoldUp)
+        .field("myHotDogUp", &priceUp::myHotDogUp)
+        .field("myHotDogGoldUp", &priceUp::myHotDogGoldUp)
+        .field("myToiletUp", &priceUp::myToiletUp)
+        .field("myToiletGoldUp", &priceUp::myToiletGoldUp)
+        .field("myTurboUp", &priceUp::myTurboUp)
+        .field("myTurboGoldUp", &priceUp::myTurboGoldUp)
+        .field("myFriesUp", &priceUp::myFriesUp)
+        .field("myFriesGoldUp", &priceUp::myFriesGoldUp)
+        .field("myBeerUp", &priceUp::myBeerUp)
+        .field("myBeerGoldUp", &priceUp::myBeerGoldUp)
+        .field("adRewardedTest", &priceUp::adRewardedTest)
+        .field("bonusExpTemplate", &priceUp::bonusExpTemplate)
+        .field("bonusMoneyTemplate", &priceUp::bonusMoneyTemplate)
+        .field("my_ClickBonus", &priceUp::my_ClickBonus)
+        .field("my_CarBonus", &priceUp::my_CarBonus)
+        .field("my_SpeedBonus", &priceUp::my_SpeedBonus);
+}
+
+namespace {
+constexpr const char* kExpOverlay = "CanvasBonusExp(Clone)";
+constexpr const char* kMoneyOverlay = "CanvasBonusMoney(Clone)";
+
+// Levels add whole, upgrade counters add half (truncated). Summed in 64 bits
+// so damaged stored counters cannot overflow; the sum is then clamped.
+std::int32_t bonusSum(std::initializer_list<std::int32_t> levels, std::initializer_list<std::int32_t> ups) {
+    std::int64_t sum = 0;
+    for (auto v : levels)
+        sum += v;
+    for (auto v : ups)
+        sum += v / 2;
+    return clampToInt32(sum);
+}
+} // namespace
+
+std::string priceUp::priceText(std::int32_t whole, std::int32_t cents) {
+    return " " + std::to_string(whole) + (cents >= 10 ? "." : ".0") + std::to_string(cents);
+}
+
+void priceUp::onCreate() {
+    load();
+    m_MyText = gameObject().get<TextLabel>();
+    if (m_MyText) m_MyText->text = priceText(priceGas, priceGasCent);
+}
+
+void priceUp::load() {
+    PreferenceStore& s = store();
+    for (const auto& k : stationKeys::kIntKeys)
+        this->*k.field = s.getInt(k.key, k.fallback);
+    // A money text the game did not write keeps the money at 0.
+    myMoney = stationKeys::parseMoney(s.getString(stationKeys::kMoney, "0")).value_or(0);
+}
+
+void priceUp::update() {
+    recomputeBonuses();
+    grantReward();
+    readScreenIndex();
+    countTap();
+    if (input().buttonUp() && m_MyText) m_MyText->fontSize = 1;
+}
+
+void priceUp::recomputeBonuses() {
+    my_ClickBonus = bonusSum({myToilet, myGarage, myFries}, {myGarageUp, myGarageGoldUp, myToiletUp,
+                                                             myToiletGoldUp, myFriesUp, myFriesGoldUp});
+    my_CarBonus = bonusSum({myMyjnia, myRestaurant, myBeer}, {myMyjniaUp, myMyjniaGoldUp, myRestaurantUp,
+                                                              myRestaurantGoldUp, myBeerUp, myBeerGoldUp});
+    my_SpeedBonus = bonusSum({myTurbo, myGrocery, myHotDog}, {myHotDogUp, myHotDogGoldUp, myGroceryUp,
+                                                              myGroceryGoldUp, myTurboUp, myTurboGoldUp});
+}
+
+void priceUp::grantReward() {
+    if (!adRewardedTest) return;
+    adRewardedTest = false;
+    const int r = random().range(0, 2);
+    if (findObject(kExpOverlay) || findObject(kMoneyOverlay)) return;
+    const Template* t = r == 1 ? bonusMoneyTemplate : bonusExpTemplate;
+    if (t) scene().spawn(*t, gameObject().worldPosition());
+}
+
+void priceUp::readScreenIndex() {
+    GameObject* cam = findObject("Main Camera");
+    if (!cam) return;
+    Component* nav = cam->get("swipTouch");
+    if (!nav || !nav->classInfo()) return;
+    const FieldInfo* f = nav->classInfo()->field("pulpitEkran");
+    if (!f) return;
+    auto v = f->get(*nav);
+    if (v.is_number_integer()) m_pulpitEkran = v.get<std::int32_t>();
+}
+
+void priceUp::countTap() {
+    if (!input().buttonDown() || m_pulpitEkran != 3) return;
+    if (m_MyText) m_MyText->fontSize = 1.05f;
+    std::int64_t gain = static_cast<std::int64_t>(my_ClickBonus) + 1;
+    if (findObject(kExpOverlay)) gain *= 2;
+    // One carry per tap; the largest gain the shop allows is 38 cents.
+    std::int64_t cents = static_cast<std::int64_t>(priceGasCent) + gain;
+    if (cents >= 100) {
+        cents -= 100;
+        priceGas = saturatingAdd(priceGas, priceNext);
+    }
+    priceGasCent = clampToInt32(cents);
+    if (animator) animator->enabled = true;
+    if (m_MyText) m_MyText->text = priceText(priceGas, priceGasCent);
+}
+
+} // namespace roadside
