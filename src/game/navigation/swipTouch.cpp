@@ -1,9 +1,12 @@
 #include "game/navigation/swipTouch.h"
 
+#include "game/navigation/intField.h"
 #include "platform/Engine.h"
 #include "platform/Registry.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Camera.h"
+
+#include <charconv>
 
 namespace roadside {
 
@@ -19,20 +22,36 @@ ROADSIDE_COMPONENT(swipTouch, c) {
         .field("yMax", &swipTouch::yMax)
         .field("animator", &swipTouch::animator)
         .field("m_ButtonRewarded", &swipTouch::m_ButtonRewarded)
+        .field("firstPressPos", &swipTouch::firstPressPos)
+        .field("secondPressPos", &swipTouch::secondPressPos)
+        .field("currentSwipe", &swipTouch::currentSwipe)
+        .field("currentSwipe2", &swipTouch::currentSwipe2)
         .field("pulpitX_Main", &swipTouch::pulpitX_Main)
         .field("speedTransformUp", &swipTouch::speedTransformUp)
         .field("nextButtonTouch", &swipTouch::nextButtonTouch)
-        .field("m_frameRate", &swipTouch::m_frameRate)
-        .field("currentSwipe2", &swipTouch::currentSwipe2);
+        .field("m_Pozycja", &swipTouch::m_Pozycja)
+        .field("m_PozycjaFirst", &swipTouch::m_PozycjaFirst)
+        .field("m_PozycjaSub", &swipTouch::m_PozycjaSub)
+        .field("m_frameRate", &swipTouch::m_frameRate);
 }
+
+namespace {
+
+// Shortest decimal text that reads back as the same float, never in
+// exponent form ("0.70710677", "-1", "0").
+std::string decimalText(float v) {
+    char buf[64];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+    return ec == std::errc{} ? std::string(buf, end) : std::string("0");
+}
+
+} // namespace
 
 void swipTouch::onStart() {
     _camera = gameObject().get<Camera>();
     pulpitX_Main = pulpitX3;
     input().multiTouchEnabled = true;
 }
-
-void swipTouch::update() {}
 
 float swipTouch::restX(std::int32_t screen) const {
     switch (screen) {
@@ -49,10 +68,133 @@ float swipTouch::restX(std::int32_t screen) const {
     }
 }
 
-void swipTouch::keepOfferShown() {}
-
 void swipTouch::switchAnimatorOff() {
     if (animator) animator->enabled = false;
+}
+
+void swipTouch::keepOfferShown() {
+    if (findObject("CanvasRewarded(Clone)") || findObject("CanvasBonusExp(Clone)") ||
+        findObject("CanvasBonusMoney(Clone)"))
+        return;
+    if (m_ButtonRewarded) scene().spawn(*m_ButtonRewarded, gameObject().worldPosition());
+}
+
+void swipTouch::update() {
+    Vec3& cam = gameObject().localPosition;
+    const Input& in = input();
+    const float dt = clock().deltaTime();
+    const float now = clock().time();
+    const Vec2 screen = in.screenSize();
+    const float halfWidth = static_cast<float>(static_cast<int>(screen.x) / 2);
+    const Vec2 pointer = in.position();
+    const bool single = in.touchCount() <= 1;
+    const bool held = in.button();
+
+    keepOfferShown();
+
+    if (_camera && screen.x > 0) _camera->orthographicSize = sceneWidth / screen.x * 0.5f * screen.y;
+
+    if (single && in.buttonUp()) m_frameRate = 0;
+
+    if (single && held) {
+        m_frameRate += dt;
+        if (m_frameRate > 0.15f) {
+            m_Pozycja = halfWidth - pointer.x;
+            m_PozycjaSub = pulpitX_Main + (m_PozycjaFirst - m_Pozycja) / -100.0f;
+            cam.x = m_PozycjaSub;
+        }
+    }
+
+    if (single && in.buttonDown()) {
+        m_PozycjaFirst = halfWidth - pointer.x;
+        nextButtonTouch = now + 0.25f;
+        firstPressPos = pointer;
+    }
+
+    if (single && in.buttonUp() && nextButtonTouch < now) evaluateSwipe(pointer);
+
+    if (pulpitEkran <= 0) pulpitEkran = 1;
+    if (pulpitEkran > 5) pulpitEkran = 5;
+    pulpitX_Main = restX(pulpitEkran);
+
+    if (!held) {
+        // Later bands override earlier ones where they overlap.
+        struct Band {
+            bool match;
+            std::int32_t screen;
+        };
+        const float x = cam.x;
+        const Band bands[] = {{x < -8.9f, 1},
+                              {x > -9.0f && x < -2.9f, 2},
+                              {x > -3.0f && x < 3.1f, 3},
+                              {x > 3.0f && x < 9.1f, 4},
+                              {x > 9.0f, 5}};
+        for (const Band& b : bands) {
+            if (!b.match) continue;
+            pulpitEkran = b.screen;
+            pulpitX_Main = restX(b.screen);
+            m_Pozycja = 0;
+            m_PozycjaFirst = 0;
+        }
+
+        if (cam.x < pulpitX_Main) cam.x = cam.x + dt * 5.0f * (pulpitX_Main - cam.x);
+        if (cam.x > pulpitX_Main) cam.x = cam.x + dt * -5.0f * (cam.x - pulpitX_Main);
+    }
+
+    if (cam.x > pulpitX_Main - 0.1f && cam.x < pulpitX_Main + 0.1f) cam.x = pulpitX_Main;
+
+    if (cam.y < yMax - 0.1f) {
+        switchAnimatorOff();
+        cam.y = yMax;
+        speedTransformUp = 0;
+    }
+    if (cam.y > 0) {
+        switchAnimatorOff();
+        cam.y = 0;
+        speedTransformUp = 0;
+    } else {
+        if (speedTransformUp > 0.5f) {
+            speedTransformUp -= 40.0f * dt;
+            cam.y += speedTransformUp * dt;
+        }
+        if (speedTransformUp < -0.5f) {
+            speedTransformUp += 40.0f * dt;
+            cam.y += speedTransformUp * dt;
+        }
+    }
+
+    if (speedTransformUp > -0.5f && speedTransformUp < 0.5f) speedTransformUp = 0;
+
+    if (GameObject* row = findObject("Dystrybutory")) {
+        if (auto count = intField(*row, "dystrybutors", "dystrCount")) {
+            dystrCount = *count;
+            yMax = static_cast<float>(dystrCount) * -1.9f + 5.8f;
+        }
+    }
+
+    if (pulpitEkran != 3 && cam.y < 0) cam.y += 50.0f * dt;
+
+    if (cam.x != 0) switchAnimatorOff();
+}
+
+void swipTouch::evaluateSwipe(Vec2 pointer) {
+    secondPressPos = pointer;
+    currentSwipe = secondPressPos - firstPressPos;
+    const float length = currentSwipe.length();
+    currentSwipe2 = length > 0.00001f ? Vec2{currentSwipe.x / length, currentSwipe.y / length} : Vec2{};
+    const float y = currentSwipe2.y;
+    log().write(decimalText(y));
+
+    const float camY = gameObject().localPosition.y;
+    if (y > 0.5f && camY > yMax && pulpitEkran == 3) {
+        log().write("up swipe");
+        speedTransformUp = -25;
+    }
+    if (y < -0.5f && camY < 0 && pulpitEkran == 3) {
+        log().write("down swipe");
+        speedTransformUp = 25;
+    }
+    if (y > -0.5f && y < 0.5f) speedTransformUp = 0;
 }
 
 } // namespace roadside

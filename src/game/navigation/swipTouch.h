@@ -49,6 +49,7 @@ class swipTouch final : public Component {
     float restX(std::int32_t screen) const;
     void keepOfferShown();
     void switchAnimatorOff();
+    void evaluateSwipe(Vec2 pointer);
 };
 
 } // namespace roadside
