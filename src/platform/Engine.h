@@ -34,6 +34,8 @@ class Engine {
     // Asks for the first scene to be rebuilt from its data at the end of
     // this frame.
     void requestReload() { reloadRequested_ = true; }
+    // True from requestReload() until the rebuild at the end of the frame.
+    bool reloadPending() const { return reloadRequested_; }
 
     // Runs one frame of dt seconds.
     void frame(float dt);
