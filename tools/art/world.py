@@ -1,0 +1,241 @@
+"""Sky, backdrops, road, pavement and ground of the five screens; menu panels."""
+
+import random
+
+from svg import Doc, circle, ellipse, group, path, poly, rect, shade, mix
+import palette as P
+
+# Per screen: sky colours and the backdrop's theme.
+SCREENS = {
+    1: ("#62b6ef", "#d3efff", "city"),
+    2: ("#5ab8f0", "#cdeffc", "farm"),
+    3: ("#52b4f2", "#c9ecfb", "hills"),
+    4: ("#5fb0e8", "#d8f1fb", "mountains"),
+    5: ("#7a8ee8", "#ffd3a8", "sunset"),
+}
+
+
+def cloud(cx, cy, s, color=P.CLOUD, opacity=0.95):
+    return group([
+        ellipse(cx, cy, 46 * s, 18 * s, color),
+        circle(cx - 18 * s, cy - 10 * s, 18 * s, color),
+        circle(cx + 10 * s, cy - 16 * s, 22 * s, color),
+        circle(cx + 30 * s, cy - 4 * s, 14 * s, color),
+    ], opacity=opacity)
+
+
+def sky(n):
+    top, bottom, theme = SCREENS[n]
+    d = Doc(600, 600, density=0.8)
+    g = d.linear([(0, top), (1, bottom)])
+    d.add(rect(0, 0, 600, 600, g))
+    rng = random.Random(n * 17)
+    if theme == "sunset":
+        d.add(circle(420, 470, 70, "#ffe08a", opacity=0.9), circle(420, 470, 100, "#ffe08a", opacity=0.25))
+    else:
+        d.add(circle(470 if n % 2 else 130, 150, 46, P.SUN), circle(470 if n % 2 else 130, 150, 64, P.SUN, opacity=0.25))
+    for i in range(4):
+        x = rng.uniform(40, 560)
+        y = rng.uniform(80, 380)
+        d.add(cloud(x, y, rng.uniform(0.8, 1.4), "#fff3e6" if theme == "sunset" else P.CLOUD))
+    return d
+
+
+def _hills(d, base, colors, rng, count=5, amp=40):
+    for k, c in enumerate(colors):
+        y0 = base - amp * (len(colors) - k) * 0.6
+        pts = [(0, 200)]
+        x = -60
+        while x <= 660:
+            pts.append((x, y0 + rng.uniform(-amp, amp) * 0.5))
+            x += 600 / count
+        pts.append((600, 200))
+        d.add(_smooth(pts, c))
+
+
+def _smooth(pts, fill):
+    """A filled silhouette through the given points (first and last close the bottom)."""
+    dd = f"M0,200 L{pts[1][0]:.1f},{pts[1][1]:.1f} "
+    for (x0, y0), (x1, y1) in zip(pts[1:-2], pts[2:-1]):
+        mx = (x0 + x1) / 2
+        dd += f"C{mx:.1f},{y0:.1f} {mx:.1f},{y1:.1f} {x1:.1f},{y1:.1f} "
+    dd += "L600,200 Z"
+    return path(dd, fill)
+
+
+def tree_round(x, y, s, leaf=P.LEAF_SUMMER, trunk=P.BROWN):
+    return group([
+        rect(x - 4 * s, y - 26 * s, 8 * s, 26 * s, trunk, rx=3 * s),
+        circle(x, y - 38 * s, 20 * s, leaf),
+        circle(x - 12 * s, y - 30 * s, 13 * s, shade(leaf, -0.12)),
+        circle(x + 10 * s, y - 46 * s, 9 * s, shade(leaf, 0.25)),
+    ])
+
+
+def tree_pine(x, y, s, leaf="#3f9e5a"):
+    return group([
+        rect(x - 3 * s, y - 12 * s, 6 * s, 12 * s, P.BROWN),
+        poly([(x, y - 62 * s), (x - 18 * s, y - 10 * s), (x + 18 * s, y - 10 * s)], leaf),
+        poly([(x, y - 62 * s), (x + 18 * s, y - 10 * s), (x + 2 * s, y - 10 * s)], shade(leaf, -0.15)),
+    ])
+
+
+def backdrop(n):
+    """Scenery strip behind the road: scene y 1.2 .. 3.2 (bottom is the verge)."""
+    _, _, theme = SCREENS[n]
+    d = Doc(600, 200, density=1.3)
+    rng = random.Random(100 + n)
+    if theme == "city":
+        cols = ["#a9c4e6", "#8fb0dc"]
+        for k, c in enumerate(cols):
+            x = -10 + k * 25
+            while x < 610:
+                w = rng.uniform(40, 70)
+                h = rng.uniform(60, 140) - k * 25
+                top = 160 - h
+                d.add(rect(x, top, w - 6, h + 40, c, rx=4))
+                if k == 1:
+                    for wy in range(int(top) + 10, 150, 18):
+                        for wx in range(int(x) + 8, int(x + w - 14), 14):
+                            d.add(rect(wx, wy, 7, 9, "#d8e8fa", rx=1.5))
+                x += w
+        d.add(rect(0, 150, 600, 50, P.GRASS))
+        for x in range(20, 600, 70):
+            d.add(tree_round(x, 165, 0.9))
+    elif theme == "farm":
+        _hills(d, 130, ["#b5e39a", "#95d275"], rng, count=4, amp=30)
+        # barn and windmill
+        d.add(rect(400, 95, 80, 60, P.RED, rx=4), poly([(392, 98), (440, 62), (488, 98)], "#c43d45"),
+              rect(428, 120, 24, 35, "#fff4dc", rx=3))
+        d.add(rect(128, 70, 14, 90, "#eeeeee", rx=4))
+        for a in (0, 90, 180, 270):
+            d.add(group([rect(132, 30, 6, 44, "#fff4dc", rx=3)], transform=f"rotate({a + 20} 135 72)"))
+        d.add(circle(135, 72, 6, P.GREY))
+        d.add(rect(0, 150, 600, 50, P.GRASS))
+        for x in (40, 250, 330, 560):
+            d.add(tree_round(x, 160, 1.0))
+        # fence
+        for x in range(0, 600, 24):
+            d.add(rect(x + 8, 142, 5, 22, "#f3e2c4", rx=2))
+        d.add(rect(0, 148, 600, 4, "#f3e2c4"), rect(0, 156, 600, 4, "#f3e2c4"))
+    elif theme == "hills":
+        _hills(d, 120, ["#b8e6a0", "#96d67a"], rng, count=3, amp=36)
+        d.add(rect(0, 150, 600, 50, P.GRASS))
+        for x in (30, 90, 520, 575):
+            d.add(tree_round(x, 160, 1.15))
+    elif theme == "mountains":
+        for k, (c, cap) in enumerate([("#b7c7e6", "#ffffff"), ("#9cb3d9", "#f0f6ff")]):
+            x = -80 + k * 90
+            while x < 680:
+                w = rng.uniform(160, 240)
+                h = rng.uniform(90, 130) - k * 20
+                peak = (x + w / 2, 150 - h)
+                d.add(poly([(x, 160), peak, (x + w, 160)], c))
+                d.add(poly([peak, (peak[0] - w * 0.12, peak[1] + h * 0.24), (peak[0], peak[1] + h * 0.18),
+                            (peak[0] + w * 0.12, peak[1] + h * 0.24)], cap))
+                x += w * 0.8
+        d.add(rect(0, 150, 600, 50, P.GRASS))
+        for x in range(10, 610, 38):
+            d.add(tree_pine(x + rng.uniform(-8, 8), 162, rng.uniform(0.8, 1.15)))
+    elif theme == "sunset":
+        _hills(d, 125, ["#c7a7d8", "#a88ccc"], rng, count=3, amp=30)
+        # radio mast with a blinking tip
+        d.add(poly([(440, 150), (462, 20), (484, 150)], "none", stroke="#7d6aa8", sw=4))
+        for y in range(40, 150, 22):
+            t = (y - 20) / 130
+            d.add(path(f"M{462 - 22 * t:.1f},{y} L{462 + 22 * t:.1f},{y}", "none", stroke="#7d6aa8", sw=3))
+        d.add(circle(462, 18, 6, P.RED), circle(462, 18, 12, P.RED, opacity=0.3))
+        d.add(rect(0, 150, 600, 50, "#8bc76a"))
+        for x in (60, 150, 300, 560):
+            d.add(tree_round(x, 162, 1.0, leaf="#6bb85a"))
+    return d
+
+
+def road():
+    """Road strip: scene y 0.45 .. 1.35; tiles along x every 6 units."""
+    d = Doc(600, 90, density=1.4)
+    d.add(rect(0, 0, 600, 90, P.ROAD))
+    d.add(rect(0, 8, 600, 4, P.ROAD_DARK, opacity=0.6), rect(0, 78, 600, 4, P.ROAD_DARK, opacity=0.6))
+    for x in range(0, 600, 60):
+        d.add(rect(x + 12, 42, 36, 6, P.ROAD_LINE, rx=3))
+    # kerbs
+    d.add(rect(0, 0, 600, 8, P.KERB), rect(0, 82, 600, 8, P.KERB))
+    for x in range(0, 600, 40):
+        d.add(rect(x, 0, 20, 8, P.KERB_DARK), rect(x + 20, 82, 20, 8, P.KERB_DARK))
+    return d
+
+
+def pavement():
+    """Pavement strip in front of the road: scene y 0 .. 0.45."""
+    d = Doc(600, 45, density=1.4)
+    d.add(rect(0, 0, 600, 45, P.PAVEMENT))
+    for x in range(0, 600, 50):
+        d.add(rect(x, 0, 2, 45, P.PAVEMENT_DARK))
+    d.add(rect(0, 21, 600, 2, P.PAVEMENT_DARK), rect(0, 41, 600, 4, shade(P.PAVEMENT_DARK, -0.1)))
+    return d
+
+
+def ground_top():
+    """Grass edge under the pavement: scene y -0.6 .. 0."""
+    d = Doc(600, 60, density=1.4)
+    rng = random.Random(7)
+    d.add(rect(0, 0, 600, 60, P.GRASS))
+    d.add(rect(0, 40, 600, 20, P.GRASS_DARK))
+    for _ in range(40):
+        x = rng.uniform(0, 600)
+        y = rng.uniform(8, 36)
+        d.add(path(f"M{x:.1f},{y + 6:.1f} l3,-9 l3,9 z", P.GRASS_DARK))
+    for _ in range(10):
+        x = rng.uniform(10, 590)
+        y = rng.uniform(10, 30)
+        c = rng.choice([P.YELLOW, P.WHITE, P.PINK])
+        d.add(circle(x, y, 3.2, c), circle(x, y, 1.3, P.ORANGE))
+    return d
+
+
+def fill(name, color):
+    d = Doc(16, 16, density=1.0)
+    d.add(rect(0, 0, 16, 16, color))
+    return d
+
+
+def forecourt_fill():
+    """Concrete under the dispenser column (stretched), a soft vertical sheen."""
+    d = Doc(16, 64, density=1.0)
+    d.add(rect(0, 0, 16, 64, d.linear([(0, "#cfd6df"), (1, "#bcc5d1")])))
+    return d
+
+
+def menu_panel():
+    """Background of the shop and settings panels (layer menu)."""
+    d = Doc(560, 400, density=1.6)
+    d.add(rect(4, 10, 552, 388, P.SHADOW, rx=34, opacity=0.18))
+    d.add(rect(4, 4, 552, 386, P.PANEL_EDGE, rx=34))
+    d.add(rect(14, 14, 532, 366, P.PANEL, rx=26))
+    d.add(rect(14, 14, 532, 60, shade(P.PANEL, 0.4), rx=26, opacity=0.7))
+    return d
+
+
+def menu_bar():
+    """Strip behind the three menu buttons."""
+    d = Doc(600, 90, density=1.6)
+    d.add(rect(0, 6, 600, 84, P.SHADOW, rx=0, opacity=0.15))
+    d.add(rect(0, 0, 600, 84, P.NAVY))
+    d.add(rect(0, 0, 600, 8, shade(P.NAVY, 0.3)))
+    return d
+
+
+def sprites():
+    out = {}
+    for n in SCREENS:
+        out[f"sky_{n}"] = sky(n)
+        out[f"backdrop_{n}"] = backdrop(n)
+    out["road"] = road()
+    out["pavement"] = pavement()
+    out["ground_top"] = ground_top()
+    out["ground_fill"] = fill("ground_fill", P.GRASS_DARK)
+    out["forecourt_fill"] = forecourt_fill()
+    out["white"] = fill("white", P.WHITE)
+    out["menu_panel"] = menu_panel()
+    out["menu_bar"] = menu_bar()
+    return out

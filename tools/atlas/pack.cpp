@@ -1,0 +1,191 @@
+// Packs rasterized sprites into one atlas texture.
+//
+//   roadside_atlas_pack OUT.png OUT.json LIST
+//
+// LIST has one sprite a line: "name<TAB>png<TAB>svg". Each sprite gets a
+// padded cell whose border repeats the sprite's edge pixels, so linear
+// filtering never bleeds a neighbour in. Identical pictures share one cell.
+// OUT.json: {"sprites": {name: {"x","y","w","h","units":[w,h]}}, "width",
+// "height"}; "units" is the SVG viewBox size / 100, the sprite's natural size
+// in scene units.
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_RECT_PACK_IMPLEMENTATION
+#include <stb_image.h>
+#include <stb_image_write.h>
+#include <stb_rect_pack.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kPad = 2; // pixels around each sprite: 1 extruded edge + 1 clear gap
+constexpr int kMaxSize = 8192;
+
+struct Sprite {
+    std::string name, png, svg;
+    int w = 0, h = 0;
+    std::vector<unsigned char> rgba;
+    float unitsW = 0, unitsH = 0;
+    int cell = -1; // index of the cell holding its pixels
+    int x = 0, y = 0;
+};
+
+bool readFile(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    out = s.str();
+    return true;
+}
+
+// The viewBox size of an SVG, or its width/height attributes.
+void svgUnits(const std::string& svgPath, Sprite& s) {
+    std::string text;
+    s.unitsW = static_cast<float>(s.w) / 100.0f;
+    s.unitsH = static_cast<float>(s.h) / 100.0f;
+    if (!readFile(svgPath, text)) return;
+    auto at = text.find("viewBox=\"");
+    if (at == std::string::npos) return;
+    float a, b, w, h;
+    if (std::sscanf(text.c_str() + at + 9, "%f %f %f %f", &a, &b, &w, &h) == 4 ||
+        std::sscanf(text.c_str() + at + 9, "%f,%f,%f,%f", &a, &b, &w, &h) == 4) {
+        s.unitsW = w / 100.0f;
+        s.unitsH = h / 100.0f;
+    }
+}
+
+bool pack(std::vector<stbrp_rect>& rects, int w, int h) {
+    std::vector<stbrp_node> nodes(static_cast<size_t>(w));
+    stbrp_context ctx;
+    stbrp_init_target(&ctx, w, h, nodes.data(), static_cast<int>(nodes.size()));
+    for (auto& r : rects)
+        r.was_packed = 0;
+    return stbrp_pack_rects(&ctx, rects.data(), static_cast<int>(rects.size())) == 1;
+}
+
+std::string jsonString(const std::string& s) {
+    std::string out = "\"";
+    for (char c : s) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: %s OUT.png OUT.json LIST\n", argv[0]);
+        return 2;
+    }
+    std::ifstream list(argv[3]);
+    if (!list) {
+        std::fprintf(stderr, "atlas: cannot read %s\n", argv[3]);
+        return 1;
+    }
+    std::vector<Sprite> sprites;
+    std::string line;
+    while (std::getline(list, line)) {
+        if (line.empty()) continue;
+        Sprite s;
+        std::istringstream fields(line);
+        std::getline(fields, s.name, '\t');
+        std::getline(fields, s.png, '\t');
+        std::getline(fields, s.svg, '\t');
+        int n = 0;
+        unsigned char* px = stbi_load(s.png.c_str(), &s.w, &s.h, &n, 4);
+        if (!px) {
+            std::fprintf(stderr, "atlas: cannot load %s: %s\n", s.png.c_str(), stbi_failure_reason());
+            return 1;
+        }
+        s.rgba.assign(px, px + static_cast<size_t>(s.w) * s.h * 4);
+        stbi_image_free(px);
+        svgUnits(s.svg, s);
+        sprites.push_back(std::move(s));
+    }
+    std::sort(sprites.begin(), sprites.end(), [](const Sprite& a, const Sprite& b) { return a.name < b.name; });
+
+    // One cell per distinct picture.
+    std::vector<int> cellOwner; // sprite index whose pixels fill the cell
+    std::map<std::pair<std::pair<int, int>, std::vector<unsigned char>>, int> seen;
+    for (size_t i = 0; i < sprites.size(); ++i) {
+        auto key = std::make_pair(std::make_pair(sprites[i].w, sprites[i].h), sprites[i].rgba);
+        auto [it, fresh] = seen.emplace(std::move(key), static_cast<int>(cellOwner.size()));
+        if (fresh) cellOwner.push_back(static_cast<int>(i));
+        sprites[i].cell = it->second;
+    }
+    std::vector<stbrp_rect> rects(cellOwner.size());
+    long long area = 0;
+    for (size_t c = 0; c < cellOwner.size(); ++c) {
+        const Sprite& s = sprites[static_cast<size_t>(cellOwner[c])];
+        rects[c].id = static_cast<int>(c);
+        rects[c].w = s.w + 2 * kPad;
+        rects[c].h = s.h + 2 * kPad;
+        area += static_cast<long long>(rects[c].w) * rects[c].h;
+    }
+    // Smallest power-of-two size (square, or twice as tall) that holds all.
+    int width = 256, height = 256;
+    bool packed = false;
+    while (!packed && width <= kMaxSize) {
+        for (int tall = 0; tall < 2 && !packed; ++tall) {
+            height = width * (tall + 1);
+            if (height > kMaxSize || static_cast<long long>(width) * height < area) continue;
+            packed = pack(rects, width, height);
+        }
+        if (!packed) width *= 2;
+    }
+    if (!packed) {
+        std::fprintf(stderr, "atlas: %zu sprites do not fit in %dx%d\n", sprites.size(), kMaxSize, kMaxSize);
+        return 1;
+    }
+
+    std::vector<unsigned char> atlas(static_cast<size_t>(width) * height * 4, 0);
+    auto put = [&](int x, int y, const unsigned char* p) {
+        std::memcpy(&atlas[(static_cast<size_t>(y) * width + x) * 4], p, 4);
+    };
+    std::vector<std::pair<int, int>> cellPos(cellOwner.size());
+    for (const auto& r : rects) {
+        const Sprite& s = sprites[static_cast<size_t>(cellOwner[static_cast<size_t>(r.id)])];
+        int ox = r.x + kPad, oy = r.y + kPad;
+        cellPos[static_cast<size_t>(r.id)] = {ox, oy};
+        // The picture plus one extruded pixel on each side.
+        for (int y = -1; y <= s.h; ++y)
+            for (int x = -1; x <= s.w; ++x) {
+                int sx = std::clamp(x, 0, s.w - 1), sy = std::clamp(y, 0, s.h - 1);
+                put(ox + x, oy + y, &s.rgba[(static_cast<size_t>(sy) * s.w + sx) * 4]);
+            }
+    }
+    if (!stbi_write_png(argv[1], width, height, 4, atlas.data(), width * 4)) {
+        std::fprintf(stderr, "atlas: cannot write %s\n", argv[1]);
+        return 1;
+    }
+
+    std::ofstream json(argv[2]);
+    json << "{\"width\": " << width << ", \"height\": " << height << ", \"sprites\": {";
+    for (size_t i = 0; i < sprites.size(); ++i) {
+        const Sprite& s = sprites[i];
+        auto [x, y] = cellPos[static_cast<size_t>(s.cell)];
+        char units[64];
+        std::snprintf(units, sizeof units, "[%g, %g]", static_cast<double>(s.unitsW), static_cast<double>(s.unitsH));
+        json << (i ? ",\n  " : "\n  ") << jsonString(s.name) << ": {\"x\": " << x << ", \"y\": " << y
+             << ", \"w\": " << s.w << ", \"h\": " << s.h << ", \"units\": " << units << "}";
+    }
+    json << "\n}}\n";
+    if (!json) {
+        std::fprintf(stderr, "atlas: cannot write %s\n", argv[2]);
+        return 1;
+    }
+    std::printf("atlas: %zu sprites (%zu distinct) in %dx%d\n", sprites.size(), cellOwner.size(), width, height);
+    return 0;
+}
