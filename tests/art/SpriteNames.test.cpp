@@ -16,7 +16,8 @@ const fs::path kSource = ROADSIDE_SOURCE_DIR;
 // Sprite names sit under keys that mention "sprite" ("sprite", "sprites",
 // "my_Sprite", "spritesZima", animation keys' "sprite", ...), as a string or a
 // list of strings. "" means "keep the graphic's own sprite".
-void collect(const nlohmann::json& j, const std::string& where, std::set<std::pair<std::string, std::string>>& out) {
+void collect(const nlohmann::json& j, const std::string& where,
+             std::set<std::pair<std::string, std::string>>& out) {
     if (j.is_object()) {
         for (const auto& [key, value] : j.items()) {
             std::string lower = key;
@@ -57,8 +58,8 @@ TEST(SpriteNames, CollectsStringsAndListsUnderSpriteKeys) {
     std::set<std::string> names;
     for (const auto& [n, w] : namesIn(j))
         names.insert(n);
-    EXPECT_EQ(names, (std::set<std::string>{"car_red_0", "car_red_1", "car_blue_0", "menel_rest_0", "reset_idle",
-                                            "reset_armed"}));
+    EXPECT_EQ(names, (std::set<std::string>{"car_red_0", "car_red_1", "car_blue_0", "menel_rest_0",
+                                            "reset_idle", "reset_armed"}));
 }
 
 TEST(SpriteNames, EverySceneSpriteHasAnSvg) {

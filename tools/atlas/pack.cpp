@@ -114,7 +114,8 @@ int main(int argc, char** argv) {
         svgUnits(s.svg, s);
         sprites.push_back(std::move(s));
     }
-    std::sort(sprites.begin(), sprites.end(), [](const Sprite& a, const Sprite& b) { return a.name < b.name; });
+    std::sort(sprites.begin(), sprites.end(),
+              [](const Sprite& a, const Sprite& b) { return a.name < b.name; });
 
     // One cell per distinct picture.
     std::vector<int> cellOwner; // sprite index whose pixels fill the cell
@@ -177,7 +178,8 @@ int main(int argc, char** argv) {
         const Sprite& s = sprites[i];
         auto [x, y] = cellPos[static_cast<size_t>(s.cell)];
         char units[64];
-        std::snprintf(units, sizeof units, "[%g, %g]", static_cast<double>(s.unitsW), static_cast<double>(s.unitsH));
+        std::snprintf(units, sizeof units, "[%g, %g]", static_cast<double>(s.unitsW),
+                      static_cast<double>(s.unitsH));
         json << (i ? ",\n  " : "\n  ") << jsonString(s.name) << ": {\"x\": " << x << ", \"y\": " << y
              << ", \"w\": " << s.w << ", \"h\": " << s.h << ", \"units\": " << units << "}";
     }
@@ -186,6 +188,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "atlas: cannot write %s\n", argv[2]);
         return 1;
     }
-    std::printf("atlas: %zu sprites (%zu distinct) in %dx%d\n", sprites.size(), cellOwner.size(), width, height);
+    std::printf("atlas: %zu sprites (%zu distinct) in %dx%d\n", sprites.size(), cellOwner.size(), width,
+                height);
     return 0;
 }
