@@ -236,6 +236,5 @@ def sprites():
     out["ground_fill"] = fill("ground_fill", P.GRASS_DARK)
     out["forecourt_fill"] = forecourt_fill()
     out["white"] = fill("white", P.WHITE)
-    out["menu_panel"] = menu_panel()
     out["menu_bar"] = menu_bar()
     return out
