@@ -1,0 +1,96 @@
+#include "game/shop/UpgradeButton.h"
+
+#include "game/shop/PurchaseRules.h"
+#include "platform/GameObject.h"
+#include "platform/PreferenceStore.h"
+#include "platform/Registry.h"
+#include "platform/ui/AudioSource.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/TextLabel.h"
+
+#include <string>
+#include <utility>
+
+namespace roadside::shop {
+
+namespace {
+// The dispenser upgrade's icon once the station level holds it back.
+constexpr Color kHeldBack{25.0f / 255, 25.0f / 255, 25.0f / 255, 1};
+} // namespace
+
+template <std::size_t I> bool UpgradeButton<I>::gateOpen() const {
+    switch (member.gate) {
+    case UpgradeGate::BusinessLevel:
+        return levelCopy >= member.openingLevel;
+    case UpgradeGate::BelowStationLevel:
+        return count < levelCopy;
+    case UpgradeGate::None:
+        break;
+    }
+    return true;
+}
+
+template <std::size_t I> void UpgradeButton<I>::onStart() {
+    audioSource = gameObject().template get<AudioSource>();
+    image = gameObject().template get<Image>();
+    count = store().getInt(member.storeKey, member.storedDefault);
+    if (count >= member.cap) soldOut.show(gameObject(), soldOutTemplate);
+}
+
+template <std::size_t I> void UpgradeButton<I>::update() {
+    if (m_MyText) m_MyText->text = std::to_string(count) + member.textSuffix;
+    if (priceUp* station = findStation(*this)) {
+        myMoney = station->myMoney;
+        if constexpr (member.gate != UpgradeGate::None) levelCopy = station->*member.gateCounter;
+    }
+    // Business upgrades brighten their icon once open and otherwise leave the
+    // scene's tint; the dispenser upgrade shows every frame whether the
+    // station level holds it back.
+    if (member.gate == UpgradeGate::BusinessLevel && gateOpen()) tint(iconImage, kWhite);
+    if (member.gate == UpgradeGate::BelowStationLevel) tint(iconImage, gateOpen() ? kWhite : kHeldBack);
+    bool green = count < member.cap && showsAffordable(myMoney, price) && !mouseTouch && gateOpen();
+    tint(image, green ? kAffordable : kWhite);
+}
+
+template <std::size_t I> void UpgradeButton<I>::onPress() {
+    mouseTouch = true;
+    priceUp* station = findStation(*this);
+    if (!station) return;
+    myMoney = station->myMoney;
+    std::int32_t& counter = station->*member.counter;
+    if (!canPay(station->myMoney, price) || counter >= member.cap || !gateOpen()) return;
+    tint(image, kPressed);
+    station->myMoney -= price;
+    counter = counter + 1;
+    count = nextStep(count);
+    playPurchase(audioSource, audioBuy);
+    store().setInt(member.storeKey, counter);
+    if (count >= member.cap) soldOut.show(gameObject(), soldOutTemplate);
+}
+
+template <std::size_t I> void UpgradeButton<I>::onRelease() {
+    mouseTouch = false;
+    tint(image, kWhite);
+}
+
+namespace {
+
+template <std::size_t I> void describe(ClassBuilder<UpgradeButton<I>>& c) {
+    using U = UpgradeButton<I>;
+    constexpr bool gated = U::member.gate != UpgradeGate::None;
+    c.field("myMoney", &U::myMoney)
+        .field("soldOutTemplate", &U::soldOutTemplate)
+        .field(U::member.priceField, &U::price)
+        .field("image", &U::image);
+    if (gated) c.field("iconImage", &U::iconImage).field(U::member.levelCopyField, &U::levelCopy);
+    c.field("audioBuy", &U::audioBuy).field("m_MyText", &U::m_MyText);
+}
+
+template <std::size_t... I> bool registerAll(std::index_sequence<I...>) {
+    return (registerComponent<UpgradeButton<I>>(kUpgradeMembers[I].className, &describe<I>) && ...);
+}
+
+[[maybe_unused]] const bool registered = registerAll(std::make_index_sequence<kUpgradeMembers.size()>{});
+
+} // namespace
+} // namespace roadside::shop
