@@ -1,0 +1,58 @@
+#pragma once
+// The geometry of one frame, independent of the graphics API: quads in
+// framebuffer pixels (origin bottom left) grouped into passes. A pass is one
+// viewport rectangle (scissored) with an optional clear; every quad samples
+// the one frame texture, so each pass is one draw call.
+#include "platform/Math.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace roadside::render {
+
+struct Vertex {
+    float x, y;
+    float u, v;
+    std::uint32_t rgba; // r in the lowest byte
+};
+
+// A rectangle of the frame texture in normalized coordinates; v grows down
+// the image (row 0 at the top).
+struct UvRect {
+    float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+};
+
+struct Pass {
+    Rect scissor;
+    std::optional<Color> clear;
+    std::size_t firstQuad = 0;
+    std::size_t quadCount = 0;
+};
+
+class DrawList {
+  public:
+    // Quads per draw call: 16-bit indices address at most 65536 vertices.
+    static constexpr std::size_t kMaxQuadsPerCall = 16384;
+
+    void reset();
+    void beginPass(Rect scissor, std::optional<Color> clear);
+    // An axis-aligned quad from (x0, y0) to (x1, y1); the uv rectangle's top
+    // edge (v0) goes to y1. Either pair may be reversed to mirror.
+    void quad(float x0, float y0, float x1, float y1, const UvRect& uv, Color tint);
+
+    const std::vector<Vertex>& vertices() const { return vertices_; }
+    const std::vector<Pass>& passes() const { return passes_; }
+    std::size_t quadCount() const { return vertices_.size() / 4; }
+    // Draw calls the GL back end issues for this list: one per non-empty
+    // pass, more only when a pass exceeds kMaxQuadsPerCall.
+    int drawCalls() const;
+
+  private:
+    std::vector<Vertex> vertices_;
+    std::vector<Pass> passes_;
+};
+
+std::uint32_t packColor(Color c);
+
+} // namespace roadside::render

@@ -1,0 +1,127 @@
+#include "render/Font.h"
+
+#include <stb_rect_pack.h>
+#include <stb_truetype.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+namespace roadside::render {
+namespace {
+
+// Basic Latin, Latin-1 and Latin Extended-A: every text the game shows.
+struct Range {
+    int first, count;
+};
+constexpr Range kRanges[] = {{32, 95}, {160, 224}};
+
+} // namespace
+
+std::vector<char32_t> Font::decode(std::string_view s) {
+    std::vector<char32_t> out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size();) {
+        auto b = static_cast<unsigned char>(s[i]);
+        int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
+        if (extra < 0 || (extra > 0 && i + static_cast<std::size_t>(extra) >= s.size())) {
+            out.push_back(U'?');
+            ++i;
+            continue;
+        }
+        char32_t c = extra == 0 ? b : b & (0x3F >> extra);
+        bool ok = true;
+        for (int k = 1; k <= extra; ++k) {
+            auto cb = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+            ok = ok && (cb & 0xC0) == 0x80;
+            c = (c << 6) | (cb & 0x3F);
+        }
+        out.push_back(ok ? c : U'?');
+        i += ok ? static_cast<std::size_t>(extra) + 1 : 1;
+    }
+    return out;
+}
+
+std::string Font::load(const std::string& path, std::vector<float> bakeHeights) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return path + ": cannot open font";
+    std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto e = loadFromMemory(std::move(ttf), std::move(bakeHeights));
+    return e.empty() ? e : path + ": " + e;
+}
+
+std::string Font::loadFromMemory(std::vector<unsigned char> ttf, std::vector<float> bakeHeights) {
+    stbtt_fontinfo info;
+    if (ttf.empty() || !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0)))
+        return "not a TrueType font";
+    int asc = 0, desc = 0, gap = 0;
+    stbtt_GetFontVMetrics(&info, &asc, &desc, &gap);
+    ascent_ = asc - desc > 0 ? static_cast<float>(asc) / static_cast<float>(asc - desc) : 0.8f;
+    std::sort(bakeHeights.begin(), bakeHeights.end());
+
+    // Grow the bitmap until every bake fits.
+    for (int h = 256; h <= 4096; h *= 2) {
+        width_ = 1024;
+        height_ = h;
+        bitmap_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
+        stbtt_pack_context pc;
+        if (!stbtt_PackBegin(&pc, bitmap_.data(), width_, height_, 0, 1, nullptr)) return "cannot pack glyphs";
+        bakes_.clear();
+        bool fits = true;
+        for (float px : bakeHeights) {
+            // Small sizes look better sampled from a wider bake.
+            stbtt_PackSetOversampling(&pc, px < 40 ? 2 : 1, 1);
+            Bake bake{px, {}};
+            for (const Range& r : kRanges) {
+                std::vector<stbtt_packedchar> chars(static_cast<std::size_t>(r.count));
+                if (!stbtt_PackFontRange(&pc, ttf.data(), 0, px, r.first, r.count, chars.data())) {
+                    fits = false;
+                    break;
+                }
+                for (int i = 0; i < r.count; ++i) {
+                    const stbtt_packedchar& pch = chars[static_cast<std::size_t>(i)];
+                    if (stbtt_FindGlyphIndex(&info, r.first + i) == 0) continue;
+                    Glyph g;
+                    g.x0 = pch.xoff / px;
+                    g.x1 = pch.xoff2 / px;
+                    g.y0 = -pch.yoff2 / px;
+                    g.y1 = -pch.yoff / px;
+                    g.advance = pch.xadvance / px;
+                    g.sx0 = pch.x0;
+                    g.sy0 = pch.y0;
+                    g.sx1 = pch.x1;
+                    g.sy1 = pch.y1;
+                    bake.glyphs[static_cast<char32_t>(r.first + i)] = g;
+                }
+                if (!fits) break;
+            }
+            if (!fits) break;
+            bakes_.push_back(std::move(bake));
+        }
+        stbtt_PackEnd(&pc);
+        if (fits) return "";
+    }
+    bakes_.clear();
+    return "glyphs do not fit the bitmap";
+}
+
+const Font::Bake& Font::bakeFor(float lineHeightPx) const {
+    for (const Bake& b : bakes_)
+        if (b.height >= lineHeightPx * 0.8f) return b;
+    return bakes_.back();
+}
+
+const Font::Glyph* Font::glyph(const Bake& b, char32_t c) {
+    auto it = b.glyphs.find(c);
+    if (it == b.glyphs.end()) it = b.glyphs.find(U'?');
+    return it == b.glyphs.end() ? nullptr : &it->second;
+}
+
+float Font::measure(std::string_view utf8) const {
+    if (bakes_.empty()) return 0;
+    float w = 0;
+    forEachGlyph(utf8, bakes_.back().height, [&](const Glyph& g, float) { w += g.advance; });
+    return w;
+}
+
+} // namespace roadside::render

@@ -1,0 +1,162 @@
+#include "render/Renderer.h"
+
+#include "render/Gl.h"
+#include "render/Shaders.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace roadside::render {
+namespace {
+
+std::string compile(GLenum kind, const char* src, GLuint& out) {
+    GLuint s = glCreateShader(kind);
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        glDeleteShader(s);
+        return std::string("shader does not compile: ") + log;
+    }
+    out = s;
+    return "";
+}
+
+} // namespace
+
+Renderer::~Renderer() {
+    if (program_) glDeleteProgram(program_);
+    if (texture_) glDeleteTextures(1, &texture_);
+    if (vbo_) glDeleteBuffers(1, &vbo_);
+    if (ibo_) glDeleteBuffers(1, &ibo_);
+}
+
+std::string Renderer::init(const FrameTexture& texture) {
+    GLuint vs = 0, fs = 0;
+    if (auto e = compile(GL_VERTEX_SHADER, shaders::kVertex, vs); !e.empty()) return e;
+    if (auto e = compile(GL_FRAGMENT_SHADER, shaders::kFragment, fs); !e.empty()) {
+        glDeleteShader(vs);
+        return e;
+    }
+    program_ = glCreateProgram();
+    glAttachShader(program_, vs);
+    glAttachShader(program_, fs);
+    glLinkProgram(program_);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+    if (!ok) return "shader program does not link";
+    uScreen_ = glGetUniformLocation(program_, "uScreen");
+    uTexture_ = glGetUniformLocation(program_, "uTexture");
+    aPos_ = glGetAttribLocation(program_, "aPos");
+    aUv_ = glGetAttribLocation(program_, "aUv");
+    aColor_ = glGetAttribLocation(program_, "aColor");
+
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    if (texture.width() > maxSize || texture.height() > maxSize)
+        return "the sprite atlas (" + std::to_string(texture.width()) + "x" + std::to_string(texture.height()) +
+               ") is larger than this GPU's textures (" + std::to_string(maxSize) + ")";
+    glGenTextures(1, &texture_);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture.width(), texture.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 texture.pixels().data());
+    // Not a power of two in general: no mipmaps, clamped (WebGL 1 rules).
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+
+    // Indices of every quad a call can hold, uploaded once.
+    std::vector<std::uint16_t> idx(DrawList::kMaxQuadsPerCall * 6);
+    for (std::size_t q = 0; q < DrawList::kMaxQuadsPerCall; ++q) {
+        auto b = static_cast<std::uint16_t>(q * 4);
+        std::uint16_t quad[6] = {b, static_cast<std::uint16_t>(b + 1), static_cast<std::uint16_t>(b + 2), b,
+                                 static_cast<std::uint16_t>(b + 2), static_cast<std::uint16_t>(b + 3)};
+        std::copy(quad, quad + 6, idx.begin() + static_cast<std::ptrdiff_t>(q * 6));
+    }
+    glGenBuffers(1, &ibo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint16_t)), idx.data(),
+                 GL_STATIC_DRAW);
+    glGenBuffers(1, &vbo_);
+    return glGetError() == GL_NO_ERROR ? "" : "OpenGL error while setting up the renderer";
+}
+
+void Renderer::draw(const DrawList& list, int fbw, int fbh) {
+    lastDrawCalls_ = 0;
+    glViewport(0, 0, fbw, fbh);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, fbw, fbh);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+
+    glUseProgram(program_);
+    glUniform2f(uScreen_, static_cast<float>(fbw), static_cast<float>(fbh));
+    glUniform1i(uTexture_, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    const auto& v = list.vertices();
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(Vertex)), v.data(), GL_STREAM_DRAW);
+    glEnableVertexAttribArray(static_cast<GLuint>(aPos_));
+    glEnableVertexAttribArray(static_cast<GLuint>(aUv_));
+    glEnableVertexAttribArray(static_cast<GLuint>(aColor_));
+
+    for (const Pass& p : list.passes()) {
+        auto sx = static_cast<GLint>(std::max(0.0f, p.scissor.x));
+        auto sy = static_cast<GLint>(std::max(0.0f, p.scissor.y));
+        auto sw = static_cast<GLsizei>(std::clamp(p.scissor.w + p.scissor.x - static_cast<float>(sx), 0.0f,
+                                                  static_cast<float>(fbw)) + 0.5f);
+        auto sh = static_cast<GLsizei>(std::clamp(p.scissor.h + p.scissor.y - static_cast<float>(sy), 0.0f,
+                                                  static_cast<float>(fbh)) + 0.5f);
+        glScissor(sx, sy, sw, sh);
+        if (p.clear) {
+            glClearColor(p.clear->r, p.clear->g, p.clear->b, p.clear->a);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        for (std::size_t done = 0; done < p.quadCount;) {
+            std::size_t n = std::min(DrawList::kMaxQuadsPerCall, p.quadCount - done);
+            // Re-point the attributes at this chunk so indices start at 0.
+            std::size_t firstVertex = (p.firstQuad + done) * 4;
+            const auto* base = reinterpret_cast<const char*>(firstVertex * sizeof(Vertex));
+            glVertexAttribPointer(static_cast<GLuint>(aPos_), 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                                  base + offsetof(Vertex, x));
+            glVertexAttribPointer(static_cast<GLuint>(aUv_), 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                                  base + offsetof(Vertex, u));
+            glVertexAttribPointer(static_cast<GLuint>(aColor_), 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                                  base + offsetof(Vertex, rgba));
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * 6), GL_UNSIGNED_SHORT, nullptr);
+            ++lastDrawCalls_;
+            done += n;
+        }
+    }
+    glDisable(GL_SCISSOR_TEST);
+}
+
+std::vector<std::uint8_t> Renderer::readPixels(int w, int h) const {
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    // GL rows run bottom up; PNG rows top down.
+    std::vector<std::uint8_t> flipped(px.size());
+    std::size_t row = static_cast<std::size_t>(w) * 4;
+    for (int y = 0; y < h; ++y)
+        std::copy_n(px.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * row), row,
+                    flipped.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(h - 1 - y) * row));
+    for (std::size_t i = 3; i < flipped.size(); i += 4)
+        flipped[i] = 255;
+    return flipped;
+}
+
+} // namespace roadside::render

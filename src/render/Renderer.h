@@ -1,0 +1,36 @@
+#pragma once
+// The GLES2-level back end: one shader, one texture, one vertex buffer.
+// Each pass of a DrawList is a scissored viewport, an optional clear and one
+// draw call (more only past DrawList::kMaxQuadsPerCall quads). Needs a
+// current GL context for every call.
+#include "render/DrawList.h"
+#include "render/FrameTexture.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace roadside::render {
+
+class Renderer {
+  public:
+    Renderer() = default;
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+    ~Renderer();
+
+    // Compiles the shaders and uploads the texture; returns "" or what failed.
+    std::string init(const FrameTexture& texture);
+    void draw(const DrawList& list, int framebufferWidth, int framebufferHeight);
+    // The framebuffer as RGBA rows, top row first (ready for a PNG).
+    std::vector<std::uint8_t> readPixels(int width, int height) const;
+
+    int lastDrawCalls() const { return lastDrawCalls_; }
+
+  private:
+    unsigned program_ = 0, texture_ = 0, vbo_ = 0, ibo_ = 0;
+    int uScreen_ = -1, uTexture_ = -1, aPos_ = -1, aUv_ = -1, aColor_ = -1;
+    int lastDrawCalls_ = 0;
+};
+
+} // namespace roadside::render

@@ -1,0 +1,194 @@
+#include "render/SceneDrawer.h"
+
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Projection.h"
+#include "platform/Scene.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/TextLabel.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace roadside::render {
+
+namespace {
+constexpr Color kMissing{1, 0, 1, 1};
+
+bool drawable(const GameObject& o) {
+    for (auto& c : o.components())
+        if (dynamic_cast<const Graphic*>(c.get()) || dynamic_cast<const TextLabel*>(c.get())) return true;
+    return false;
+}
+
+bool liveObject(const GameObject& o) {
+    return !o.destroyed() && o.activeInHierarchy();
+}
+} // namespace
+
+int effectiveOrder(const GameObject& o) {
+    for (const GameObject* p = &o; p; p = p->parent())
+        if (p->order != 0) return p->order;
+    return 0;
+}
+
+struct SceneDrawer::Mapping {
+    Vec2 origin;          // pixel of the object's position
+    Vec2 scale;           // pixels per local unit
+    float spriteUnit;     // local units of one atlas pixel
+    Rect clip;            // the pass's pixels, for culling
+};
+
+namespace {
+void emit(DrawList& out, const Rect& clip, float x0, float y0, float x1, float y1, const UvRect& uv, Color c) {
+    if (c.a <= 0) return;
+    float lx = std::min(x0, x1), hx = std::max(x0, x1), ly = std::min(y0, y1), hy = std::max(y0, y1);
+    if (hx < clip.x || lx > clip.x + clip.w || hy < clip.y || ly > clip.y + clip.h) return;
+    out.quad(x0, y0, x1, y1, uv, c);
+}
+} // namespace
+
+const SpriteInfo* SceneDrawer::lookup(const std::string& name) {
+    if (const SpriteInfo* s = texture_.sprite(name)) return s;
+    if (missing_.insert(name).second && log_) log_->write("missing sprite: " + name);
+    return nullptr;
+}
+
+void SceneDrawer::build(const Scene& scene, Vec2 screen, DrawList& out) {
+    out.reset();
+    // Split the drawable objects into world objects and canvas objects once.
+    std::vector<const GameObject*> world;
+    std::vector<std::pair<const Canvas*, const GameObject*>> onCanvas;
+    for (auto& up : scene.objects()) {
+        const GameObject& o = *up;
+        if (!liveObject(o) || !drawable(o)) continue;
+        if (const Canvas* cv = projection::canvasOf(o)) {
+            if (cv->enabled) onCanvas.push_back({cv, &o});
+        } else {
+            world.push_back(&o);
+        }
+    }
+    auto byOrder = [](const GameObject* a, const GameObject* b) {
+        int oa = effectiveOrder(*a), ob = effectiveOrder(*b);
+        return oa != ob ? oa < ob : a->id() < b->id();
+    };
+
+    for (const Camera* cam : projection::cameras(scene)) {
+        Rect vp = projection::viewportPixels(*cam, screen);
+        out.beginPass(vp, cam->clear ? std::optional<Color>(cam->background) : std::nullopt);
+        sorted_.clear();
+        for (const GameObject* o : world)
+            if (cam->showsLayer(o->layer)) sorted_.push_back(o);
+        std::sort(sorted_.begin(), sorted_.end(), byOrder);
+        float ppu = projection::pixelsPerUnit(*cam, screen);
+        for (const GameObject* o : sorted_) {
+            Vec3 ws = o->worldScale();
+            Mapping m{projection::worldToScreen(*cam, screen, o->worldPosition()),
+                      {ws.x * ppu, ws.y * ppu},
+                      1.0f / kSpritePixelsPerUnit,
+                      vp};
+            drawObject(*o, m, out);
+        }
+    }
+
+    if (onCanvas.empty()) return;
+    out.beginPass({0, 0, screen.x, screen.y}, std::nullopt);
+    std::sort(onCanvas.begin(), onCanvas.end(), [&](auto& a, auto& b) {
+        if (a.first != b.first) {
+            if (a.first->sortOrder != b.first->sortOrder) return a.first->sortOrder < b.first->sortOrder;
+            return a.first->gameObject().id() < b.first->gameObject().id();
+        }
+        return byOrder(a.second, b.second);
+    });
+    for (auto& [canvas, o] : onCanvas) {
+        auto pl = projection::canvasPlacement(*o, *canvas, screen);
+        Mapping m{pl.position, pl.scale, 1.0f, {0, 0, screen.x, screen.y}};
+        drawObject(*o, m, out);
+    }
+}
+
+void SceneDrawer::drawObject(const GameObject& o, const Mapping& base, DrawList& out) {
+    Animator::Pose pose;
+    if (auto* a = o.get<Animator>(); a && a->enabled) pose = a->pose();
+    Mapping m = base;
+    m.origin = m.origin + Vec2{pose.offset.x * m.scale.x, pose.offset.y * m.scale.y};
+    m.scale = {m.scale.x * pose.scale.x, m.scale.y * pose.scale.y};
+
+    if (auto* g = o.get<Graphic>(); g && g->enabled) {
+        const std::string& name = pose.sprite.empty() ? g->sprite : pose.sprite;
+        const SpriteInfo* s = nullptr;
+        bool show = true;
+        UvRect uv = texture_.white();
+        Color tint = g->color;
+        if (name.empty()) {
+            // An Image without a sprite is a plain panel; a world sprite
+            // without one shows nothing.
+            show = dynamic_cast<const Image*>(g) != nullptr;
+        } else if ((s = lookup(name))) {
+            uv = s->uv;
+        } else {
+            tint = {kMissing.r, kMissing.g, kMissing.b, g->color.a};
+        }
+        if (show) {
+            Vec2 size = g->size;
+            if (size.x == 0 || size.y == 0) {
+                size = s ? Vec2{s->width * m.spriteUnit, s->height * m.spriteUnit}
+                         : Vec2{100 * m.spriteUnit, 100 * m.spriteUnit};
+            }
+            float x0 = m.origin.x - g->pivot.x * size.x * m.scale.x;
+            float y0 = m.origin.y - g->pivot.y * size.y * m.scale.y;
+            float x1 = x0 + size.x * m.scale.x, y1 = y0 + size.y * m.scale.y;
+            if (g->flipX) std::swap(uv.u0, uv.u1);
+            emit(out, m.clip, x0, y0, x1, y1, uv, tint);
+        }
+    }
+    if (auto* t = o.get<TextLabel>(); t && t->enabled) drawText(o, m, out);
+}
+
+void SceneDrawer::drawText(const GameObject& o, const Mapping& m, DrawList& out) {
+    const TextLabel& t = *o.get<TextLabel>();
+    if (t.text.empty() || t.fontSize <= 0 || !font_.loaded()) return;
+    float boxW = std::abs(t.size.x * m.scale.x), boxH = std::abs(t.size.y * m.scale.y);
+    float lineH = t.fontSize * kLineShare * boxH;
+    if (lineH < 1) return;
+
+    std::vector<std::string_view> lines;
+    std::string_view rest = t.text;
+    for (;;) {
+        std::size_t nl = rest.find('\n');
+        lines.push_back(rest.substr(0, nl));
+        if (nl == std::string_view::npos) break;
+        rest = rest.substr(nl + 1);
+    }
+    float widest = 0;
+    std::vector<float> widths;
+    for (auto line : lines) {
+        widths.push_back(font_.measure(line));
+        widest = std::max(widest, widths.back());
+    }
+    // Shrink to fit the box: text never spills out of its button.
+    float n = static_cast<float>(lines.size());
+    float fit = 1;
+    if (widest * lineH > boxW && widest > 0) fit = std::min(fit, boxW / (widest * lineH));
+    if (n * lineH > boxH * std::max(1.0f, t.fontSize)) fit = std::min(fit, boxH * std::max(1.0f, t.fontSize) / (n * lineH));
+    lineH *= fit;
+
+    float top = m.origin.y + n * lineH * 0.5f;
+    float left = m.origin.x - boxW * 0.5f, right = m.origin.x + boxW * 0.5f;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        float w = widths[i] * lineH;
+        float x = t.align == "left" ? left : t.align == "right" ? right - w : m.origin.x - w * 0.5f;
+        float baseline = top - static_cast<float>(i) * lineH - font_.ascent() * lineH;
+        font_.forEachGlyph(lines[i], lineH, [&](const Font::Glyph& g, float pen) {
+            if (g.sx1 <= g.sx0) return; // space
+            float gx = x + pen * lineH;
+            emit(out, m.clip, gx + g.x0 * lineH, baseline + g.y0 * lineH, gx + g.x1 * lineH,
+                 baseline + g.y1 * lineH, texture_.glyph(g), t.color);
+        });
+    }
+}
+
+} // namespace roadside::render

@@ -1,0 +1,56 @@
+#pragma once
+// Turns the scene into a frame's draw list: one pass per camera (its
+// viewport, its layers, its clear), then one pass for the screen-space
+// canvases. Within a pass objects draw by order (an object with order 0
+// takes its parent's), then by creation. Positions come from
+// platform/Projection, the same mapping the pointer dispatcher hits with.
+#include "platform/Math.h"
+#include "render/DrawList.h"
+#include "render/Font.h"
+#include "render/FrameTexture.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace roadside {
+class Scene;
+class GameObject;
+class Log;
+} // namespace roadside
+
+namespace roadside::render {
+
+class SceneDrawer {
+  public:
+    // A sprite's own size, when its Graphic asks for it (size 0), is its
+    // atlas size at this many pixels per world unit (canvases: 1 per
+    // reference pixel).
+    static constexpr float kSpritePixelsPerUnit = 100;
+    // Line height of a TextLabel at fontSize 1, as a share of its box height.
+    static constexpr float kLineShare = 1.0f;
+
+    SceneDrawer(const FrameTexture& texture, const Font& font) : texture_(texture), font_(font) {}
+
+    void build(const Scene& scene, Vec2 screen, DrawList& out);
+    // Sprite names drawn as placeholders so far (each was logged once).
+    const std::set<std::string>& missing() const { return missing_; }
+    void setLog(Log* log) { log_ = log; }
+
+  private:
+    struct Mapping; // local units -> pixels for one object
+    void drawObject(const GameObject& o, const Mapping& m, DrawList& out);
+    void drawText(const GameObject& o, const Mapping& m, DrawList& out);
+    const SpriteInfo* lookup(const std::string& name);
+
+    const FrameTexture& texture_;
+    const Font& font_;
+    Log* log_ = nullptr;
+    std::set<std::string> missing_;
+    std::vector<const GameObject*> sorted_;
+};
+
+// An object's draw order: its own, or its parent's when its own is 0.
+int effectiveOrder(const GameObject& o);
+
+} // namespace roadside::render

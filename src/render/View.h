@@ -1,0 +1,43 @@
+#pragma once
+// What a front end needs to show the scene: the font, the frame texture,
+// the drawer and the GL back end, set up in two steps (assets without GL,
+// then GL once a context is current).
+#include "render/DrawList.h"
+#include "render/Font.h"
+#include "render/FrameTexture.h"
+#include "render/Renderer.h"
+#include "render/SceneDrawer.h"
+
+#include <string>
+
+namespace roadside {
+class Log;
+class Scene;
+} // namespace roadside
+
+namespace roadside::render {
+
+class View {
+  public:
+    View() : drawer_(texture_, font_) {}
+
+    // Bakes the font and loads the atlas. A missing or broken atlas is
+    // written to the log and the game still runs (sprites show as
+    // placeholders); a font that cannot load is an error.
+    std::string loadAssets(const std::string& fontPath, const std::string& atlasDir, Log& log);
+    std::string initGl();
+    void frame(const Scene& scene, int framebufferWidth, int framebufferHeight);
+
+    const DrawList& drawList() const { return list_; }
+    const Renderer& renderer() const { return renderer_; }
+    const SceneDrawer& drawer() const { return drawer_; }
+
+  private:
+    Font font_;
+    FrameTexture texture_;
+    SceneDrawer drawer_;
+    Renderer renderer_;
+    DrawList list_;
+};
+
+} // namespace roadside::render
