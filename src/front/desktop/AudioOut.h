@@ -1,0 +1,60 @@
+#pragma once
+// The OpenAL back end: every AudioSource of the scene gets an AL source
+// that follows its state (play, pause, stop, loop, volume, mute, enabled),
+// and one-shots play on a small pool. Clips are synthesized from note data
+// (<music dir>/<clip name>.json) the first time they are needed. Without a
+// sound device the game runs silent.
+#include "platform/audio/Synth.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <AL/alc.h>
+
+namespace roadside {
+class Log;
+class Scene;
+class AudioSource;
+} // namespace roadside
+
+namespace roadside::desktop {
+
+class AudioOut {
+  public:
+    AudioOut() = default;
+    AudioOut(const AudioOut&) = delete;
+    AudioOut& operator=(const AudioOut&) = delete;
+    ~AudioOut();
+
+    // Opens the default device; false (and one log line) when there is none.
+    bool open(const std::string& musicDir, Log& log);
+    bool live() const { return context_ != nullptr; }
+    // Follows every audio source of the scene; call once per frame.
+    void sync(Scene& scene);
+    // The scene was rebuilt: stop and drop every source.
+    void forgetSources();
+
+  private:
+    struct Track {
+        unsigned source = 0;
+        unsigned serial = 0;
+        std::string clip;
+        bool seen = false;
+    };
+    unsigned buffer(const std::string& clip);
+    void follow(AudioSource& s, Track& t);
+    void playOneShot(const std::string& clip, float gain);
+
+    ALCdevice* device_ = nullptr;
+    ALCcontext* context_ = nullptr;
+    Log* log_ = nullptr;
+    std::string musicDir_;
+    std::map<std::string, unsigned> buffers_; // 0: could not be made
+    std::map<std::uint64_t, Track> tracks_;   // by component creation order
+    std::vector<unsigned> shots_;
+    std::size_t nextShot_ = 0;
+};
+
+} // namespace roadside::desktop

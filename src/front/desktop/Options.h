@@ -1,0 +1,27 @@
+#pragma once
+// The desktop game's command line.
+#include <optional>
+#include <string>
+
+namespace roadside::desktop {
+
+struct Options {
+    bool headless = false;          // --headless: the automation protocol, no window
+    std::string screenshot;         // --screenshot FILE: write a PNG and exit
+    float after = 0;                // --after SECONDS: of game clock before the screenshot
+    int frames = 1;                 // --frames N: at least N frames before the screenshot
+    int width = 540, height = 960;  // --screen WxH: window size in screen coordinates
+    bool memoryStore = false;       // --memory-store: play without touching the saved game
+    std::optional<unsigned long long> seed; // --seed S
+    bool show = false;              // --show: keep the window visible while taking a screenshot
+    bool muted = false;             // --mute: no audio device
+    std::string scene;              // --scene FILE
+    std::string atlas;              // --atlas DIR (atlas.png + atlas.json)
+    bool stats = false;             // --stats: print draw calls and frame times at exit
+};
+
+// Parses argv; returns "" or a message for the user. `help` is set for -h.
+std::string parseOptions(int argc, char** argv, Options& out, bool& help);
+const char* usage();
+
+} // namespace roadside::desktop

@@ -1,0 +1,130 @@
+#include "front/desktop/Window.h"
+
+#include "platform/Input.h"
+
+#define GLFW_INCLUDE_ES2
+#include <GLFW/glfw3.h>
+
+#include <string>
+
+namespace roadside::desktop {
+namespace {
+
+std::string glfwMessage() {
+    const char* what = nullptr;
+    glfwGetError(&what);
+    return what ? what : "unknown reason";
+}
+
+Window* self(GLFWwindow* w) {
+    return static_cast<Window*>(glfwGetWindowUserPointer(w));
+}
+
+} // namespace
+
+Window::~Window() {
+    if (window_) glfwDestroyWindow(window_);
+    if (glfwUp_) glfwTerminate();
+}
+
+std::string Window::open(const std::string& title, int width, int height, bool visible, Input& input) {
+    input_ = &input;
+    if (!glfwInit())
+        return "cannot open a window: " + glfwMessage() +
+               "\n(is there a display? set DISPLAY, or run under xvfb-run; for no window use --headless)";
+    glfwUp_ = true;
+    glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+    glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
+    glfwWindowHint(GLFW_VISIBLE, visible ? GLFW_TRUE : GLFW_FALSE);
+    glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
+    window_ = glfwCreateWindow(width, height, title.c_str(), nullptr, nullptr);
+    if (!window_) return "cannot create an OpenGL ES 2 window: " + glfwMessage();
+    glfwMakeContextCurrent(window_);
+    glfwSwapInterval(1);
+    glfwSetWindowUserPointer(window_, this);
+    glfwSetCursorPosCallback(window_, &Window::onCursor);
+    glfwSetMouseButtonCallback(window_, &Window::onButton);
+    glfwSetCursorEnterCallback(window_, &Window::onEnter);
+    glfwSetKeyCallback(window_, &Window::onKey);
+    updateSize();
+    return "";
+}
+
+bool Window::shouldClose() const {
+    return glfwWindowShouldClose(window_);
+}
+
+void Window::updateSize() {
+    glfwGetFramebufferSize(window_, &fbw_, &fbh_);
+    glfwGetWindowSize(window_, &winw_, &winh_);
+    if (winw_ <= 0) winw_ = 1;
+    if (winh_ <= 0) winh_ = 1;
+    if (fbw_ > 0 && fbh_ > 0) input_->setScreenSize({static_cast<float>(fbw_), static_cast<float>(fbh_)});
+}
+
+void Window::poll() {
+    glfwPollEvents();
+    updateSize();
+}
+
+void Window::swap() {
+    glfwSwapBuffers(window_);
+}
+
+double Window::time() const {
+    return glfwGetTime();
+}
+
+Window::PixelPos Window::toPixels(double x, double y) const {
+    // Cursor positions are in screen coordinates from the top left.
+    double sx = static_cast<double>(fbw_) / winw_, sy = static_cast<double>(fbh_) / winh_;
+    return {static_cast<float>(x * sx), static_cast<float>(fbh_ - y * sy)};
+}
+
+void Window::onCursor(GLFWwindow* w, double x, double y) {
+    Window* me = self(w);
+    auto p = me->toPixels(x, y);
+    me->input_->queueMove({p.x, p.y});
+}
+
+void Window::onButton(GLFWwindow* w, int button, int action, int) {
+    if (button != GLFW_MOUSE_BUTTON_LEFT) return;
+    Window* me = self(w);
+    double x = 0, y = 0;
+    glfwGetCursorPos(w, &x, &y);
+    auto p = me->toPixels(x, y);
+    if (action == GLFW_PRESS) {
+        me->input_->queueDown({p.x, p.y});
+        me->input_->setTouchCount(1);
+    } else if (action == GLFW_RELEASE) {
+        me->input_->queueUp({p.x, p.y});
+        me->input_->setTouchCount(0);
+    }
+}
+
+void Window::onEnter(GLFWwindow* w, int entered) {
+    self(w)->input_->setPointerPresent(entered == GLFW_TRUE);
+}
+
+void Window::onKey(GLFWwindow* w, int key, int, int action, int) {
+    if (action != GLFW_PRESS) return;
+    if (key == GLFW_KEY_F11) self(w)->toggleFullscreen();
+}
+
+void Window::toggleFullscreen() {
+    if (GLFWmonitor* m = glfwGetWindowMonitor(window_)) {
+        (void)m;
+        glfwSetWindowMonitor(window_, nullptr, savedX_, savedY_, savedW_, savedH_, GLFW_DONT_CARE);
+        return;
+    }
+    GLFWmonitor* monitor = glfwGetPrimaryMonitor();
+    if (!monitor) return;
+    const GLFWvidmode* mode = glfwGetVideoMode(monitor);
+    glfwGetWindowPos(window_, &savedX_, &savedY_);
+    glfwGetWindowSize(window_, &savedW_, &savedH_);
+    glfwSetWindowMonitor(window_, monitor, 0, 0, mode->width, mode->height, mode->refreshRate);
+}
+
+} // namespace roadside::desktop

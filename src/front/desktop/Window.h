@@ -1,0 +1,52 @@
+#pragma once
+// The GLFW window with an OpenGL ES 2 context. Mouse button 0 is the
+// primary pointer; positions reach Input in framebuffer pixels with the
+// origin at the bottom left, so HiDPI screens hit what they draw. F11
+// toggles fullscreen.
+#include <string>
+
+struct GLFWwindow;
+
+namespace roadside {
+class Input;
+}
+
+namespace roadside::desktop {
+
+class Window {
+  public:
+    Window() = default;
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+    ~Window();
+
+    // Returns "" or a message saying why no window could open.
+    std::string open(const std::string& title, int width, int height, bool visible, Input& input);
+    bool shouldClose() const;
+    // Polls events into the input queue and sets the screen size.
+    void poll();
+    void swap();
+    int framebufferWidth() const { return fbw_; }
+    int framebufferHeight() const { return fbh_; }
+    void toggleFullscreen();
+    double time() const;
+
+  private:
+    static void onCursor(GLFWwindow* w, double x, double y);
+    static void onButton(GLFWwindow* w, int button, int action, int mods);
+    static void onEnter(GLFWwindow* w, int entered);
+    static void onKey(GLFWwindow* w, int key, int scancode, int action, int mods);
+    void updateSize();
+    struct PixelPos {
+        float x, y;
+    };
+    PixelPos toPixels(double x, double y) const;
+
+    GLFWwindow* window_ = nullptr;
+    Input* input_ = nullptr;
+    int fbw_ = 0, fbh_ = 0, winw_ = 1, winh_ = 1;
+    int savedX_ = 0, savedY_ = 0, savedW_ = 0, savedH_ = 0;
+    bool glfwUp_ = false;
+};
+
+} // namespace roadside::desktop

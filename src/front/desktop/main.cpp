@@ -1,0 +1,121 @@
+// The desktop game: a GLFW window, the GLES2 renderer, OpenAL sound and the
+// SQLite saved game around the engine. `--headless` runs the automation
+// protocol instead, without a window.
+#include "front/desktop/AudioOut.h"
+#include "front/desktop/Options.h"
+#include "front/desktop/Window.h"
+#include "platform/Engine.h"
+#include "platform/MemoryStore.h"
+#include "platform/store/SqliteStore.h"
+#include "platform/store/StorePath.h"
+#include "render/Png.h"
+#include "render/View.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+int roadsideHeadlessMain(int argc, char** argv);
+
+namespace {
+
+using namespace roadside;
+
+int fail(const std::string& message, int code = 1) {
+    std::fprintf(stderr, "roadside: %s\n", message.c_str());
+    return code;
+}
+
+int runHeadlessWithout(int argc, char** argv, const char* flag) {
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i)
+        if (std::string(argv[i]) != flag) args.push_back(argv[i]);
+    args.push_back(nullptr);
+    return roadsideHeadlessMain(static_cast<int>(args.size()) - 1, args.data());
+}
+
+std::unique_ptr<PreferenceStore> openStore(bool memory) {
+    if (!memory) {
+        std::string path = defaultStorePath();
+        if (!path.empty()) return std::make_unique<SqliteStore>(path);
+        std::fprintf(stderr, "roadside: no home folder: this game will not be saved\n");
+    }
+    return std::make_unique<MemoryStore>();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    auto startedAt = std::chrono::steady_clock::now();
+    desktop::Options opt;
+    bool help = false;
+    if (auto e = desktop::parseOptions(argc, argv, opt, help); !e.empty())
+        return fail(e + "\n" + desktop::usage(), 2);
+    if (help) {
+        std::fputs(desktop::usage(), stdout);
+        return 0;
+    }
+    if (opt.headless) return runHeadlessWithout(argc, argv, "--headless");
+
+    std::string scenePath = opt.scene.empty() ? ROADSIDE_ASSET_DIR "/scene/main.json" : opt.scene;
+    SceneData data;
+    if (auto e = SceneData::read(scenePath, data); !e.empty()) return fail(e);
+
+    bool shooting = !opt.screenshot.empty();
+    desktop::Window window;
+    std::unique_ptr<PreferenceStore> store = openStore(opt.memoryStore || shooting);
+    Engine engine(*store, opt.seed.value_or(static_cast<unsigned long long>(
+                              std::chrono::system_clock::now().time_since_epoch().count())));
+    if (auto e = window.open("Roadside", opt.width, opt.height, !shooting || opt.show, engine.input()); !e.empty())
+        return fail(e);
+
+    render::View view;
+    std::string atlasDir = opt.atlas.empty() ? ROADSIDE_ATLAS_DIR : opt.atlas;
+    if (auto e = view.loadAssets(ROADSIDE_ASSET_DIR "/fonts/Comfortaa-Bold.ttf", atlasDir, engine.log()); !e.empty())
+        return fail(e);
+    if (auto e = view.initGl(); !e.empty()) return fail(e);
+
+    if (auto e = engine.load(std::move(data)); !e.empty()) return fail("broken scene: " + e);
+
+    desktop::AudioOut audio;
+    if (!opt.muted) audio.open(ROADSIDE_ASSET_DIR "/music", engine.log());
+    engine.addReloadHook([&] { audio.forgetSources(); });
+
+    double last = window.time();
+    double firstFrameMs = -1;
+    long long frames = 0;
+    int maxDrawCalls = 0;
+    while (!window.shouldClose()) {
+        window.poll();
+        double now = window.time();
+        // Elapsed time drives the game: there may be no vsync (Xvfb).
+        float dt = static_cast<float>(std::clamp(now - last, 0.0, 0.1));
+        last = now;
+        engine.frame(dt);
+        audio.sync(engine.scene());
+        if (window.framebufferWidth() > 0 && window.framebufferHeight() > 0)
+            view.frame(engine.scene(), window.framebufferWidth(), window.framebufferHeight());
+        ++frames;
+        maxDrawCalls = std::max(maxDrawCalls, view.renderer().lastDrawCalls());
+        if (firstFrameMs < 0)
+            firstFrameMs =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - startedAt).count();
+        if (shooting && frames >= opt.frames && engine.clock().time() >= opt.after) {
+            int w = window.framebufferWidth(), h = window.framebufferHeight();
+            auto e = render::writePng(opt.screenshot, w, h, view.renderer().readPixels(w, h));
+            if (!e.empty()) return fail(e);
+            if (opt.stats)
+                std::printf("roadside: %lld frames, first frame after %.1f ms, %d draw calls, %zu quads\n", frames,
+                            firstFrameMs, view.renderer().lastDrawCalls(), view.drawList().quadCount());
+            return 0;
+        }
+        window.swap();
+    }
+    if (opt.stats)
+        std::printf("roadside: %lld frames, first frame after %.1f ms, at most %d draw calls\n", frames,
+                    firstFrameMs, maxDrawCalls);
+    return 0;
+}
