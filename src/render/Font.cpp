@@ -16,6 +16,21 @@ struct Range {
 };
 constexpr Range kRanges[] = {{32, 95}, {160, 224}};
 
+// stb_truetype trusts the file: check that the table directory and every
+// table lie inside it before handing it over.
+bool tablesInside(const std::vector<unsigned char>& f) {
+    auto u16 = [&](std::size_t at) { return static_cast<std::size_t>(f[at] << 8 | f[at + 1]); };
+    auto u32 = [&](std::size_t at) { return u16(at) << 16 | u16(at + 2); };
+    if (f.size() < 12) return false;
+    std::size_t tables = u16(4);
+    if (tables == 0 || 12 + 16 * tables > f.size()) return false;
+    for (std::size_t i = 0; i < tables; ++i) {
+        std::size_t rec = 12 + 16 * i, offset = u32(rec + 8), length = u32(rec + 12);
+        if (offset > f.size() || length > f.size() - offset) return false;
+    }
+    return true;
+}
+
 } // namespace
 
 std::vector<char32_t> Font::decode(std::string_view s) {
@@ -52,7 +67,7 @@ std::string Font::load(const std::string& path, std::vector<float> bakeHeights) 
 
 std::string Font::loadFromMemory(std::vector<unsigned char> ttf, std::vector<float> bakeHeights) {
     stbtt_fontinfo info;
-    if (ttf.empty() || !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0)))
+    if (!tablesInside(ttf) || !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0)))
         return "not a TrueType font";
     int asc = 0, desc = 0, gap = 0;
     stbtt_GetFontVMetrics(&info, &asc, &desc, &gap);

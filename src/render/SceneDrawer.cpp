@@ -59,6 +59,7 @@ const SpriteInfo* SceneDrawer::lookup(const std::string& name) {
 
 void SceneDrawer::build(const Scene& scene, Vec2 screen, DrawList& out) {
     out.reset();
+    drawn_.clear();
     // Split the drawable objects into world objects and canvas objects once.
     std::vector<const GameObject*> world;
     std::vector<std::pair<const Canvas*, const GameObject*>> onCanvas;
@@ -111,6 +112,7 @@ void SceneDrawer::build(const Scene& scene, Vec2 screen, DrawList& out) {
 }
 
 void SceneDrawer::drawObject(const GameObject& o, const Mapping& base, DrawList& out) {
+    std::size_t firstVertex = out.vertices().size();
     Animator::Pose pose;
     if (auto* a = o.get<Animator>(); a && a->enabled) pose = a->pose();
     Mapping m = base;
@@ -146,6 +148,15 @@ void SceneDrawer::drawObject(const GameObject& o, const Mapping& base, DrawList&
         }
     }
     if (auto* t = o.get<TextLabel>(); t && t->enabled) drawText(o, m, out);
+    if (record_ && out.vertices().size() > firstVertex) {
+        const auto& v = out.vertices();
+        float lx = v[firstVertex].x, hx = lx, ly = v[firstVertex].y, hy = ly;
+        for (std::size_t i = firstVertex; i < v.size(); ++i) {
+            lx = std::min(lx, v[i].x), hx = std::max(hx, v[i].x);
+            ly = std::min(ly, v[i].y), hy = std::max(hy, v[i].y);
+        }
+        drawn_.push_back({o.id(), {lx, ly, hx - lx, hy - ly}});
+    }
 }
 
 void SceneDrawer::drawText(const GameObject& o, const Mapping& m, DrawList& out) {

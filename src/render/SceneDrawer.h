@@ -9,6 +9,7 @@
 #include "render/Font.h"
 #include "render/FrameTexture.h"
 
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
@@ -37,6 +38,15 @@ class SceneDrawer {
     const std::set<std::string>& missing() const { return missing_; }
     void setLog(Log* log) { log_ = log; }
 
+    // Where each object was drawn in the last build (framebuffer pixels,
+    // origin bottom left), when recording is on: tests check pixels there.
+    struct Drawn {
+        std::uint64_t id;
+        Rect pixels;
+    };
+    void recordBounds(bool on) { record_ = on; }
+    const std::vector<Drawn>& drawn() const { return drawn_; }
+
   private:
     struct Mapping; // local units -> pixels for one object
     void drawObject(const GameObject& o, const Mapping& m, DrawList& out);
@@ -48,6 +58,8 @@ class SceneDrawer {
     Log* log_ = nullptr;
     std::set<std::string> missing_;
     std::vector<const GameObject*> sorted_;
+    bool record_ = false;
+    std::vector<Drawn> drawn_;
 };
 
 // An object's draw order: its own, or its parent's when its own is 0.

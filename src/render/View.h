@@ -31,6 +31,7 @@ class View {
     const DrawList& drawList() const { return list_; }
     const Renderer& renderer() const { return renderer_; }
     const SceneDrawer& drawer() const { return drawer_; }
+    SceneDrawer& drawer() { return drawer_; }
 
   private:
     Font font_;

@@ -24,7 +24,9 @@ bool floatNumber(const char* s, float& out) {
 const char* usage() {
     return "usage: roadside [--screenshot FILE [--after SECONDS] [--frames N] [--show]]\n"
            "                [--screen WxH] [--memory-store] [--seed S] [--mute] [--stats]\n"
-           "                [--scene FILE] [--atlas DIR]\n"
+           "                [--scene FILE] [--atlas DIR] [--layout FILE]\n"
+           "Screenshots run the game clock at 60 frames a second of game time, so\n"
+           "--seed S gives the same picture every time.\n"
            "       roadside --headless [protocol options]\n";
 }
 
@@ -73,6 +75,9 @@ std::string parseOptions(int argc, char** argv, Options& o, bool& help) {
         } else if (a == "--scene") {
             if (!value(v)) return "--scene needs a file";
             o.scene = v;
+        } else if (a == "--layout") {
+            if (!value(v)) return "--layout needs a file name";
+            o.layout = v;
         } else if (a == "--atlas") {
             if (!value(v)) return "--atlas needs a folder";
             o.atlas = v;

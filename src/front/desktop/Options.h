@@ -18,6 +18,7 @@ struct Options {
     std::string scene;              // --scene FILE
     std::string atlas;              // --atlas DIR (atlas.png + atlas.json)
     bool stats = false;             // --stats: print draw calls and frame times at exit
+    std::string layout;             // --layout FILE: with --screenshot, where each object was drawn (JSON)
 };
 
 // Parses argv; returns "" or a message for the user. `help` is set for -h.

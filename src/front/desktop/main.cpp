@@ -8,12 +8,14 @@
 #include "platform/MemoryStore.h"
 #include "platform/store/SqliteStore.h"
 #include "platform/store/StorePath.h"
+#include "platform/ui/TextLabel.h"
 #include "render/Png.h"
 #include "render/View.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,6 +48,25 @@ std::unique_ptr<PreferenceStore> openStore(bool memory) {
     return std::make_unique<MemoryStore>();
 }
 
+// Where each object was drawn, in PNG pixels (origin top left), with the
+// text of its label: render tests look for pixels there.
+std::string writeLayout(const std::string& path, const Scene& scene, const render::SceneDrawer& drawer, int w,
+                        int h) {
+    nlohmann::json objects = nlohmann::json::array();
+    for (const auto& d : drawer.drawn()) {
+        const GameObject* o = scene.byId(d.id);
+        if (!o) continue;
+        nlohmann::json entry = {{"path", o->path()},
+                                {"rect", {d.pixels.x, static_cast<float>(h) - d.pixels.y - d.pixels.h, d.pixels.w,
+                                          d.pixels.h}}};
+        if (auto* t = o->get<TextLabel>()) entry["text"] = t->text;
+        objects.push_back(std::move(entry));
+    }
+    std::ofstream out(path);
+    out << nlohmann::json{{"screen", {w, h}}, {"objects", objects}}.dump(1) << "\n";
+    return out ? "" : path + ": cannot write";
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -73,6 +94,7 @@ int main(int argc, char** argv) {
         return fail(e);
 
     render::View view;
+    view.drawer().recordBounds(!opt.layout.empty());
     std::string atlasDir = opt.atlas.empty() ? ROADSIDE_ATLAS_DIR : opt.atlas;
     if (auto e = view.loadAssets(ROADSIDE_ASSET_DIR "/fonts/Comfortaa-Bold.ttf", atlasDir, engine.log()); !e.empty())
         return fail(e);
@@ -91,8 +113,9 @@ int main(int argc, char** argv) {
     while (!window.shouldClose()) {
         window.poll();
         double now = window.time();
-        // Elapsed time drives the game: there may be no vsync (Xvfb).
-        float dt = static_cast<float>(std::clamp(now - last, 0.0, 0.1));
+        // Elapsed time drives the game (there may be no vsync, as under
+        // Xvfb); screenshots step a fixed 1/60 s so a seed repeats a picture.
+        float dt = shooting ? 1.0f / 60.0f : static_cast<float>(std::clamp(now - last, 0.0, 0.1));
         last = now;
         engine.frame(dt);
         audio.sync(engine.scene());
@@ -107,6 +130,9 @@ int main(int argc, char** argv) {
             int w = window.framebufferWidth(), h = window.framebufferHeight();
             auto e = render::writePng(opt.screenshot, w, h, view.renderer().readPixels(w, h));
             if (!e.empty()) return fail(e);
+            if (!opt.layout.empty())
+                if (auto le = writeLayout(opt.layout, engine.scene(), view.drawer(), w, h); !le.empty())
+                    return fail(le);
             if (opt.stats)
                 std::printf("roadside: %lld frames, first frame after %.1f ms, %d draw calls, %zu quads\n", frames,
                             firstFrameMs, view.renderer().lastDrawCalls(), view.drawList().quadCount());

@@ -1,0 +1,67 @@
+// The atlas index and the frame texture's layout.
+#include "render/FrameTexture.h"
+
+#include <gtest/gtest.h>
+
+using namespace roadside;
+using roadside::render::FrameTexture;
+
+TEST(FrameTexture, ReadsTheAtlasIndexInItsForms) {
+    struct Case {
+        const char* json;
+        bool ok;
+        Rect car;
+    } cases[] = {
+        {R"({"car": [1, 2, 30, 40]})", true, {1, 2, 30, 40}},
+        {R"({"car": {"x": 1, "y": 2, "w": 30, "h": 40}})", true, {1, 2, 30, 40}},
+        {R"({"size": [64, 64], "sprites": {"car": [1, 2, 30, 40]}})", true, {1, 2, 30, 40}},
+        {R"({"frames": {"car": {"frame": {"x": 1, "y": 2, "w": 30, "h": 40}}}})", true, {1, 2, 30, 40}},
+        {R"({"car": [1, 2, 0, 40]})", false, {}},
+        {R"({"sprites": {"car": "big"}})", false, {}},
+        {R"([1, 2])", false, {}},
+        {R"(not json)", false, {}},
+    };
+    for (const Case& c : cases) {
+        std::map<std::string, Rect> index;
+        std::string e = FrameTexture::parseIndex(c.json, index);
+        EXPECT_EQ(e.empty(), c.ok) << c.json << ": " << e;
+        if (c.ok) {
+            EXPECT_EQ(index["car"], c.car) << c.json;
+        }
+    }
+}
+
+TEST(FrameTexture, PutsSpritesGlyphsAndWhiteInOneImage) {
+    render::Font font;
+    ASSERT_EQ(font.load(ROADSIDE_SOURCE_DIR "/assets/fonts/Comfortaa-Bold.ttf", {24}), "");
+    FrameTexture t;
+    std::vector<std::uint8_t> red(64 * 32 * 4, 0);
+    for (std::size_t i = 0; i < red.size(); i += 4)
+        red[i] = red[i + 3] = 255;
+    // "outside" lies beyond the image and is dropped, so it draws as missing.
+    t.setAtlas(64, 32, red, {{"car", {0, 0, 32, 16}}, {"outside", {40, 20, 30, 30}}});
+    t.build(font);
+
+    ASSERT_NE(t.sprite("car"), nullptr);
+    EXPECT_EQ(t.sprite("outside"), nullptr);
+    EXPECT_EQ(t.sprite("car")->width, 32);
+    auto px = [&](float u, float v) {
+        auto x = static_cast<std::size_t>(u * static_cast<float>(t.width()));
+        auto y = static_cast<std::size_t>(v * static_cast<float>(t.height()));
+        return &t.pixels()[(y * static_cast<std::size_t>(t.width()) + x) * 4];
+    };
+    const auto& car = t.sprite("car")->uv;
+    EXPECT_EQ(px((car.u0 + car.u1) / 2, (car.v0 + car.v1) / 2)[0], 255);
+    const auto& w = t.white();
+    const std::uint8_t* white = px((w.u0 + w.u1) / 2, (w.v0 + w.v1) / 2);
+    EXPECT_EQ(white[0] + white[1] + white[2] + white[3], 4 * 255);
+    // Glyphs sit below the atlas, white with coverage in alpha.
+    bool drew = false;
+    font.forEachGlyph("l", 24, [&](const render::Font::Glyph& g, float) {
+        auto uv = t.glyph(g);
+        EXPECT_GE(uv.v0 * static_cast<float>(t.height()), 32);
+        const std::uint8_t* p = px((uv.u0 + uv.u1) / 2, (uv.v0 + uv.v1) / 2);
+        drew = p[0] == 255 && p[3] > 0;
+    });
+    EXPECT_TRUE(drew);
+}
