@@ -9,14 +9,14 @@
 
 namespace roadside::render {
 
-std::string FrameTexture::parseIndex(const std::string& text, std::map<std::string, Rect>& out) {
+std::string FrameTexture::parseIndex(const std::string& text, std::map<std::string, AtlasEntry>& out) {
     using nlohmann::json;
     json doc = json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) return "atlas index is not a JSON object";
     const json* table = &doc;
     for (const char* wrapper : {"sprites", "frames"})
         if (doc.contains(wrapper) && doc[wrapper].is_object()) table = &doc[wrapper];
-    std::map<std::string, Rect> result;
+    std::map<std::string, AtlasEntry> result;
     for (auto& [name, v] : table->items()) {
         const json* r = &v;
         if (v.is_object() && v.contains("frame")) r = &v["frame"];
@@ -36,7 +36,15 @@ std::string FrameTexture::parseIndex(const std::string& text, std::map<std::stri
             return "atlas index: '" + name + "' is not a rectangle";
         }
         if (rect.w <= 0 || rect.h <= 0) return "atlas index: '" + name + "' has an empty rectangle";
-        result[name] = rect;
+        Vec2 units{rect.w / 100, rect.h / 100};
+        if (r->is_object() && r->contains("units")) {
+            const json& u = (*r)["units"];
+            if (!u.is_array() || u.size() != 2 || !u[0].is_number() || !u[1].is_number() || u[0].get<float>() <= 0 ||
+                u[1].get<float>() <= 0)
+                return "atlas index: '" + name + "' has bad units";
+            units = {u[0].get<float>(), u[1].get<float>()};
+        }
+        result[name] = {rect, units};
     }
     out = std::move(result);
     return "";
@@ -47,7 +55,7 @@ std::string FrameTexture::loadAtlas(const std::string& dir) {
     if (!in) return dir + "/atlas.json: cannot open";
     std::ostringstream ss;
     ss << in.rdbuf();
-    std::map<std::string, Rect> index;
+    std::map<std::string, AtlasEntry> index;
     if (auto e = parseIndex(ss.str(), index); !e.empty()) return dir + "/atlas.json: " + e;
     int w = 0, h = 0, n = 0;
     std::string png = dir + "/atlas.png";
@@ -60,7 +68,7 @@ std::string FrameTexture::loadAtlas(const std::string& dir) {
 }
 
 void FrameTexture::setAtlas(int width, int height, std::vector<std::uint8_t> rgba,
-                            std::map<std::string, Rect> index) {
+                            std::map<std::string, AtlasEntry> index) {
     atlasW_ = width;
     atlasH_ = height;
     atlas_ = std::move(rgba);
@@ -93,13 +101,15 @@ void FrameTexture::build(const Font& font) {
     white_ = {(wx + 1.5f) / fw, (wy + 1.5f) / fh, (wx + 2.5f) / fw, (wy + 2.5f) / fh};
 
     sprites_.clear();
-    for (auto& [name, r] : index_) {
+    for (auto& [name, entry] : index_) {
+        const Rect& r = entry.pixels;
         if (r.x < 0 || r.y < 0 || r.x + r.w > static_cast<float>(atlasW_) || r.y + r.h > static_cast<float>(atlasH_))
             continue; // outside the image: treated as missing
         // Half a texel in, so filtering never picks up a neighbour.
         sprites_[name] = {{(r.x + 0.5f) / fw, (r.y + 0.5f) / fh, (r.x + r.w - 0.5f) / fw, (r.y + r.h - 0.5f) / fh},
                           r.w,
-                          r.h};
+                          r.h,
+                          entry.units};
     }
     atlas_ = {};
 }

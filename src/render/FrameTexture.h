@@ -17,19 +17,29 @@ namespace roadside::render {
 struct SpriteInfo {
     UvRect uv;
     float width = 0, height = 0; // pixels in the atlas
+    Vec2 units;                  // natural size in scene units
+};
+
+// One sprite of the atlas index: its pixels (from the top left) and its
+// natural size in scene units (default: pixels / 100).
+struct AtlasEntry {
+    Rect pixels;
+    Vec2 units;
+    friend bool operator==(const AtlasEntry&, const AtlasEntry&) = default;
 };
 
 class FrameTexture {
   public:
     // Reads an atlas index: {"name": [x, y, w, h]} or {"name": {"x":..,
-    // "y":.., "w":.., "h":..}}, optionally wrapped in "sprites" or "frames".
-    static std::string parseIndex(const std::string& jsonText, std::map<std::string, Rect>& out);
+    // "y":.., "w":.., "h":.., "units": [w, h]}}, optionally wrapped in
+    // "sprites" (what tools/atlas writes) or "frames".
+    static std::string parseIndex(const std::string& jsonText, std::map<std::string, AtlasEntry>& out);
 
     // Loads atlas.png and atlas.json from a folder. On an error the texture
     // still builds without sprites (every sprite then draws as missing).
     std::string loadAtlas(const std::string& dir);
     // Uses an RGBA image and its index directly (tests, tools).
-    void setAtlas(int width, int height, std::vector<std::uint8_t> rgba, std::map<std::string, Rect> index);
+    void setAtlas(int width, int height, std::vector<std::uint8_t> rgba, std::map<std::string, AtlasEntry> index);
     // Lays out the final image: atlas, glyphs of `font`, white block.
     void build(const Font& font);
 
@@ -46,7 +56,7 @@ class FrameTexture {
   private:
     int atlasW_ = 0, atlasH_ = 0;
     std::vector<std::uint8_t> atlas_;
-    std::map<std::string, Rect> index_;
+    std::map<std::string, AtlasEntry> index_;
 
     int width_ = 0, height_ = 0;
     int fontY_ = 0;

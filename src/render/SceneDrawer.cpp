@@ -137,8 +137,10 @@ void SceneDrawer::drawObject(const GameObject& o, const Mapping& base, DrawList&
         if (show) {
             Vec2 size = g->size;
             if (size.x == 0 || size.y == 0) {
-                size = s ? Vec2{s->width * m.spriteUnit, s->height * m.spriteUnit}
-                         : Vec2{100 * m.spriteUnit, 100 * m.spriteUnit};
+                // World: the sprite's natural size in units; canvas: its pixels.
+                Vec2 natural = m.spriteUnit == 1 ? Vec2{s ? s->width : 100, s ? s->height : 100}
+                                                 : (s ? s->units : Vec2{1, 1});
+                size = natural;
             }
             float x0 = m.origin.x - g->pivot.x * size.x * m.scale.x;
             float y0 = m.origin.y - g->pivot.y * size.y * m.scale.y;

@@ -4,29 +4,35 @@
 #include <gtest/gtest.h>
 
 using namespace roadside;
+using roadside::render::AtlasEntry;
 using roadside::render::FrameTexture;
 
 TEST(FrameTexture, ReadsTheAtlasIndexInItsForms) {
     struct Case {
         const char* json;
         bool ok;
-        Rect car;
+        AtlasEntry car;
     } cases[] = {
-        {R"({"car": [1, 2, 30, 40]})", true, {1, 2, 30, 40}},
-        {R"({"car": {"x": 1, "y": 2, "w": 30, "h": 40}})", true, {1, 2, 30, 40}},
-        {R"({"size": [64, 64], "sprites": {"car": [1, 2, 30, 40]}})", true, {1, 2, 30, 40}},
-        {R"({"frames": {"car": {"frame": {"x": 1, "y": 2, "w": 30, "h": 40}}}})", true, {1, 2, 30, 40}},
+        {R"({"car": [1, 2, 30, 40]})", true, {{1, 2, 30, 40}, {0.3f, 0.4f}}},
+        {R"({"car": {"x": 1, "y": 2, "w": 30, "h": 40}})", true, {{1, 2, 30, 40}, {0.3f, 0.4f}}},
+        {R"({"width": 64, "height": 64, "sprites": {"car": {"x": 1, "y": 2, "w": 30, "h": 40, "units": [3, 4]}}})",
+         true,
+         {{1, 2, 30, 40}, {3, 4}}},
+        {R"({"frames": {"car": {"frame": {"x": 1, "y": 2, "w": 30, "h": 40}}}})", true, {{1, 2, 30, 40}, {0.3f, 0.4f}}},
+        {R"({"sprites": {"car": {"x": 1, "y": 2, "w": 30, "h": 40, "units": [0, 4]}}})", false, {}},
         {R"({"car": [1, 2, 0, 40]})", false, {}},
         {R"({"sprites": {"car": "big"}})", false, {}},
         {R"([1, 2])", false, {}},
         {R"(not json)", false, {}},
     };
     for (const Case& c : cases) {
-        std::map<std::string, Rect> index;
+        std::map<std::string, AtlasEntry> index;
         std::string e = FrameTexture::parseIndex(c.json, index);
         EXPECT_EQ(e.empty(), c.ok) << c.json << ": " << e;
         if (c.ok) {
-            EXPECT_EQ(index["car"], c.car) << c.json;
+            EXPECT_EQ(index["car"].pixels, c.car.pixels) << c.json;
+            EXPECT_NEAR(index["car"].units.x, c.car.units.x, 1e-5) << c.json;
+            EXPECT_NEAR(index["car"].units.y, c.car.units.y, 1e-5) << c.json;
         }
     }
 }
@@ -39,7 +45,7 @@ TEST(FrameTexture, PutsSpritesGlyphsAndWhiteInOneImage) {
     for (std::size_t i = 0; i < red.size(); i += 4)
         red[i] = red[i + 3] = 255;
     // "outside" lies beyond the image and is dropped, so it draws as missing.
-    t.setAtlas(64, 32, red, {{"car", {0, 0, 32, 16}}, {"outside", {40, 20, 30, 30}}});
+    t.setAtlas(64, 32, red, {{"car", {{0, 0, 32, 16}, {1, 0.5f}}}, {"outside", {{40, 20, 30, 30}, {1, 1}}}});
     t.build(font);
 
     ASSERT_NE(t.sprite("car"), nullptr);

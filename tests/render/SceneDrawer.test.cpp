@@ -20,7 +20,7 @@ struct Drawing {
     Drawing() {
         EXPECT_EQ(font.load(ROADSIDE_SOURCE_DIR "/assets/fonts/Comfortaa-Bold.ttf", {32}), "");
         std::vector<std::uint8_t> px(64 * 64 * 4, 255);
-        texture.setAtlas(64, 64, px, {{"car_red_0", {0, 0, 64, 32}}, {"lever_on", {0, 32, 32, 32}}});
+        texture.setAtlas(64, 64, px, {{"car_red_0", {{0, 0, 64, 32}, {2, 1}}}, {"lever_on", {{0, 32, 32, 32}, {1, 1}}}});
         texture.build(font);
     }
     void build(Scene& s, Vec2 screen = {540, 960}) { drawer.build(s, screen, list); }
