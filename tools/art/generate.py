@@ -20,7 +20,7 @@ sys.path.insert(0, HERE)
 ROOT = os.path.dirname(os.path.dirname(HERE))
 OUT = os.path.join(ROOT, "assets", "sprites")
 
-FAMILIES = ["world", "station", "ui"]
+FAMILIES = ["world", "station", "cars", "character", "ui", "shop", "bonus", "achievements", "icon"]
 
 
 def collect():
