@@ -127,9 +127,6 @@ TEST(MenuButtons, HoveringFadesUnclampedAndLeavingRestoresWhite) {
 }
 
 TEST(MenuButtons, LinkButtonsOpenTheirLinkOncePerPress) {
-#if !defined(ROADSIDE_LINK_SOCIAL) || !defined(ROADSIDE_LINK_STORE)
-    GTEST_SKIP() << "this build has no link settings (cmake/settings/links.cmake not included)";
-#endif
     Menu m;
     Component& fb = m.comp("Facebook");
     Component& rate = m.comp("RateUs");
@@ -141,6 +138,7 @@ TEST(MenuButtons, LinkButtonsOpenTheirLinkOncePerPress) {
     rate.onPress();
     rate.onRelease();
     ASSERT_EQ(m.links.opened.size(), 2u);
+    EXPECT_TRUE(isWebLink(kSocialPageLink) && isWebLink(kStorePageLink)) << "the build sets both links";
     EXPECT_EQ(m.links.opened[0], kSocialPageLink);
     EXPECT_EQ(m.links.opened[1], kStorePageLink);
 }
