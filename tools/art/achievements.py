@@ -43,7 +43,7 @@ def symbol(kind, cx, cy):
 
 
 def medal(kind, tier, stars):
-    d = Doc(110, 110, density=2.0)
+    d = Doc(110, 110, density=1.4)
     ring = TIERS[tier]
     pts = []
     import math
@@ -65,7 +65,7 @@ def medal(kind, tier, stars):
 
 def stats_board():
     """Board behind the statistics texts on screen 1 (520 x 420)."""
-    d = Doc(520, 420, density=1.4)
+    d = Doc(520, 420, density=1.0)
     d.add(rect(120, 380, 20, 40, P.BROWN, stroke=O, sw=3), rect(380, 380, 20, 40, P.BROWN, stroke=O, sw=3))
     d.add(rect(6, 14, 508, 372, shade(P.NAVY, -0.3), rx=30, stroke=O, sw=4))
     d.add(rect(6, 6, 508, 372, P.NAVY, rx=30, stroke=O, sw=4))
@@ -79,7 +79,7 @@ def stats_board():
 
 def panel():
     """Backdrop of the in-game achievements screen (560 x 640): a 5-wide grid."""
-    d = Doc(560, 640, density=1.2)
+    d = Doc(560, 640, density=0.9)
     d.add(rect(4, 12, 552, 624, P.SHADOW, rx=36, opacity=0.2))
     d.add(rect(4, 4, 552, 624, P.PANEL_EDGE, rx=36, stroke=O, sw=3))
     d.add(rect(18, 70, 524, 544, P.PANEL, rx=24))

@@ -34,7 +34,7 @@ def limb(x, y, length, angle_deg, color, width, joint_bend=0, end=None):
 def figure(legs=(0, 0), arms=(10, -10), bob=0, tilt=0, mouth="smile", eyes="open", prop=None, knees=(0, 0),
            elbows=(-20, -20)):
     """arms/legs: (back, front) angles. Drawn back limbs first, then body, then front limbs."""
-    d = Doc(80, 128, density=2.4)
+    d = Doc(80, 128, density=1.6)
     hip = (40, 86 + bob)
     sh = (40, 58 + bob)
     leg_len, arm_len = 38, 32

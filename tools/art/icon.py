@@ -10,7 +10,7 @@ O = P.OUTLINE
 def app_icon():
     """512 x 512 with a full-bleed background (maskable-safe: the motif stays
     inside the central 80 %)."""
-    d = Doc(512, 512, density=1.0)
+    d = Doc(512, 512, density=0.5)
     d.add(rect(0, 0, 512, 512, d.linear([(0, "#52b4f2"), (1, "#c9ecfb")])))
     d.add(circle(400, 120, 46, P.SUN))
     d.add(rect(0, 360, 512, 152, P.GRASS))

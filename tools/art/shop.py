@@ -10,7 +10,7 @@ import glyphs as G
 import palette as P
 
 O = P.OUTLINE
-D = 2.2
+D = 1.6
 
 BUSINESSES = ["myjnia", "restaurant", "beer", "garage", "toilet", "fries", "turbo", "grocery", "hotdog"]
 BADGE = {"myjnia": P.BLUE, "restaurant": "#e85d75", "beer": P.ORANGE, "garage": "#5c6b8a", "toilet": P.TEAL,

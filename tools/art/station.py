@@ -236,8 +236,10 @@ def overlay(level, season, roofs, hw):
             for k in range(int(w // 26)):
                 ix = x0 + 10 + k * 26 + rng.uniform(-4, 4)
                 parts.append(poly([(ix - 3, y + 2), (ix + 3, y + 2), (ix, y + 10 + rng.uniform(0, 8))], "#e6f4ff"))
-        parts.append(path(f"M0,{GROUND + 8} L0,{GROUND - 4} Q{W / 4},{GROUND - 12} {W / 2},{GROUND - 4} "
-                          f"Q{3 * W / 4},{GROUND - 12} {W},{GROUND - 4} L{W},{GROUND + 8} Z", P.SNOW, stroke=P.SNOW_SHADE, sw=2))
+        x0, x1 = max(6, CX - hw - 70), min(W - 6, CX + hw + 70)
+        parts.append(path(f"M{x0},{GROUND + 6} Q{x0 + 6},{GROUND - 8} {x0 + 40},{GROUND - 6} Q{(x0 + CX) / 2},{GROUND - 12} {CX},{GROUND - 5} "
+                          f"Q{(x1 + CX) / 2},{GROUND - 12} {x1 - 40},{GROUND - 6} Q{x1 - 6},{GROUND - 8} {x1},{GROUND + 6} Z",
+                          P.SNOW, stroke=P.SNOW_SHADE, sw=2))
         # string of lights along the main roof
         x0, x1, y = roofs[0]
         pts = []
@@ -264,7 +266,6 @@ def overlay(level, season, roofs, hw):
             x = rng.uniform(10, W - 10)
             y = rng.uniform(30, GROUND - 40)
             parts.append(ellipse(x, y, 3.5, 2.2, P.BLOSSOM, opacity=0.9, transform=f"rotate({rng.randint(0, 90)} {x:.0f} {y:.0f})"))
-        parts.append(rect(0, GROUND - 2, W, 10, P.GRASS_LIGHT, opacity=0.8))
     elif season == "summer":
         # parasol and table on the free side, flower boxes under windows
         px = _trees(hw)[1] + 40 if _trees(hw)[1] + 56 < W else _trees(hw)[0] - 40
@@ -279,7 +280,6 @@ def overlay(level, season, roofs, hw):
             for k in range(5):
                 parts.append(circle(x + 6 + k * 9.5, GROUND - 15, 4.5, rng.choice([P.RED, P.YELLOW, P.PINK, P.WHITE]),
                                     stroke=O, sw=1))
-        parts.append(rect(0, GROUND - 2, W, 10, P.GRASS, opacity=0.8))
     elif season == "autumn":
         for k in range(22):
             x = rng.uniform(6, W - 6)
@@ -295,7 +295,7 @@ def overlay(level, season, roofs, hw):
 
 
 def building(level, season):
-    d = Doc(W, H, density=1.2)
+    d = Doc(W, H, density=1.1)
     parts, roofs, hw = base(level)
     d.add(parts)
     d.add(overlay(max(1, level), season, roofs, hw))
@@ -403,20 +403,19 @@ def dispenser(level):
 
 
 def price_board(pulse=False):
-    """The price board (260 x 130): the price text goes on the dark panel,
-    centred at (0, -0.12) from the sprite's centre, about 2.0 x 0.55 units."""
-    d = Doc(260, 130, density=1.8)
-    glow = P.YELLOW if pulse else None
-    if glow:
-        d.add(rect(2, 2, 256, 126, glow, rx=26, opacity=0.45))
-    d.add(rect(60, 110, 14, 20, P.GREY, stroke=O, sw=3), rect(186, 110, 14, 20, P.GREY, stroke=O, sw=3))
-    d.add(rect(8, 8, 244, 106, P.RED, rx=20, stroke=O, sw=4))
-    d.add(rect(14, 12, 232, 16, shade(P.RED, 0.3), rx=8, opacity=0.6))
-    d.add(rect(24, 38, 212, 64, "#1f2a38", rx=10, stroke=O, sw=3))
-    d.add(rect(30, 42, 200, 10, P.WHITE, rx=5, opacity=0.08))
-    d.add(circle(130, 12, 16, P.YELLOW, stroke=O, sw=3), drop(130, 13, 0.75, P.RED, stroke=O))
-    for x in (22, 238):
-        d.add(circle(x, 24, 4, P.YELLOW if pulse else P.WHITE, opacity=0.9))
+    """The price board (320 x 110, 3.2 x 1.1 units): the price text goes on
+    the dark panel, centred on the sprite, about 2.6 x 0.6 units."""
+    d = Doc(320, 110, density=1.8)
+    if pulse:
+        d.add(rect(1, 1, 318, 108, P.YELLOW, rx=26, opacity=0.5))
+    d.add(rect(5, 9, 310, 96, shade(P.RED, -0.3), rx=22, stroke=O, sw=4))
+    d.add(rect(5, 5, 310, 94, P.RED, rx=22, stroke=O, sw=4))
+    d.add(rect(16, 10, 288, 10, shade(P.RED, 0.35), rx=5, opacity=0.6))
+    d.add(rect(22, 24, 276, 64, "#1f2a38", rx=12, stroke=O, sw=3))
+    d.add(rect(28, 28, 264, 10, P.WHITE, rx=5, opacity=0.08))
+    for x in (13, 307):
+        d.add(circle(x, 55, 4, P.YELLOW if pulse else P.WHITE, opacity=0.9))
+    d.add(circle(42, 56, 13, P.YELLOW, stroke=O, sw=2.5), drop(42, 57, 0.62, P.RED, stroke=O))
     return d
 
 

@@ -51,7 +51,7 @@ def tab(kind, active=False):
 
 
 def panel(kind):
-    d = Doc(560, 400, density=1.4)
+    d = Doc(560, 400, density=1.0)
     edge = {"shop": P.PANEL_EDGE, "settings": "#c7b8ef"}[kind]
     d.add(rect(4, 10, 552, 388, P.SHADOW, rx=34, opacity=0.18))
     d.add(rect(4, 4, 552, 386, edge, rx=34, stroke=O, sw=3))

@@ -26,7 +26,7 @@ def cloud(cx, cy, s, color=P.CLOUD, opacity=0.95):
 
 def sky(n):
     top, bottom, theme = SCREENS[n]
-    d = Doc(600, 600, density=0.8)
+    d = Doc(600, 600, density=0.7)
     g = d.linear([(0, top), (1, bottom)])
     d.add(rect(0, 0, 600, 600, g))
     rng = random.Random(n * 17)
