@@ -4,6 +4,7 @@
 #include <stb_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -78,12 +79,18 @@ void FrameTexture::setAtlas(int width, int height, std::vector<std::uint8_t> rgb
 void FrameTexture::build(const Font& font) {
     constexpr int kWhite = 4;
     int fontW = font.bitmapWidth(), fontH = font.bitmapHeight();
+    // Rows below the lowest sprite are empty: the glyphs go there, so the
+    // texture grows as little as it can (GPUs cap its size).
+    int used = 0;
+    for (auto& [name, e] : index_)
+        used = std::max(used, static_cast<int>(std::ceil(e.pixels.y + e.pixels.h)) + 2);
+    used = std::min(used, atlasH_);
     width_ = std::max({atlasW_, fontW + kWhite + 2, 8});
-    fontY_ = atlasH_;
-    height_ = atlasH_ + std::max(fontH, kWhite + 2);
+    fontY_ = used;
+    height_ = used + std::max(fontH, kWhite + 2);
     pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 0);
     auto at = [&](int x, int y) { return (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4; };
-    for (int y = 0; y < atlasH_; ++y)
+    for (int y = 0; y < used; ++y)
         std::copy_n(atlas_.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * static_cast<std::size_t>(atlasW_) * 4),
                     atlasW_ * 4, pixels_.begin() + static_cast<std::ptrdiff_t>(at(0, y)));
     // Glyph coverage goes to alpha over white, so a tint colours the text.
@@ -103,7 +110,7 @@ void FrameTexture::build(const Font& font) {
     sprites_.clear();
     for (auto& [name, entry] : index_) {
         const Rect& r = entry.pixels;
-        if (r.x < 0 || r.y < 0 || r.x + r.w > static_cast<float>(atlasW_) || r.y + r.h > static_cast<float>(atlasH_))
+        if (r.x < 0 || r.y < 0 || r.x + r.w > static_cast<float>(atlasW_) || r.y + r.h > static_cast<float>(fontY_))
             continue; // outside the image: treated as missing
         // Half a texel in, so filtering never picks up a neighbour.
         sprites_[name] = {{(r.x + 0.5f) / fw, (r.y + 0.5f) / fh, (r.x + r.w - 0.5f) / fw, (r.y + r.h - 0.5f) / fh},

@@ -111,7 +111,15 @@ void SceneDrawer::build(const Scene& scene, Vec2 screen, DrawList& out) {
     }
 }
 
+bool SceneDrawer::skipped(const GameObject& o) const {
+    auto* g = o.get<Graphic>();
+    for (const std::string& p : skip_)
+        if (o.name().rfind(p, 0) == 0 || (g && g->sprite.rfind(p, 0) == 0)) return true;
+    return false;
+}
+
 void SceneDrawer::drawObject(const GameObject& o, const Mapping& base, DrawList& out) {
+    if (!skip_.empty() && skipped(o)) return;
     std::size_t firstVertex = out.vertices().size();
     Animator::Pose pose;
     if (auto* a = o.get<Animator>(); a && a->enabled) pose = a->pose();

@@ -45,6 +45,9 @@ class SceneDrawer {
         Rect pixels;
     };
     void recordBounds(bool on) { record_ = on; }
+    // Objects not to draw: a name or sprite name starting with any of these
+    // (tests compare a frame with and without them).
+    void skip(std::vector<std::string> prefixes) { skip_ = std::move(prefixes); }
     const std::vector<Drawn>& drawn() const { return drawn_; }
 
   private:
@@ -59,6 +62,8 @@ class SceneDrawer {
     std::set<std::string> missing_;
     std::vector<const GameObject*> sorted_;
     bool record_ = false;
+    std::vector<std::string> skip_;
+    bool skipped(const GameObject& o) const;
     std::vector<Drawn> drawn_;
 };
 

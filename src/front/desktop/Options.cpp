@@ -25,6 +25,7 @@ const char* usage() {
     return "usage: roadside [--screenshot FILE [--after SECONDS] [--frames N] [--show]]\n"
            "                [--screen WxH] [--memory-store] [--seed S] [--mute] [--stats]\n"
            "                [--scene FILE] [--atlas DIR] [--layout FILE]\n"
+           "                [--skip NAME,...]\n"
            "Screenshots run the game clock at 60 frames a second of game time, so\n"
            "--seed S gives the same picture every time.\n"
            "       roadside --headless [protocol options]\n";
@@ -78,6 +79,16 @@ std::string parseOptions(int argc, char** argv, Options& o, bool& help) {
         } else if (a == "--layout") {
             if (!value(v)) return "--layout needs a file name";
             o.layout = v;
+        } else if (a == "--skip") {
+            if (!value(v)) return "--skip needs a list of names";
+            std::string list = v;
+            for (std::size_t start = 0; start <= list.size();) {
+                std::size_t comma = list.find(',', start);
+                std::string one = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+                if (!one.empty()) o.skip.push_back(one);
+                if (comma == std::string::npos) break;
+                start = comma + 1;
+            }
         } else if (a == "--atlas") {
             if (!value(v)) return "--atlas needs a folder";
             o.atlas = v;

@@ -8,6 +8,7 @@
 #include "platform/MemoryStore.h"
 #include "platform/store/SqliteStore.h"
 #include "platform/store/StorePath.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/TextLabel.h"
 #include "render/Png.h"
 #include "render/View.h"
@@ -60,6 +61,7 @@ std::string writeLayout(const std::string& path, const Scene& scene, const rende
                                 {"rect", {d.pixels.x, static_cast<float>(h) - d.pixels.y - d.pixels.h, d.pixels.w,
                                           d.pixels.h}}};
         if (auto* t = o->get<TextLabel>()) entry["text"] = t->text;
+        if (auto* g = o->get<Graphic>()) entry["sprite"] = g->sprite;
         objects.push_back(std::move(entry));
     }
     std::ofstream out(path);
@@ -95,6 +97,7 @@ int main(int argc, char** argv) {
 
     render::View view;
     view.drawer().recordBounds(!opt.layout.empty());
+    view.drawer().skip(opt.skip);
     std::string atlasDir = opt.atlas.empty() ? ROADSIDE_ATLAS_DIR : opt.atlas;
     if (auto e = view.loadAssets(ROADSIDE_ASSET_DIR "/fonts/Comfortaa-Bold.ttf", atlasDir, engine.log()); !e.empty())
         return fail(e);

@@ -1,0 +1,258 @@
+// Render checks of the real game binary in a window (run under Xvfb by
+// ctest): the main screen draws the price board's text, the building and a
+// car where the layout says they are, and a click on the price board
+// through the window raises the price.
+//
+//   roadside_render_check main-screen|click ROADSIDE SOURCE_DIR WORK_DIR
+//
+// Exit 0: passed, 1: failed, 77: the scene has no price board yet (skipped).
+#include <nlohmann/json.hpp>
+#include <stb_image.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using nlohmann::json;
+
+std::string roadside, sourceDir, workDir;
+
+struct Image {
+    int w = 0, h = 0;
+    std::vector<unsigned char> px;
+    const unsigned char* at(int x, int y) const { return &px[(static_cast<std::size_t>(y) * w + x) * 4]; }
+};
+
+std::optional<Image> loadPng(const std::string& path) {
+    Image img;
+    int n = 0;
+    unsigned char* d = stbi_load(path.c_str(), &img.w, &img.h, &n, 4);
+    if (!d) return std::nullopt;
+    img.px.assign(d, d + static_cast<std::size_t>(img.w) * img.h * 4);
+    stbi_image_free(d);
+    return img;
+}
+
+std::optional<json> loadJson(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) return std::nullopt;
+    json j = json::parse(in, nullptr, false);
+    if (j.is_discarded()) return std::nullopt;
+    return j;
+}
+
+pid_t start(std::vector<std::string> args) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        std::vector<char*> argv;
+        for (auto& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+int finish(pid_t pid) {
+    int status = 0;
+    if (waitpid(pid, &status, 0) < 0) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Runs the game for a screenshot; returns false (and says why) on failure.
+bool shoot(const std::string& name, float after, std::vector<std::string> extra = {}) {
+    std::vector<std::string> args = {roadside,
+                                     "--screenshot",
+                                     workDir + "/" + name + ".png",
+                                     "--layout",
+                                     workDir + "/" + name + ".json",
+                                     "--after",
+                                     std::to_string(after),
+                                     "--screen",
+                                     "390x844",
+                                     "--seed",
+                                     "5",
+                                     "--mute"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    int rc = finish(start(args));
+    if (rc != 0) std::fprintf(stderr, "render check: the game exited with %d for %s\n", rc, name.c_str());
+    return rc == 0;
+}
+
+bool sceneHasPriceBoard() {
+    for (const char* f : {"economy.json", "main.json"}) {
+        std::ifstream in(sourceDir + "/assets/scene/" + f);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        if (ss.str().find("\"PriceUI\"") != std::string::npos) return true;
+    }
+    return false;
+}
+
+struct Entry {
+    std::string path, text, sprite;
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+std::vector<Entry> entries(const json& layout) {
+    std::vector<Entry> out;
+    for (auto& o : layout["objects"]) {
+        Entry e;
+        e.path = o.value("path", "");
+        e.text = o.value("text", "");
+        e.sprite = o.value("sprite", "");
+        auto r = o["rect"];
+        e.x = static_cast<int>(r[0].get<float>());
+        e.y = static_cast<int>(r[1].get<float>());
+        e.w = static_cast<int>(r[2].get<float>());
+        e.h = static_cast<int>(r[3].get<float>());
+        out.push_back(e);
+    }
+    return out;
+}
+
+std::string lastName(const std::string& path) {
+    auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool onScreen(const Entry& e, const Image& img) {
+    return e.w > 4 && e.h > 4 && e.x >= 0 && e.y >= 0 && e.x + e.w <= img.w && e.y + e.h <= img.h;
+}
+
+// The price board's label: under PriceUI, with a digit in its text.
+const Entry* priceLabel(const std::vector<Entry>& es) {
+    for (const Entry& e : es)
+        if (e.path.rfind("PriceUI", 0) == 0 && e.text.find_first_of("0123456789") != std::string::npos) return &e;
+    return nullptr;
+}
+
+// Share of the rectangle's pixels that differ between two frames.
+double changed(const Image& a, const Image& b, const Entry& e) {
+    long n = 0, diff = 0;
+    for (int y = e.y; y < e.y + e.h; ++y)
+        for (int x = e.x; x < e.x + e.w; ++x) {
+            const unsigned char *p = a.at(x, y), *q = b.at(x, y);
+            ++n;
+            diff += std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 60;
+        }
+    return n ? static_cast<double>(diff) / static_cast<double>(n) : 0;
+}
+
+long long digitsOf(const std::string& s) {
+    long long v = 0;
+    for (char c : s)
+        if (c >= '0' && c <= '9') v = v * 10 + (c - '0');
+    return v;
+}
+
+int mainScreen() {
+    // A car must stand on screen: try a few moments of the same seeded game.
+    for (float after : {8.0f, 11.0f, 14.0f, 17.0f}) {
+        if (!shoot("main", after)) return 1;
+        auto layout = loadJson(workDir + "/main.json");
+        auto a = loadPng(workDir + "/main.png");
+        if (!layout || !a) return std::fprintf(stderr, "render check: no screenshot or layout\n"), 1;
+        auto es = entries(*layout);
+        const Entry* price = priceLabel(es);
+        const Entry* building = nullptr;
+        const Entry* car = nullptr;
+        for (const Entry& e : es) {
+            if (!building && e.sprite.rfind("building_", 0) == 0 && onScreen(e, *a)) building = &e;
+            if (!car && e.sprite.rfind("car_", 0) == 0 && e.path.find("(Clone)") != std::string::npos &&
+                onScreen(e, *a))
+                car = &e;
+        }
+        if (!price) return std::fprintf(stderr, "render check: the price board's text was not drawn\n"), 1;
+        if (!building) return std::fprintf(stderr, "render check: no building sprite was drawn on screen\n"), 1;
+        if (!car) {
+            std::fprintf(stderr, "render check: no car on screen after %.0f s, trying later\n", after);
+            continue;
+        }
+        // The same frame without them: their pixels must be what changes.
+        if (!shoot("without", after, {"--skip", "car_,building_," + lastName(price->path)})) return 1;
+        auto b = loadPng(workDir + "/without.png");
+        if (!b || b->w != a->w || b->h != a->h) return std::fprintf(stderr, "render check: bad second frame\n"), 1;
+        struct Need {
+            const char* what;
+            const Entry* e;
+            double share;
+        } needs[] = {{"price text", price, 0.04}, {"building", building, 0.2}, {"car", car, 0.2}};
+        int failed = 0;
+        for (const Need& n : needs) {
+            double c = changed(*a, *b, *n.e);
+            std::printf("render check: %s %s at %d,%d %dx%d: %.0f %% of its pixels drawn\n", n.what,
+                        n.e->path.c_str(), n.e->x, n.e->y, n.e->w, n.e->h, c * 100);
+            if (c < n.share) {
+                std::fprintf(stderr, "render check: too few %s pixels\n", n.what);
+                ++failed;
+            }
+        }
+        return failed ? 1 : 0;
+    }
+    std::fprintf(stderr, "render check: no car came on screen\n");
+    return 1;
+}
+
+int click() {
+    const float after = 6;
+    if (!shoot("before", after)) return 1;
+    auto layout = loadJson(workDir + "/before.json");
+    if (!layout) return 1;
+    auto es = entries(*layout);
+    const Entry* price = priceLabel(es);
+    if (!price) return std::fprintf(stderr, "render check: the price board's text was not drawn\n"), 1;
+    Entry target = *price;
+
+    pid_t game = start({roadside, "--screenshot", workDir + "/after.png", "--layout", workDir + "/after.json",
+                        "--after", std::to_string(after), "--screen", "390x844", "--seed", "5", "--mute", "--show"});
+    std::string x = std::to_string(target.x + target.w / 2), y = std::to_string(target.y + target.h / 2);
+    std::string cmd = "xdotool search --sync --onlyvisible --name '^Roadside$' | head -n 1 > '" + workDir + "/wid'";
+    if (std::system(cmd.c_str()) != 0) return std::fprintf(stderr, "render check: no window appeared\n"), 1;
+    std::ifstream widIn(workDir + "/wid");
+    std::string wid;
+    widIn >> wid;
+    // A press and release over the board, a moment apart.
+    std::string clickCmd = "xdotool mousemove --window " + wid + " " + x + " " + y + " sleep 0.2 mousedown 1 sleep 0.1 mouseup 1";
+    if (std::system(clickCmd.c_str()) != 0) return std::fprintf(stderr, "render check: xdotool failed\n"), 1;
+    if (int rc = finish(game); rc != 0) return std::fprintf(stderr, "render check: the game exited with %d\n", rc), 1;
+    auto later = loadJson(workDir + "/after.json");
+    if (!later) return 1;
+    auto es2 = entries(*later);
+    const Entry* raised = priceLabel(es2);
+    if (!raised) return std::fprintf(stderr, "render check: no price text after the click\n"), 1;
+    std::printf("render check: price '%s' before, '%s' after a click at %s,%s\n", price->text.c_str(),
+                raised->text.c_str(), x.c_str(), y.c_str());
+    return digitsOf(raised->text) > digitsOf(price->text) ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: %s main-screen|click ROADSIDE SOURCE_DIR WORK_DIR\n", argv[0]);
+        return 2;
+    }
+    std::string mode = argv[1];
+    roadside = argv[2];
+    sourceDir = argv[3];
+    workDir = argv[4];
+    if (!sceneHasPriceBoard()) {
+        std::printf("render check: the scene has no price board yet\n");
+        return 77;
+    }
+    if (mode == "main-screen") return mainScreen();
+    if (mode == "click") return click();
+    return 2;
+}
