@@ -37,7 +37,7 @@ std::string parseNotes(const std::string& text, std::vector<Note>& out) {
             char* end = nullptr;
             std::string b = tok.substr(colon + 1);
             n.beats = std::strtof(b.c_str(), &end);
-            if (b.empty() || *end != '\0' || !(n.beats > 0) || n.beats > 64) return "bad length in '" + tok + "'";
+            if (b.empty() || *end != '\0' || !(n.beats > 0) || n.beats > 256) return "bad length in '" + tok + "'";
         }
         if (pitch != "r") {
             std::size_t start = 0;
