@@ -47,6 +47,8 @@ void Engine::frame(float dt) {
         scene_->startPending();
     }
     pointer_.deliver(*scene_, input_);
+    for (auto& h : pointerHooks_)
+        h();
     scene_->startPending();
     // A snapshot: components added during this pass get their first frame
     // next time, after their onStart.

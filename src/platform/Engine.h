@@ -57,6 +57,9 @@ class Engine {
     // Called at the start of each frame, after input; clients raise their
     // events here so the game sees them on its own thread.
     void addFrameStartHook(std::function<void()> hook) { frameStartHooks_.push_back(std::move(hook)); }
+    // Called right after the frame's pointer events were delivered; the
+    // automation protocol delivers its own object events here.
+    void addPointerHook(std::function<void()> hook) { pointerHooks_.push_back(std::move(hook)); }
     // Called right after a reload built the new scene.
     void addReloadHook(std::function<void()> hook) { reloadHooks_.push_back(std::move(hook)); }
 
@@ -78,6 +81,7 @@ class Engine {
     SceneData data_;
     std::unique_ptr<Scene> scene_;
     std::vector<std::function<void()>> frameStartHooks_;
+    std::vector<std::function<void()>> pointerHooks_;
     std::vector<std::function<void()>> reloadHooks_;
     bool reloadRequested_ = false;
     long long fixedSteps_ = 0;
