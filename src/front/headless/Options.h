@@ -1,0 +1,28 @@
+#pragma once
+// The command line of the headless game:
+//   roadside --headless [--seed N] [--store FILE | --memory-store]
+//            [--screen WxH] [--fps F] [--scene FILE]
+#include "platform/Math.h"
+
+#include <cstdint>
+#include <string>
+
+namespace roadside::headless {
+
+struct Options {
+    std::uint64_t seed = 1;
+    std::string storePath; // "" with the in-memory store
+    Vec2 screen{1080, 1920};
+    float fps = 60;
+    std::string scenePath = ROADSIDE_ASSET_DIR "/scene/main.json";
+    // Most frames one op may run, so a typo cannot stall a session for hours.
+    long long maxFramesPerOp = 10'000'000;
+
+    float frameTime() const { return 1.0f / fps; }
+};
+
+// Reads the command line into `out`. Returns "" or the message to show;
+// sets `help` (and returns "") when --help asked for the usage text.
+std::string parseOptions(int argc, const char* const* argv, Options& out, std::string& help);
+
+} // namespace roadside::headless
