@@ -12,8 +12,8 @@
 namespace roadside::headless {
 namespace {
 
-nlohmann::json describe(const GameObject& o) {
-    nlohmann::json d = {{"exists", true},
+nlohmann::ordered_json describe(const GameObject& o) {
+    nlohmann::ordered_json d = {{"exists", true},
                         {"name", o.name()},
                         {"path", o.path()},
                         {"active", o.activeInHierarchy()},

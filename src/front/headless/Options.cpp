@@ -27,7 +27,14 @@ std::string parseOptions(int argc, const char* const* argv, Options& out, std::s
     bool headless = false, memory = false;
     std::string screen;
     app.add_flag("--headless", headless, "Run without a window, driven by the automation protocol");
-    app.add_option("--seed", out.seed, "Seed of the game's random generator (default 1)");
+    app.add_option("--seed", out.seed, "Seed of the game's random generator (default 1)")
+        ->check(CLI::Validator(
+            [](std::string& v) {
+                return !v.empty() && v.find_first_not_of("0123456789") == std::string::npos
+                           ? std::string()
+                           : "expected a whole number, 0 or more";
+            },
+            "N"));
     auto* store = app.add_option("--store", out.storePath, "Open (or create) the saved game in this SQLite file");
     auto* mem = app.add_flag("--memory-store", memory, "Start from an empty in-memory store (the default)");
     store->excludes(mem);

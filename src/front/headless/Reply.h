@@ -1,5 +1,6 @@
 #pragma once
-// What an op answers: {"ok":true, ...fields} or {"ok":false,"error":"..."}.
+// What an op answers: {"ok":true, ...fields} or {"ok":false,"error":"..."},
+// with "ok" first and the other fields in the order the op gave them.
 #include <nlohmann/json.hpp>
 
 #include <string>
@@ -7,17 +8,18 @@
 namespace roadside::headless {
 
 struct Reply {
-    nlohmann::json body;
+    nlohmann::ordered_json body;
 
-    static Reply ok(nlohmann::json fields = nlohmann::json::object()) {
-        Reply r{std::move(fields)};
-        if (!r.body.is_object()) r.body = nlohmann::json::object();
+    static Reply ok(const nlohmann::ordered_json& fields = nlohmann::ordered_json::object()) {
+        Reply r;
         r.body["ok"] = true;
+        if (fields.is_object())
+            for (auto& [k, v] : fields.items())
+                r.body[k] = v;
         return r;
     }
     static Reply error(std::string message) {
         Reply r;
-        r.body = nlohmann::json::object();
         r.body["ok"] = false;
         r.body["error"] = std::move(message);
         return r;

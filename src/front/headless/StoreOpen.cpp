@@ -1,14 +1,26 @@
 #include "front/headless/StoreOpen.h"
 
 #include "platform/MemoryStore.h"
+#ifndef __EMSCRIPTEN__
+#include "platform/store/SqliteStore.h"
+#endif
 
 namespace roadside::headless {
 
 std::string openStore(const Options& options, std::shared_ptr<PreferenceStore>& out) {
-    if (!options.storePath.empty())
-        return "--store: this build has no SQLite store yet; use --memory-store";
-    out = std::make_shared<MemoryStore>();
+    if (options.storePath.empty()) {
+        out = std::make_shared<MemoryStore>();
+        return "";
+    }
+#ifdef __EMSCRIPTEN__
+    return "--store: this build has no SQLite store";
+#else
+    // The store never fails to open: an unreadable file is set aside and a
+    // new game starts, with a notice on standard error; a store that cannot
+    // be written at all still runs, unsaved, and says so there too.
+    out = std::make_shared<SqliteStore>(options.storePath);
     return "";
+#endif
 }
 
 } // namespace roadside::headless
