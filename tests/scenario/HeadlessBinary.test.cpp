@@ -76,7 +76,8 @@ TEST(HeadlessBinary, ABadCommandLineIsRefusedWithTheReason) {
     for (const Case& c : cases) {
         test::ProtocolProcess p(c.args);
         EXPECT_EQ(p.finish(), c.code) << c.args.front();
-        EXPECT_NE(p.stderrText().find(c.message), std::string::npos) << c.args.front() << ": " << p.stderrText();
+        EXPECT_NE(p.stderrText().find(c.message), std::string::npos)
+            << c.args.front() << ": " << p.stderrText();
         EXPECT_EQ(p.rest(), "");
     }
 }
@@ -91,7 +92,8 @@ TEST(HeadlessBinary, StoreOpensTheSqliteFileAndAnUnreadableOneIsSetAside) {
         store.commit();
     }
     test::ProtocolProcess p({"--store", path});
-    EXPECT_EQ(p.send(R"({"op":"store","key":"priceGas"})"), json::parse(R"({"ok":true,"value":42,"type":"int"})"));
+    EXPECT_EQ(p.send(R"({"op":"store","key":"priceGas"})"),
+              json::parse(R"({"ok":true,"value":42,"type":"int"})"));
     EXPECT_EQ(p.send(R"({"op":"store","key":"who"})")["value"], "me");
     EXPECT_EQ(p.finish(), 0);
 

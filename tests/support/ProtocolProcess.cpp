@@ -29,7 +29,8 @@ ProtocolProcess::ProtocolProcess(const std::vector<std::string>& args) {
         ::dup2(toChild[0], STDIN_FILENO);
         ::dup2(fromChild[1], STDOUT_FILENO);
         ::dup2(errFd, STDERR_FILENO);
-        ::close(toChild[0]), ::close(toChild[1]), ::close(fromChild[0]), ::close(fromChild[1]), ::close(errFd);
+        ::close(toChild[0]), ::close(toChild[1]), ::close(fromChild[0]), ::close(fromChild[1]),
+            ::close(errFd);
         std::vector<char*> cargv;
         for (auto& a : argv)
             cargv.push_back(a.data());

@@ -17,7 +17,8 @@ SceneData readScene(const std::string& path) {
 ProtocolSession::ProtocolSession(headless::Options options, std::shared_ptr<MemoryStore> store)
     : ProtocolSession(options, std::move(store), readScene(options.scenePath)) {}
 
-ProtocolSession::ProtocolSession(headless::Options options, std::shared_ptr<MemoryStore> store, SceneData data)
+ProtocolSession::ProtocolSession(headless::Options options, std::shared_ptr<MemoryStore> store,
+                                 SceneData data)
     : options_(std::move(options)), store_(store ? std::move(store) : std::make_shared<MemoryStore>()),
       data_(data) {
     session_ = std::make_unique<headless::Session>(options_, store_, std::move(data));

@@ -37,7 +37,8 @@ class ProtocolSession {
     nlohmann::json ok(const nlohmann::json& request);
 
     // Shortcuts for get/set; an empty component means "any that has it".
-    nlohmann::json get(const std::string& object, const std::string& field, const std::string& component = "");
+    nlohmann::json get(const std::string& object, const std::string& field,
+                       const std::string& component = "");
     void set(const std::string& object, const std::string& field, const nlohmann::json& value,
              const std::string& component = "");
 

@@ -31,8 +31,8 @@ std::string findField(const Target& t, const std::string& field, Component*& own
         if (field == kEnabled) return "";
         if (t.component->classInfo()) info = t.component->classInfo()->field(field);
         if (info) return "";
-        return t.component->className() + " has no field '" + field + "' (fields: " + fieldList(*t.component) +
-               ")";
+        return t.component->className() + " has no field '" + field +
+               "' (fields: " + fieldList(*t.component) + ")";
     }
     if (field == kEnabled) {
         if (t.object->components().size() == 1) {
@@ -108,9 +108,9 @@ ROADSIDE_PROTOCOL_OP(call, session, request) {
                 break;
             }
     if (!op) {
-        std::string where = t.component ? t.component->className() + " on '" + t.object->path() + "'"
-                                        : "any component of '" + t.object->path() + "' (" +
-                                              componentList(*t.object) + ")";
+        std::string where =
+            t.component ? t.component->className() + " on '" + t.object->path() + "'"
+                        : "any component of '" + t.object->path() + "' (" + componentList(*t.object) + ")";
         return Reply::error("no operation '" + operation + "' on " + where);
     }
     op->invoke(*owner);

@@ -22,8 +22,10 @@ Reply button(Session& session, const Request& request, bool down) {
     Vec2 p = session.pointer();
     if (auto e = readPixel(request, p, true); !e.empty()) return Reply::error(e);
     if (request.has("x")) session.movePointer(p);
-    if (down) session.engine().input().queueDown(p);
-    else session.engine().input().queueUp(p);
+    if (down)
+        session.engine().input().queueDown(p);
+    else
+        session.engine().input().queueUp(p);
     return Reply::ok();
 }
 
@@ -31,7 +33,8 @@ Reply button(Session& session, const Request& request, bool down) {
 std::string eventTarget(Session& session, const Request& request, GameObject*& out) {
     Target t;
     if (auto e = requireTarget(session.scene(), request, t); !e.empty()) return e;
-    if (!t.object->activeInHierarchy()) return "'" + t.object->path() + "' is inactive: it takes no pointer events";
+    if (!t.object->activeInHierarchy())
+        return "'" + t.object->path() + "' is inactive: it takes no pointer events";
     out = t.object;
     return "";
 }
@@ -66,7 +69,8 @@ ROADSIDE_PROTOCOL_OP(tap, session, request) {
 
 ROADSIDE_PROTOCOL_OP(touches, session, request) {
     long long n = 0;
-    if (auto e = request.integer("n", n, 0, std::numeric_limits<int>::max()); !e.empty()) return Reply::error(e);
+    if (auto e = request.integer("n", n, 0, std::numeric_limits<int>::max()); !e.empty())
+        return Reply::error(e);
     session.engine().input().setTouchCount(static_cast<int>(n));
     return Reply::ok();
 }
@@ -82,7 +86,8 @@ ROADSIDE_PROTOCOL_OP(event, session, request) {
     const ObjectEvent* event = nullptr;
     for (auto& [n, k] : kinds)
         if (kind == n) event = &k;
-    if (!event) return Reply::error("'event' must be press, release, enter, over or exit, not '" + kind + "'");
+    if (!event)
+        return Reply::error("'event' must be press, release, enter, over or exit, not '" + kind + "'");
     GameObject* o = nullptr;
     if (auto e = eventTarget(session, request, o); !e.empty()) return Reply::error(e);
     session.queueObjectEvent(o->id(), *event);

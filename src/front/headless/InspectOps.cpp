@@ -13,17 +13,18 @@ namespace roadside::headless {
 namespace {
 
 nlohmann::ordered_json describe(const GameObject& o) {
-    nlohmann::ordered_json d = {{"exists", true},
-                        {"name", o.name()},
-                        {"path", o.path()},
-                        {"active", o.activeInHierarchy()},
-                        {"activeSelf", o.activeSelf()},
-                        {"position", vecJson(o.worldPosition())},
-                        {"localPosition", vecJson(o.localPosition)},
-                        {"scale", vecJson(o.localScale)},
-                        {"parent", o.parent() ? nlohmann::json(o.parent()->path()) : nlohmann::json()},
-                        {"layer", o.layer},
-                        {"order", o.order}};
+    nlohmann::ordered_json d = {
+        {"exists", true},
+        {"name", o.name()},
+        {"path", o.path()},
+        {"active", o.activeInHierarchy()},
+        {"activeSelf", o.activeSelf()},
+        {"position", vecJson(o.worldPosition())},
+        {"localPosition", vecJson(o.localPosition)},
+        {"scale", vecJson(o.localScale)},
+        {"parent", o.parent() ? nlohmann::json(o.parent()->path()) : nlohmann::json()},
+        {"layer", o.layer},
+        {"order", o.order}};
     nlohmann::json components = nlohmann::json::array();
     for (auto& c : o.components())
         components.push_back(c->className());
@@ -49,9 +50,12 @@ ROADSIDE_PROTOCOL_OP(object, session, request) {
     Target t;
     std::string message;
     switch (findTarget(session.scene(), request, t, message)) {
-    case Lookup::BadRequest: return Reply::error(message);
-    case Lookup::Missing: return Reply::ok({{"exists", false}});
-    case Lookup::Found: break;
+    case Lookup::BadRequest:
+        return Reply::error(message);
+    case Lookup::Missing:
+        return Reply::ok({{"exists", false}});
+    case Lookup::Found:
+        break;
     }
     return Reply::ok(describe(*t.object));
 }

@@ -59,8 +59,9 @@ bool registerSetup(SetupHook hook);
                                                          const ::roadside::headless::Request& request);      \
     [[maybe_unused]] static const bool roadsideOpRegistered_##name =                                         \
         ::roadside::headless::registerOp(#name, &roadsideOp_##name);                                         \
-    static ::roadside::headless::Reply roadsideOp_##name([[maybe_unused]] ::roadside::headless::Session& session, \
-                                                         [[maybe_unused]] const ::roadside::headless::Request& request)
+    static ::roadside::headless::Reply roadsideOp_##name(                                                    \
+        [[maybe_unused]] ::roadside::headless::Session& session,                                             \
+        [[maybe_unused]] const ::roadside::headless::Request& request)
 
 #define ROADSIDE_SESSION_SETUP(name, session)                                                                \
     static void roadsideSetup_##name(::roadside::headless::Session& session);                                \

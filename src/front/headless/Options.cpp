@@ -35,7 +35,8 @@ std::string parseOptions(int argc, const char* const* argv, Options& out, std::s
                            : "expected a whole number, 0 or more";
             },
             "N"));
-    auto* store = app.add_option("--store", out.storePath, "Open (or create) the saved game in this SQLite file");
+    auto* store =
+        app.add_option("--store", out.storePath, "Open (or create) the saved game in this SQLite file");
     auto* mem = app.add_flag("--memory-store", memory, "Start from an empty in-memory store (the default)");
     store->excludes(mem);
     app.add_option("--screen", screen, "Screen size in pixels, WxH (default 1080x1920)");

@@ -23,7 +23,9 @@ class Request {
     std::string optionalInteger(const char* key, long long& out, long long min, long long max) const {
         return has(key) ? integer(key, out, min, max) : "";
     }
-    std::string optionalText(const char* key, std::string& out) const { return has(key) ? text(key, out) : ""; }
+    std::string optionalText(const char* key, std::string& out) const {
+        return has(key) ? text(key, out) : "";
+    }
 
   private:
     const nlohmann::json& body_;

@@ -43,7 +43,8 @@ void Session::runFrames(long long n) {
 }
 
 Reply Session::clockReply() {
-    return Reply::ok({{"time", floatJson(engine_->clock().time())}, {"frame", engine_->clock().frameCount()}});
+    return Reply::ok(
+        {{"time", floatJson(engine_->clock().time())}, {"frame", engine_->clock().frameCount()}});
 }
 
 void Session::movePointer(Vec2 p) {
@@ -80,15 +81,22 @@ void Session::deliverObjectEvents() {
             if (pressedId_ == e.objectId) each(&Component::onClick);
             pressedId_ = 0;
             break;
-        case ObjectEvent::Enter: each(&Component::onPointerEnter); break;
-        case ObjectEvent::Over: each(&Component::onPointerOver); break;
-        case ObjectEvent::Exit: each(&Component::onPointerExit); break;
+        case ObjectEvent::Enter:
+            each(&Component::onPointerEnter);
+            break;
+        case ObjectEvent::Over:
+            each(&Component::onPointerOver);
+            break;
+        case ObjectEvent::Exit:
+            each(&Component::onPointerExit);
+            break;
         }
     }
 }
 
 Reply Session::handle(const nlohmann::json& request) {
-    if (!request.is_object()) return Reply::error("expected a JSON object such as {\"op\":\"frames\",\"n\":1}");
+    if (!request.is_object())
+        return Reply::error("expected a JSON object such as {\"op\":\"frames\",\"n\":1}");
     auto op = request.find("op");
     if (op == request.end()) return Reply::error("'op' is missing (ops: " + knownOps() + ")");
     if (!op->is_string()) return Reply::error("'op' must be a string (ops: " + knownOps() + ")");

@@ -39,7 +39,8 @@ Lookup findTarget(const Scene& scene, const Request& request, Target& out, std::
     if (request.has("object")) {
         for (GameObject* o : scene.findAll(name))
             consider(o);
-        if (scene.findAll(name).empty() && name.find('/') != std::string::npos) consider(scene.findPath(name));
+        if (scene.findAll(name).empty() && name.find('/') != std::string::npos)
+            consider(scene.findPath(name));
     } else {
         for (auto& o : scene.objects())
             consider(o.get());
@@ -49,9 +50,11 @@ Lookup findTarget(const Scene& scene, const Request& request, Target& out, std::
     if (!cls.empty()) what += " with a " + cls;
     GameObject* chosen = nullptr;
     if (index >= 0) {
-        if (static_cast<std::size_t>(index) < candidates.size()) chosen = candidates[index];
-        else message = "no " + what + " at index " + std::to_string(index) + " (there are " +
-                       std::to_string(candidates.size()) + ")";
+        if (static_cast<std::size_t>(index) < candidates.size())
+            chosen = candidates[index];
+        else
+            message = "no " + what + " at index " + std::to_string(index) + " (there are " +
+                      std::to_string(candidates.size()) + ")";
     } else {
         for (GameObject* o : candidates)
             if (o->activeInHierarchy()) {

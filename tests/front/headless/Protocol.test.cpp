@@ -90,8 +90,9 @@ TEST_F(Protocol, EventAndClickReachOnlyThatObjectAfterTheFixedStepsAndBeforeUpda
     trace().clear();
     for (const char* e : {"press", "over", "exit", "release"})
         s.ok({{"op", "event"}, {"object", "Box"}, {"event", e}});
-    EXPECT_EQ(trace(), (Trace{"box:fixed", "box:press", "box:update", "box:fixed", "box:over", "box:update",
-                              "box:fixed", "box:exit", "box:update", "box:release", "box:click", "box:update"}))
+    EXPECT_EQ(trace(),
+              (Trace{"box:fixed", "box:press", "box:update", "box:fixed", "box:over", "box:update",
+                     "box:fixed", "box:exit", "box:update", "box:release", "box:click", "box:update"}))
         << "a release after a press of the same object clicks it";
     trace().clear();
     s.ok({{"op", "event"}, {"object", "Box"}, {"event", "release"}});
@@ -130,7 +131,8 @@ TEST_F(Protocol, CallInvokesAnOperationNowBetweenFrames) {
     EXPECT_EQ(s.get("Pad", "count"), 2);
     EXPECT_EQ(s.engine().clock().frameCount(), 0);
     s.ok({{"op", "call"}, {"component", "ProtoProbe"}, {"operation", "Say"}});
-    EXPECT_EQ(s.ok({{"op", "log"}})["lines"], json::array({"pad says hi"})) << "component alone: first active";
+    EXPECT_EQ(s.ok({{"op", "log"}})["lines"], json::array({"pad says hi"}))
+        << "component alone: first active";
     EXPECT_EQ(s.ok({{"op", "log"}})["lines"], json::array()) << "log returns lines since the last log";
 }
 
@@ -175,8 +177,10 @@ TEST_F(Protocol, CountStoreAndQuit) {
     EXPECT_EQ(s.ok({{"op", "count"}, {"object", "Nobody"}})["value"], 0);
     s.store().setInt("priceGas", 7);
     s.store().setString("name", "x");
-    EXPECT_EQ(s.ok({{"op", "store"}, {"key", "priceGas"}}), json::parse(R"({"ok":true,"value":7,"type":"int"})"));
-    EXPECT_EQ(s.ok({{"op", "store"}, {"key", "name"}}), json::parse(R"({"ok":true,"value":"x","type":"string"})"));
+    EXPECT_EQ(s.ok({{"op", "store"}, {"key", "priceGas"}}),
+              json::parse(R"({"ok":true,"value":7,"type":"int"})"));
+    EXPECT_EQ(s.ok({{"op", "store"}, {"key", "name"}}),
+              json::parse(R"({"ok":true,"value":"x","type":"string"})"));
     EXPECT_EQ(s.ok({{"op", "store"}, {"key", "never"}}),
               json::parse(R"({"ok":true,"value":null,"type":null})"));
     EXPECT_FALSE(s.session().quitting());
@@ -218,13 +222,16 @@ TEST_F(Protocol, EveryErrorIsAReplyThatSaysWhatWasWrong) {
         {R"({"op":"get","object":"Box","component":"ProtoProbe","field":"colour"})",
          "ProtoProbe has no field 'colour' (fields: enabled, tag, count"},
         {R"({"op":"get","object":"Box","field":"enabled"})", "name one with 'component'"},
-        {R"({"op":"get","object":"Pad","component":"Camera","field":"depth"})", "no object 'Pad' with a Camera"},
-        {R"({"op":"get","object":"Box","index":5,"field":"count"})", "no object 'Box' at index 5 (there are 2)"},
+        {R"({"op":"get","object":"Pad","component":"Camera","field":"depth"})",
+         "no object 'Pad' with a Camera"},
+        {R"({"op":"get","object":"Box","index":5,"field":"count"})",
+         "no object 'Box' at index 5 (there are 2)"},
         {R"({"op":"set","object":"Box","field":"count"})", "'value' is missing"},
         {R"({"op":"set","object":"Box","field":"count","value":"seven"})",
          "ProtoProbe.count of 'Box': expected an integer (int32)"},
         {R"({"op":"set","object":"Box","field":"count","value":4294967296})", "integer out of range"},
-        {R"({"op":"set","object":"Box","field":"other","value":"Nobody/Lid"})", "unknown object 'Nobody/Lid'"},
+        {R"({"op":"set","object":"Box","field":"other","value":"Nobody/Lid"})",
+         "unknown object 'Nobody/Lid'"},
         {R"({"op":"set","object":"Box","component":"ProtoProbe","field":"enabled","value":1})",
          "expected true or false"},
         {R"({"op":"call","object":"Box","operation":"Fly"})", "no operation 'Fly' on any component of 'Box'"},

@@ -44,13 +44,34 @@ const char* kCorpus[] = {
 
 // Values that stress the readers: wrong types, edges, odd text, nesting.
 const char* kValues[] = {
-    "0", "-1", "1e308", "-1e308", "1e-320", "2147483648", "-9223372036854775809", "18446744073709551616",
-    "0.5", "true", "null", "\"\"", "\"\\u0000\"", "\"\\ud800\"", "[]", "{}", "[1,\"a\",null]", "[[[[[[1]]]]]]",
-    "\"Box/Lid/Nothing\"", "\"./Lid\"", "\"Pad#TextLabel\"", "\"press\"", "\"enabled\"", "\"quit\"",
+    "0",
+    "-1",
+    "1e308",
+    "-1e308",
+    "1e-320",
+    "2147483648",
+    "-9223372036854775809",
+    "18446744073709551616",
+    "0.5",
+    "true",
+    "null",
+    "\"\"",
+    "\"\\u0000\"",
+    "\"\\ud800\"",
+    "[]",
+    "{}",
+    "[1,\"a\",null]",
+    "[[[[[[1]]]]]]",
+    "\"Box/Lid/Nothing\"",
+    "\"./Lid\"",
+    "\"Pad#TextLabel\"",
+    "\"press\"",
+    "\"enabled\"",
+    "\"quit\"",
 };
 
-const char* kKeys[] = {"op",    "n",     "s",    "x",         "y",     "object", "component", "index",
-                       "event", "field", "value", "operation", "key",   "",       "op\u00e9"};
+const char* kKeys[] = {"op",    "n",     "s",     "x",         "y",   "object", "component", "index",
+                       "event", "field", "value", "operation", "key", "",       "op\u00e9"};
 
 std::string mutate(std::mt19937& rng, std::string line) {
     auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng); };
@@ -64,8 +85,10 @@ std::string mutate(std::mt19937& rng, std::string line) {
         }
         return line;
     case 2: // a byte inserted or deleted
-        if (!line.empty() && pick(2)) line.erase(pick(line.size()), 1);
-        else line.insert(pick(line.size() + 1), 1, "{}[]\",:\\0-e."[pick(13)]);
+        if (!line.empty() && pick(2))
+            line.erase(pick(line.size()), 1);
+        else
+            line.insert(pick(line.size() + 1), 1, "{}[]\",:\\0-e."[pick(13)]);
         return line;
     case 3: { // a value replaced as text (so broken values get through too)
         std::size_t colon = line.find(':', pick(line.size() + 1));
@@ -87,8 +110,10 @@ std::string mutate(std::mt19937& rng, std::string line) {
         json j = json::parse(line, nullptr, false);
         if (!j.is_object()) return line;
         json v = json::parse(kValues[pick(std::size(kValues))], nullptr, false);
-        if (pick(2) && !j.empty()) j.erase(j.begin());
-        else if (!v.is_discarded()) j[kKeys[pick(std::size(kKeys))]] = v;
+        if (pick(2) && !j.empty())
+            j.erase(j.begin());
+        else if (!v.is_discarded())
+            j[kKeys[pick(std::size(kKeys))]] = v;
         return j.dump();
     }
     case 6: { // random bytes
