@@ -107,3 +107,36 @@ TEST(HeadlessBinary, StoreOpensTheSqliteFileAndAnUnreadableOneIsSetAside) {
     EXPECT_TRUE(kept) << "the old file is kept aside";
     EXPECT_FALSE(q.stderrText().empty()) << "and the player is told";
 }
+
+TEST(HeadlessBinary, EveryOpAnswersOnTheGamesOwnScene) {
+    struct Case {
+        const char* line;
+        bool ok;
+    } cases[] = {
+        {R"({"op":"frames","n":2})", true},
+        {R"({"op":"seconds","s":0.1})", true},
+        {R"({"op":"pointer","x":540,"y":960})", true},
+        {R"({"op":"down"})", true},
+        {R"({"op":"up","x":600,"y":960})", true},
+        {R"({"op":"tap","x":540,"y":400})", true},
+        {R"({"op":"touches","n":1})", true},
+        {R"({"op":"event","object":"Main Camera","event":"over"})", true},
+        {R"({"op":"click","component":"Camera"})", true},
+        {R"({"op":"call","object":"Main Camera","component":"Camera","operation":"Fly"})", false},
+        {R"({"op":"get","object":"Main Camera","component":"Camera","field":"orthographicSize"})", true},
+        {R"({"op":"set","object":"Main Camera","component":"Camera","field":"enabled","value":true})", true},
+        {R"({"op":"object","object":"Main Camera"})", true},
+        {R"({"op":"count","object":"Main Camera"})", true},
+        {R"({"op":"store","key":"priceGas"})", true},
+        {R"({"op":"log"})", true},
+        {R"({"op":"get","object":"Nowhere","field":"x"})", false},
+        {R"({"op":"quit"})", true},
+    };
+    test::ProtocolProcess p({});
+    for (const Case& c : cases) {
+        json r = p.send(c.line);
+        ASSERT_TRUE(r.is_object()) << c.line << "\n" << p.stderrText();
+        EXPECT_EQ(r["ok"], c.ok) << c.line << " -> " << r.dump();
+    }
+    EXPECT_EQ(p.finish(), 0);
+}
