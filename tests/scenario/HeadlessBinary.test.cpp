@@ -106,6 +106,13 @@ TEST(HeadlessBinary, StoreOpensTheSqliteFileAndAnUnreadableOneIsSetAside) {
         kept = kept || e.path().filename().string().rfind("junk.sqlite.corrupt-", 0) == 0;
     EXPECT_TRUE(kept) << "the old file is kept aside";
     EXPECT_FALSE(q.stderrText().empty()) << "and the player is told";
+
+    // A folder given by mistake is refused, not set aside as a broken store.
+    std::string kept2 = dir.write("keep.txt", "mine");
+    test::ProtocolProcess r({"--store", dir.path.string()});
+    EXPECT_EQ(r.finish(), 1);
+    EXPECT_NE(r.stderrText().find("is not a file"), std::string::npos) << r.stderrText();
+    EXPECT_TRUE(fs::is_regular_file(kept2));
 }
 
 TEST(HeadlessBinary, EveryOpAnswersOnTheGamesOwnScene) {

@@ -1,6 +1,9 @@
 #include "front/headless/StoreOpen.h"
 
 #include "platform/MemoryStore.h"
+
+#include <filesystem>
+#include <system_error>
 #ifndef __EMSCRIPTEN__
 #include "platform/store/SqliteStore.h"
 #endif
@@ -15,6 +18,12 @@ std::string openStore(const Options& options, std::shared_ptr<PreferenceStore>& 
 #ifdef __EMSCRIPTEN__
     return "--store: this build has no SQLite store";
 #else
+    // The store sets aside whatever it cannot open as a database; a folder
+    // named by mistake must not be moved away for that.
+    std::error_code ec;
+    auto status = std::filesystem::status(options.storePath, ec);
+    if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        return "--store: '" + options.storePath + "' is not a file";
     // The store never fails to open: an unreadable file is set aside and a
     // new game starts, with a notice on standard error; a store that cannot
     // be written at all still runs, unsaved, and says so there too.
