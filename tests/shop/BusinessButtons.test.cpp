@@ -13,29 +13,22 @@ constexpr std::int32_t kScenePrice = 1234;
 
 // Loads a member with a scene-set price and the station at `level`, the
 // level coming from the store as at a real start.
-void loadAt(test::ShopButtonFixture& f, const shop::BusinessMember& m, std::int32_t level) {
+void loadAt(test::ShopButtonFixture& f, const shop::BusinessMember& m, std::int32_t level,
+            std::int64_t money = test::kPlenty) {
     if (level != 0) f.game.store.setInt(m.storeKey, level);
     f.load(m.className, {{m.priceField, kScenePrice}});
+    f.station->myMoney = money;
 }
 
 } // namespace
 
 TEST(BusinessButtons, GreenFromPricePlusTwoWhileAPressBuysFromThePrice) {
-    struct Row {
-        std::int64_t money;
-        bool green, buys;
-    };
-    const Row rows[] = {{kScenePrice - 1, false, false},
-                        {kScenePrice, false, true},
-                        {kScenePrice + 1, false, true},
-                        {kScenePrice + 2, true, true}};
     for (const auto& m : kBusinessMembers) {
-        for (const Row& r : rows) {
+        for (const test::MoneyBound& r : test::moneyBounds(kScenePrice)) {
             SCOPED_TRACE(std::string(m.className) + " money " + std::to_string(r.money));
             test::ShopButtonFixture f;
             const std::int32_t need = shop::levelToBuy(m.tier);
-            loadAt(f, m, need);
-            f.station->myMoney = r.money;
+            loadAt(f, m, need, r.money);
             f.frame();
             EXPECT_EQ(f.tint(), r.green ? shop::kAffordable : kWhite);
 
@@ -66,12 +59,11 @@ TEST(BusinessButtons, GoldWaitsForThePlainTierAndBrightensItsIcon) {
         SCOPED_TRACE(m.className);
         test::ShopButtonFixture f;
         loadAt(f, m, 0);
-        f.station->myMoney = 1'000'000;
         f.frame();
         EXPECT_EQ(f.tint(), kWhite);
         EXPECT_EQ(f.iconTint(), test::kDimIcon) << "the icon keeps the scene's tint";
         f.press();
-        EXPECT_EQ(f.station->myMoney, 1'000'000);
+        EXPECT_EQ(f.station->myMoney, test::kPlenty);
         EXPECT_EQ(f.station->*m.counter, 0);
         EXPECT_EQ(f.markers(), 0);
 
@@ -91,13 +83,12 @@ TEST(BusinessButtons, PlainTierKeepsItsOwnCopyOfTheLevelFromStartAndItsPurchase)
             // the press goes by the station's counter and refuses.
             test::ShopButtonFixture f;
             loadAt(f, m, 0);
-            f.station->myMoney = 1'000'000;
             f.frame();
             f.station->*m.counter = 2;
             f.frame();
             EXPECT_EQ(f.tint(), shop::kAffordable);
             f.press();
-            EXPECT_EQ(f.station->myMoney, 1'000'000);
+            EXPECT_EQ(f.station->myMoney, test::kPlenty);
             EXPECT_EQ(f.markers(), 0);
         }
         {
@@ -105,7 +96,6 @@ TEST(BusinessButtons, PlainTierKeepsItsOwnCopyOfTheLevelFromStartAndItsPurchase)
             // stays white, a press buys again, and the marker stays single.
             test::ShopButtonFixture f;
             loadAt(f, m, 1);
-            f.station->myMoney = 1'000'000;
             f.frame();
             EXPECT_EQ(f.markers(), 1);
             f.station->*m.counter = 0;
@@ -129,7 +119,6 @@ TEST(BusinessButtons, StoredLevelDecidesTheMarkerAtStart) {
             SCOPED_TRACE(std::string(m.className) + " stored " + std::to_string(r.stored));
             test::ShopButtonFixture f;
             loadAt(f, m, r.stored);
-            f.station->myMoney = 1'000'000;
             for (int i = 0; i < 3; ++i)
                 f.frame();
             const int want = m.tier == BusinessTier::Plain ? r.plainMarkers : r.goldMarkers;
@@ -137,7 +126,7 @@ TEST(BusinessButtons, StoredLevelDecidesTheMarkerAtStart) {
             if (want == 0) continue;
             f.press();
             EXPECT_EQ(f.markers(), 1);
-            EXPECT_EQ(f.station->myMoney, 1'000'000) << "a button that shows its marker cannot buy";
+            EXPECT_EQ(f.station->myMoney, test::kPlenty) << "a button that shows its marker cannot buy";
         }
     }
 }
@@ -146,8 +135,7 @@ TEST(BusinessButtons, MarkerStandsUpLeftOfTheButtonAndMovesWithIt) {
     for (const auto& m : kBusinessMembers) {
         SCOPED_TRACE(m.className);
         test::ShopButtonFixture f;
-        loadAt(f, m, shop::levelToBuy(m.tier));
-        f.station->myMoney = kScenePrice;
+        loadAt(f, m, shop::levelToBuy(m.tier), kScenePrice);
         f.frame();
         f.press();
         ASSERT_EQ(f.markers(), 1);
@@ -165,14 +153,13 @@ TEST(BusinessButtons, WithoutPriceUIThePressDoesNothingAndTheTintKeepsTheLastCop
         SCOPED_TRACE(m.className);
         test::ShopButtonFixture f;
         loadAt(f, m, shop::levelToBuy(m.tier));
-        f.station->myMoney = 1'000'000;
         f.frame();
         f.hideStation(true);
         f.station->myMoney = 0;
         f.station->*m.counter = 5;
         f.frame();
         EXPECT_EQ(f.tint(), shop::kAffordable);
-        EXPECT_EQ(f.field("myMoney"), 1'000'000);
+        EXPECT_EQ(f.field("myMoney"), test::kPlenty);
         f.press();
         EXPECT_EQ(f.markers(), 0);
         EXPECT_EQ(f.audio().oneShotCount(), 0u);

@@ -15,6 +15,7 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace roadside {
 inline void PrintTo(Color c, std::ostream* os) {
@@ -25,6 +26,18 @@ inline void PrintTo(Color c, std::ostream* os) {
 namespace roadside::test {
 
 inline constexpr Color kDimIcon{0.3f, 0.3f, 0.3f, 1};
+inline constexpr std::int64_t kPlenty = 10'000'000;
+
+// The two money bounds every shop button keeps: green from price + 2, a
+// press buys from the price.
+struct MoneyBound {
+    std::int64_t money;
+    bool green, buys;
+};
+inline std::vector<MoneyBound> moneyBounds(std::int32_t price) {
+    return {
+        {price - 1, false, false}, {price, false, true}, {price + 1, false, true}, {price + 2, true, true}};
+}
 
 class ShopButtonFixture {
   public:

@@ -10,16 +10,22 @@ using shop::UpgradeGate;
 namespace {
 
 constexpr std::int32_t kScenePrice = 4321;
-constexpr std::int64_t kPlenty = 10'000'000;
 constexpr Color kHeldBack{25.0f / 255, 25.0f / 255, 25.0f / 255, 1};
 
-void load(test::ShopButtonFixture& f, const shop::UpgradeMember& m) {
+// Loads a member with a scene-set price, its own count stored as `stored`
+// (nothing stored when negative) and the station holding `money`.
+void load(test::ShopButtonFixture& f, const shop::UpgradeMember& m, std::int32_t stored = -1,
+          std::int64_t money = test::kPlenty) {
+    if (stored >= 0) f.game.store.setInt(m.storeKey, stored);
     f.load(m.className, {{m.priceField, kScenePrice}});
+    f.station->myMoney = money;
 }
 
-// Opens the gate fully: the business at its opening level, the station at
-// its top level for the dispenser upgrade.
-void openGate(test::ShopButtonFixture& f, const shop::UpgradeMember& m) {
+// The same with the gate fully open: the business at its opening level, the
+// station at its top level for the dispenser upgrade.
+void loadOpen(test::ShopButtonFixture& f, const shop::UpgradeMember& m, std::int32_t stored = -1,
+              std::int64_t money = test::kPlenty) {
+    load(f, m, stored, money);
     if (m.gate == UpgradeGate::BusinessLevel) f.station->*m.gateCounter = m.openingLevel;
     if (m.gate == UpgradeGate::BelowStationLevel) f.station->*m.gateCounter = 6;
 }
@@ -31,21 +37,11 @@ std::string shows(std::int32_t count, const shop::UpgradeMember& m) {
 } // namespace
 
 TEST(UpgradeButtons, GreenFromPricePlusTwoWhileAPressBuysFromThePrice) {
-    struct Row {
-        std::int64_t money;
-        bool green, buys;
-    };
-    const Row rows[] = {{kScenePrice - 1, false, false},
-                        {kScenePrice, false, true},
-                        {kScenePrice + 1, false, true},
-                        {kScenePrice + 2, true, true}};
     for (const auto& m : kUpgradeMembers) {
-        for (const Row& r : rows) {
+        for (const test::MoneyBound& r : test::moneyBounds(kScenePrice)) {
             SCOPED_TRACE(std::string(m.className) + " money " + std::to_string(r.money));
             test::ShopButtonFixture f;
-            load(f, m);
-            openGate(f, m);
-            f.station->myMoney = r.money;
+            loadOpen(f, m, -1, r.money);
             f.frame();
             EXPECT_EQ(f.tint(), r.green ? shop::kAffordable : kWhite);
             const std::int32_t before = f.station->*m.counter;
@@ -77,9 +73,7 @@ TEST(UpgradeButtons, EachStepsToItsCapWithItsTextAndOneMarker) {
     for (const auto& m : kUpgradeMembers) {
         SCOPED_TRACE(m.className);
         test::ShopButtonFixture f;
-        load(f, m);
-        openGate(f, m);
-        f.station->myMoney = kPlenty;
+        loadOpen(f, m);
         f.frame();
         EXPECT_EQ(f.text(), shows(m.storedDefault, m)) << "1/6 for the station level, 0/n for the others";
         for (std::int32_t n = m.storedDefault + 1; n <= m.cap; ++n) {
@@ -91,11 +85,11 @@ TEST(UpgradeButtons, EachStepsToItsCapWithItsTextAndOneMarker) {
             EXPECT_EQ(f.game.store.getInt(m.storeKey, -1), n);
         }
         const std::int64_t spent = kScenePrice * std::int64_t{m.cap - m.storedDefault};
-        EXPECT_EQ(f.station->myMoney, kPlenty - spent);
+        EXPECT_EQ(f.station->myMoney, test::kPlenty - spent);
         EXPECT_EQ(f.markers(), 1);
         EXPECT_EQ(f.tint(), kWhite);
         f.tap();
-        EXPECT_EQ(f.station->myMoney, kPlenty - spent) << "nothing is sold past the cap";
+        EXPECT_EQ(f.station->myMoney, test::kPlenty - spent) << "nothing is sold past the cap";
         EXPECT_EQ(f.markers(), 1);
         EXPECT_EQ(f.text(), shows(m.cap, m));
     }
@@ -108,13 +102,12 @@ TEST(UpgradeButtons, BusinessUpgradesOpenAtTheirBusinessLevel) {
         test::ShopButtonFixture f;
         load(f, m);
         f.station->*m.gateCounter = m.openingLevel - 1;
-        f.station->myMoney = kPlenty;
         f.frame();
         EXPECT_EQ(f.field(m.levelCopyField), m.openingLevel - 1);
         EXPECT_EQ(f.tint(), kWhite);
         EXPECT_EQ(f.iconTint(), test::kDimIcon);
         f.tap();
-        EXPECT_EQ(f.station->myMoney, kPlenty);
+        EXPECT_EQ(f.station->myMoney, test::kPlenty);
         EXPECT_EQ(f.station->*m.counter, 0);
         EXPECT_FALSE(f.game.store.peek(m.storeKey).has_value());
 
@@ -130,8 +123,7 @@ TEST(UpgradeButtons, BusinessUpgradesOpenAtTheirBusinessLevel) {
 
 TEST(UpgradeButtons, DispenserUpgradeStaysWithinTheStationLevel) {
     test::ShopButtonFixture f;
-    f.load("buyDistributorUp", {{"myDistUpCena", 100}});
-    f.station->myMoney = kPlenty;
+    load(f, kUpgradeMembers[shop::upgradeIndex("buyDistributorUp")]);
     f.frame();
     EXPECT_EQ(f.field("myStationUp"), 1);
     EXPECT_EQ(f.iconTint(), kWhite) << "tinted every frame, whatever the scene gave";
@@ -165,9 +157,7 @@ TEST(UpgradeButtons, AHeldPressKeepsTheButtonWhiteUntilItsRelease) {
     for (const auto& m : kUpgradeMembers) {
         SCOPED_TRACE(m.className);
         test::ShopButtonFixture f;
-        load(f, m);
-        openGate(f, m);
-        f.station->myMoney = kPlenty;
+        loadOpen(f, m);
         f.frame();
         // Without "PriceUI" the press buys nothing, yet holds the button.
         f.hideStation(true);
@@ -194,10 +184,7 @@ TEST(UpgradeButtons, WithoutPriceUITheTextStillShowsAndTheTintKeepsTheLastCopies
     for (const auto& m : kUpgradeMembers) {
         SCOPED_TRACE(m.className);
         test::ShopButtonFixture f;
-        f.game.store.setInt(m.storeKey, 3);
-        load(f, m);
-        openGate(f, m);
-        f.station->myMoney = kPlenty;
+        loadOpen(f, m, 3);
         f.hideStation(true);
         f.frame();
         EXPECT_EQ(f.text(), shows(3, m));
@@ -218,24 +205,19 @@ TEST(UpgradeButtons, ThePressTestsTheStationsCounterAndTheShowTheOwnCount) {
             // The station's counter at the cap: the own count still shows a
             // step to buy, the press refuses.
             test::ShopButtonFixture f;
-            load(f, m);
-            openGate(f, m);
-            f.station->myMoney = kPlenty;
+            loadOpen(f, m);
             f.station->*m.counter = m.cap;
             f.frame();
             EXPECT_EQ(f.tint(), shop::kAffordable);
             f.tap();
-            EXPECT_EQ(f.station->myMoney, kPlenty);
+            EXPECT_EQ(f.station->myMoney, test::kPlenty);
             EXPECT_EQ(f.markers(), 0);
         }
         {
             // The own count at the cap, the station's counter below: sold out
             // on show, yet a press buys; the marker stays single.
             test::ShopButtonFixture f;
-            f.game.store.setInt(m.storeKey, m.cap);
-            load(f, m);
-            openGate(f, m);
-            f.station->myMoney = kPlenty;
+            loadOpen(f, m, m.cap);
             f.station->*m.counter = 0;
             f.frame();
             EXPECT_EQ(f.markers(), 1);
@@ -248,15 +230,12 @@ TEST(UpgradeButtons, ThePressTestsTheStationsCounterAndTheShowTheOwnCount) {
         {
             // A stored count past the cap shows as it is and buys nothing.
             test::ShopButtonFixture f;
-            f.game.store.setInt(m.storeKey, m.cap + 2);
-            load(f, m);
-            openGate(f, m);
-            f.station->myMoney = kPlenty;
+            loadOpen(f, m, m.cap + 2);
             f.frame();
             EXPECT_EQ(f.text(), shows(m.cap + 2, m));
             EXPECT_EQ(f.markers(), 1);
             f.tap();
-            EXPECT_EQ(f.station->myMoney, kPlenty);
+            EXPECT_EQ(f.station->myMoney, test::kPlenty);
         }
     }
 }

@@ -1,12 +1,10 @@
 #include "game/shop/BusinessButton.h"
 
+#include "game/shop/ShopFamily.h"
 #include "platform/GameObject.h"
 #include "platform/PreferenceStore.h"
-#include "platform/Registry.h"
 #include "platform/ui/AudioSource.h"
 #include "platform/ui/Graphic.h"
-
-#include <utility>
 
 namespace roadside::shop {
 
@@ -48,23 +46,17 @@ template <std::size_t I> void BusinessButton<I>::onRelease() {
     tint(image, kWhite);
 }
 
+template <std::size_t I> void BusinessButton<I>::describe(ClassBuilder<BusinessButton>& c) {
+    c.field("myMoney", &BusinessButton::myMoney)
+        .field("soldOutTemplate", &BusinessButton::soldOutTemplate)
+        .field(member.priceField, &BusinessButton::price)
+        .field("image", &BusinessButton::image);
+    if (member.tier == BusinessTier::Gold) c.field("iconImage", &BusinessButton::iconImage);
+    c.field("audioBuy", &BusinessButton::audioBuy);
+}
+
 namespace {
-
-template <std::size_t I> void describe(ClassBuilder<BusinessButton<I>>& c) {
-    using B = BusinessButton<I>;
-    c.field("myMoney", &B::myMoney)
-        .field("soldOutTemplate", &B::soldOutTemplate)
-        .field(B::member.priceField, &B::price)
-        .field("image", &B::image);
-    if (B::member.tier == BusinessTier::Gold) c.field("iconImage", &B::iconImage);
-    c.field("audioBuy", &B::audioBuy);
-}
-
-template <std::size_t... I> bool registerAll(std::index_sequence<I...>) {
-    return (registerComponent<BusinessButton<I>>(kBusinessMembers[I].className, &describe<I>) && ...);
-}
-
-[[maybe_unused]] const bool registered = registerAll(std::make_index_sequence<kBusinessMembers.size()>{});
-
+[[maybe_unused]] const bool registered =
+    registerFamily<BusinessButton>(std::make_index_sequence<kBusinessMembers.size()>{});
 } // namespace
 } // namespace roadside::shop

@@ -7,6 +7,7 @@
 #include "game/shop/SoldOutMarker.h"
 #include "platform/AudioClip.h"
 #include "platform/Component.h"
+#include "platform/Registry.h"
 #include "platform/Template.h"
 
 #include <cstddef>
@@ -32,6 +33,9 @@ template <std::size_t I> class BusinessButton final : public Component {
     // Gold tier only: brightened once the plain tier is owned.
     Image* iconImage = nullptr;
     AudioClip audioBuy;
+
+    // The row's public fields, under the row's names, for the registry.
+    static void describe(ClassBuilder<BusinessButton>& c);
 
     void onStart() override;
     void update() override;

@@ -1,15 +1,14 @@
 #include "game/shop/UpgradeButton.h"
 
 #include "game/shop/PurchaseRules.h"
+#include "game/shop/ShopFamily.h"
 #include "platform/GameObject.h"
 #include "platform/PreferenceStore.h"
-#include "platform/Registry.h"
 #include "platform/ui/AudioSource.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/TextLabel.h"
 
 #include <string>
-#include <utility>
 
 namespace roadside::shop {
 
@@ -73,24 +72,20 @@ template <std::size_t I> void UpgradeButton<I>::onRelease() {
     tint(image, kWhite);
 }
 
+template <std::size_t I> void UpgradeButton<I>::describe(ClassBuilder<UpgradeButton>& c) {
+    constexpr bool gated = member.gate != UpgradeGate::None;
+    c.field("myMoney", &UpgradeButton::myMoney)
+        .field("soldOutTemplate", &UpgradeButton::soldOutTemplate)
+        .field(member.priceField, &UpgradeButton::price)
+        .field("image", &UpgradeButton::image);
+    if (gated)
+        c.field("iconImage", &UpgradeButton::iconImage)
+            .field(member.levelCopyField, &UpgradeButton::levelCopy);
+    c.field("audioBuy", &UpgradeButton::audioBuy).field("m_MyText", &UpgradeButton::m_MyText);
+}
+
 namespace {
-
-template <std::size_t I> void describe(ClassBuilder<UpgradeButton<I>>& c) {
-    using U = UpgradeButton<I>;
-    constexpr bool gated = U::member.gate != UpgradeGate::None;
-    c.field("myMoney", &U::myMoney)
-        .field("soldOutTemplate", &U::soldOutTemplate)
-        .field(U::member.priceField, &U::price)
-        .field("image", &U::image);
-    if (gated) c.field("iconImage", &U::iconImage).field(U::member.levelCopyField, &U::levelCopy);
-    c.field("audioBuy", &U::audioBuy).field("m_MyText", &U::m_MyText);
-}
-
-template <std::size_t... I> bool registerAll(std::index_sequence<I...>) {
-    return (registerComponent<UpgradeButton<I>>(kUpgradeMembers[I].className, &describe<I>) && ...);
-}
-
-[[maybe_unused]] const bool registered = registerAll(std::make_index_sequence<kUpgradeMembers.size()>{});
-
+[[maybe_unused]] const bool registered =
+    registerFamily<UpgradeButton>(std::make_index_sequence<kUpgradeMembers.size()>{});
 } // namespace
 } // namespace roadside::shop

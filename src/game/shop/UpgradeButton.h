@@ -8,6 +8,7 @@
 #include "game/shop/UpgradeMembers.h"
 #include "platform/AudioClip.h"
 #include "platform/Component.h"
+#include "platform/Registry.h"
 #include "platform/Template.h"
 
 #include <cstddef>
@@ -38,6 +39,9 @@ template <std::size_t I> class UpgradeButton final : public Component {
     AudioClip audioBuy;
     // Shows the steps bought and the cap, as in "3/5".
     TextLabel* m_MyText = nullptr;
+
+    // The row's public fields, under the row's names, for the registry.
+    static void describe(ClassBuilder<UpgradeButton>& c);
 
     void onStart() override;
     void update() override;
