@@ -1,0 +1,70 @@
+#include "game/bonuses/adSenseRewarded.h"
+
+#include "game/bonuses/AdUnits.h"
+#include "game/bonuses/RewardedVideo.h"
+#include "game/economy/priceUp.h"
+#include "platform/Clock.h"
+#include "platform/Log.h"
+#include "platform/Registry.h"
+#include "platform/Scene.h"
+#include "platform/ui/Graphic.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace roadside {
+
+ROADSIDE_COMPONENT(adSenseRewarded, c) {
+    c.field("m_ButtonChild", &adSenseRewarded::m_ButtonChild).op("GameOver", &adSenseRewarded::GameOver);
+}
+
+void adSenseRewarded::onStart() {
+    rewardedAd = rewarded::createAndLoad(*this, ad_units::kRewarded);
+}
+
+Color adSenseRewarded::pulse(float t) {
+    float u = t - 2.0f * std::floor(t / 2.0f);
+    float p = std::clamp(1.0f - std::fabs(u - 1.0f), 0.0f, 1.0f);
+    float v = 1.0f - 0.5f * p;
+    return {v, v, v, 1};
+}
+
+void adSenseRewarded::update() {
+    if (!rewardedAd || !rewardedAd->isLoaded() || !m_ButtonChild) return;
+    if (auto* image = m_ButtonChild->get<Image>()) image->color = pulse(clock().time());
+}
+
+void adSenseRewarded::GameOver() {
+    rewarded::showIfLoaded(rewardedAd.get());
+}
+
+void adSenseRewarded::HandleRewardedAdLoaded() {
+    log().write(rewarded::kLoadedLine);
+}
+
+void adSenseRewarded::HandleRewardedAdFailedToLoad(const AdError&) {}
+
+void adSenseRewarded::HandleRewardedAdOpening() {
+    log().write(rewarded::kOpeningLine);
+}
+
+void adSenseRewarded::HandleRewardedAdFailedToShow(const AdError& error) {
+    log().write(rewarded::failedToShowLine(error));
+}
+
+void adSenseRewarded::HandleUserEarnedReward(const AdReward& reward) {
+    log().write(rewarded::rewardLine(reward));
+}
+
+void adSenseRewarded::HandleRewardedAdClosed() {
+    log().write(rewarded::kClosedLine);
+    // The bonus comes on closing, watched to the end or not; the station's
+    // next frame turns the flag into an overlay.
+    GameObject* board = findObject("PriceUI");
+    auto* station = board ? board->get<priceUp>() : nullptr;
+    if (!station) return;
+    station->adRewardedTest = true;
+    scene().destroy(gameObject(), 0.3f);
+}
+
+} // namespace roadside

@@ -1,0 +1,197 @@
+#include "game/services/GPGSSetup.h"
+
+#include "game/economy/priceUp.h"
+#include "game/navigation/intField.h"
+#include "game/services/AchievementTable.h"
+#include "game/services/Varnholt.h"
+#include "platform/Log.h"
+#include "platform/PreferenceStore.h"
+#include "platform/Registry.h"
+#include "platform/Scene.h"
+#include "platform/Services.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/TextLabel.h"
+
+#include <initializer_list>
+#include <string>
+
+namespace roadside {
+
+ROADSIDE_COMPONENT(GPGSSetup, c) {
+    c.field("statusTxt", &GPGSSetup::statusTxt)
+        .field("priceGas", &GPGSSetup::priceGas)
+        .field("priceGasCent", &GPGSSetup::priceGasCent)
+        .field("wynik", &GPGSSetup::wynik)
+        .field("m_wynik", &GPGSSetup::m_wynik)
+        .field("achivmentImage", &GPGSSetup::achivmentImage)
+        .field("arcivmentSuccess", &GPGSSetup::arcivmentSuccess)
+        .op("RookieStationOperator", &GPGSSetup::RookieStationOperator)
+        .op("AdvancedStationOperator", &GPGSSetup::AdvancedStationOperator)
+        .op("AmazingStationOperator", &GPGSSetup::AmazingStationOperator)
+        .op("GreatStationOperator", &GPGSSetup::GreatStationOperator)
+        .op("SupernaturalStationOperator", &GPGSSetup::SupernaturalStationOperator)
+        .op("ExpertStationOperator", &GPGSSetup::ExpertStationOperator)
+        .op("NoviceFingerOperator", &GPGSSetup::NoviceFingerOperator)
+        .op("AdvancedFingerOperator", &GPGSSetup::AdvancedFingerOperator)
+        .op("IndestructibleFingerOperator", &GPGSSetup::IndestructibleFingerOperator)
+        .op("SpiritedFingerOperator", &GPGSSetup::SpiritedFingerOperator)
+        .op("NoviceGasStationWorker", &GPGSSetup::NoviceGasStationWorker)
+        .op("GasStationWorkerAdvanced", &GPGSSetup::GasStationWorkerAdvanced)
+        .op("AmazingGasStationWorker", &GPGSSetup::AmazingGasStationWorker)
+        .op("SpaceGasStationWorker", &GPGSSetup::SpaceGasStationWorker)
+        .op("SuperhumanGasStationWorker", &GPGSSetup::SuperhumanGasStationWorker)
+        .op("NoviceBusinessman", &GPGSSetup::NoviceBusinessman)
+        .op("AdvancedBusinessman", &GPGSSetup::AdvancedBusinessman)
+        .op("SharkBusinessman", &GPGSSetup::SharkBusinessman)
+        .op("GlobalBusinessman", &GPGSSetup::GlobalBusinessman)
+        .op("GalacticBusinessman", &GPGSSetup::GalacticBusinessman)
+        .op("DivineBusinessman", &GPGSSetup::DivineBusinessman)
+        .op("BartenderNovice", &GPGSSetup::BartenderNovice)
+        .op("AdvancedBartender", &GPGSSetup::AdvancedBartender)
+        .op("ExpertBartender", &GPGSSetup::ExpertBartender)
+        .op("NoviceBuilder", &GPGSSetup::NoviceBuilder)
+        .op("AdvancedBuilder", &GPGSSetup::AdvancedBuilder)
+        .op("ExpertBuilder", &GPGSSetup::ExpertBuilder)
+        .op("PobierzDane", &GPGSSetup::PobierzDane)
+        .op("OdkryjKarty", &GPGSSetup::OdkryjKarty)
+        .op("TestDane", &GPGSSetup::TestDane)
+        .op("ShowAchievements", &GPGSSetup::ShowAchievements)
+        .op("SaveResult", &GPGSSetup::SaveResult)
+        .op("ShowLeaderboard", &GPGSSetup::ShowLeaderboard);
+}
+
+namespace {
+
+std::string flagKey(int index) {
+    return "Achivment" + std::to_string(index);
+}
+
+struct Tier {
+    int index;
+    std::int32_t threshold;
+};
+
+} // namespace
+
+void GPGSSetup::fitLists() {
+    achivmentImage.resize(kAchievementCount, nullptr);
+    arcivmentSuccess.resize(kAchievementCount, 0);
+}
+
+void GPGSSetup::onStart() {
+    PobierzDane();
+    if (GameServicesClient* games = services().games) {
+        std::weak_ptr<bool> alive = alive_;
+        games->authenticate([this, alive](SignInStatus s) {
+            if (alive.lock()) ProcessAuthentication(s);
+        });
+        games->activate();
+    }
+    // At once, without waiting for the sign-in result.
+    TestDane();
+}
+
+void GPGSSetup::unlock(int index) {
+    fitLists();
+    arcivmentSuccess[static_cast<std::size_t>(index)] = 1;
+    store().setInt(flagKey(index), 1);
+    if (GameServicesClient* games = services().games)
+        games->reportProgress(kAchievements[static_cast<std::size_t>(index)].id, 100.0, [](bool) {});
+}
+
+void GPGSSetup::PobierzDane() {
+    fitLists();
+    for (int i = 0; i < kAchievementCount; ++i)
+        arcivmentSuccess[static_cast<std::size_t>(i)] = store().getInt(flagKey(i), 0);
+}
+
+void GPGSSetup::OdkryjKarty() {
+    fitLists();
+    for (std::size_t i = 0; i < arcivmentSuccess.size(); ++i)
+        if (arcivmentSuccess[i] == 1 && achivmentImage[i]) achivmentImage[i]->color = {1, 1, 1, 1};
+}
+
+void GPGSSetup::TestDane() {
+    fitLists();
+    for (int i = 0; i < kAchievementCount; ++i)
+        if (arcivmentSuccess[static_cast<std::size_t>(i)] == 1) unlock(i);
+}
+
+void GPGSSetup::ShowAchievements() {
+    if (GameServicesClient* games = services().games) games->showAchievements();
+    if (statusTxt) statusTxt->text = "Achievements Loading";
+}
+
+void GPGSSetup::ProcessAuthentication(SignInStatus status) {
+    if (statusTxt)
+        statusTxt->text =
+            status == SignInStatus::Success ? "Successfully Authenticated" : "Failed to Authenticate";
+}
+
+void GPGSSetup::postScore() {
+    GameServicesClient* games = services().games;
+    if (!games) return;
+    std::weak_ptr<bool> alive = alive_;
+    games->reportScore(m_wynik, Varnholt::leaderboard_highest_price, [this, alive](bool stored) {
+        if (!alive.lock()) return;
+        if (stored && statusTxt) statusTxt->text = "Successfully Save";
+        log().write(std::to_string(m_wynik));
+    });
+}
+
+void GPGSSetup::SaveResult() {
+    postScore();
+}
+
+void GPGSSetup::ShowLeaderboard() {
+    postScore();
+    // At once, whatever becomes of the post.
+    if (GameServicesClient* games = services().games)
+        games->showLeaderboard(Varnholt::leaderboard_highest_price);
+}
+
+void GPGSSetup::scoreStep() {
+    priceGas = store().getInt("totalPrice", 1);
+    priceGasCent = store().getInt("totalPriceCent", 0);
+    // In 64 bits: a stored price near the 32-bit limit plus its cents'
+    // hundreds must not overflow. For every reachable price it is the same sum.
+    const std::int64_t sum = std::int64_t{priceGas} + priceGasCent / 100;
+    wynik = static_cast<float>(sum);
+    m_wynik = static_cast<std::int64_t>(wynik);
+}
+
+void GPGSSetup::update() {
+    fitLists();
+    scoreStep();
+    OdkryjKarty();
+    ladders();
+}
+
+void GPGSSetup::ladders() {
+    // A tier is tested only while the tiers below it hold; a tier already
+    // earned is passed over. The quantity is read again after each unlock.
+    auto ladder = [this](auto quantity, std::initializer_list<Tier> tiers) {
+        for (const Tier& t : tiers) {
+            if (quantity() < t.threshold) return;
+            if (arcivmentSuccess[static_cast<std::size_t>(t.index)] != 1) unlock(t.index);
+        }
+    };
+    if (GameObject* board = findObject("PriceUI"))
+        if (const priceUp* p = board->get<priceUp>()) {
+            ladder([p] { return p->totalCars; },
+                   {{0, 10}, {1, 50}, {2, 100}, {3, 500}, {4, 2000}, {5, 10000}});
+            ladder([p] { return p->priceGas; }, {{6, 2}, {7, 6}, {8, 21}, {9, 101}});
+            ladder([p] { return p->totalMoneyK; }, {{15, 1}, {16, 5}, {17, 50}, {18, 200}});
+            ladder([p] { return p->totalMoneyM; }, {{19, 1}});
+            ladder([p] { return p->totalMoneyB; }, {{20, 1}});
+            ladder([p] { return p->myBeerUp; }, {{21, 1}, {22, 5}, {23, 10}});
+            ladder([p] { return p->myStationUp; }, {{24, 2}, {25, 4}, {26, 6}});
+        }
+    if (GameObject* row = findObject("Dystrybutory")) {
+        // A row without a readable count earns nothing.
+        ladder([row] { return intField(*row, "dystrybutors", "dystrCount").value_or(0); },
+               {{10, 5}, {11, 10}, {12, 20}, {13, 30}, {14, 40}});
+    }
+}
+
+} // namespace roadside
