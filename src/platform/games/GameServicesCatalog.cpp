@@ -18,7 +18,7 @@ bool GameServicesCatalog::hasLeaderboard(const std::string& id) const {
 std::string GameServicesCatalog::build(const std::vector<std::pair<std::string, std::string>>& named,
                                        const nlohmann::json& texts, GameServicesCatalog& out) {
     std::string error;
-    std::map<std::string, std::pair<std::string, std::string>> byName;
+    std::map<std::string, AchievementInfo> byName;
     if (!texts.is_array()) {
         error = "achievement texts: expected a list";
     } else {
@@ -31,16 +31,17 @@ std::string GameServicesCatalog::build(const std::vector<std::pair<std::string, 
                 auto it = t.find(key);
                 return it != t.end() && it->is_string() ? it->get<std::string>() : std::string();
             };
-            byName[t["name"].get<std::string>()] = {text("title"), text("description")};
+            byName[t["name"].get<std::string>()] = {"", text("title"), text("description"), text("icon")};
         }
     }
     out.achievements.clear();
     for (const auto& [name, id] : named) {
         auto it = byName.find(name);
-        AchievementInfo a{id, name, ""};
+        AchievementInfo a{id, name, "", ""};
         if (it != byName.end()) {
-            if (!it->second.first.empty()) a.title = it->second.first;
-            a.description = it->second.second;
+            if (!it->second.title.empty()) a.title = it->second.title;
+            a.description = it->second.description;
+            a.icon = it->second.icon;
         }
         out.achievements.push_back(std::move(a));
     }

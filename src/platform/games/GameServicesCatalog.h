@@ -13,6 +13,8 @@ struct AchievementInfo {
     std::string id;
     std::string title;
     std::string description;
+    // Sprite shown beside it on the client's screen ("" keeps the row's own).
+    std::string icon;
 };
 
 struct GameServicesCatalog {
@@ -23,7 +25,7 @@ struct GameServicesCatalog {
     bool hasLeaderboard(const std::string& id) const;
 
     // Pairs the identifiers (name -> id, in display order) with their texts
-    // from `texts`: [{"name": ..., "title": ..., "description": ...}]. A
+    // from `texts`: [{"name", "title", "description", "icon"}]. A
     // name without texts shows its name; returns a message for a malformed
     // text file ("" when it was fine).
     static std::string build(const std::vector<std::pair<std::string, std::string>>& named,

@@ -272,7 +272,10 @@ void LocalGameServicesClient::fillAchievements(GameObject& list) {
         setText(*row, "Description", a.description, text);
         setText(*row, "Date", earned ? date : "", text);
         if (GameObject* icon = descendant(row, "Icon"))
-            if (auto* g = icon->get<Image>()) g->color = earned ? kWhite : kUnearnedIcon;
+            if (auto* g = icon->get<Image>()) {
+                if (!a.icon.empty()) g->sprite = a.icon;
+                g->color = earned ? kWhite : kUnearnedIcon;
+            }
     }
 }
 

@@ -36,7 +36,7 @@ const char* kScene = R"({
 GameServicesCatalog catalog() {
     GameServicesCatalog c;
     auto texts = nlohmann::json::parse(R"([
-        {"name": "first", "title": "First Steps", "description": "Serve 10 cars"},
+        {"name": "first", "title": "First Steps", "description": "Serve 10 cars", "icon": "medal_1"},
         {"name": "second", "title": "Regular", "description": "Serve 50 cars"}])");
     EXPECT_EQ(GameServicesCatalog::build({{"first", "AAAAAAAAAAAAAAAAA1"}, {"second", "AAAAAAAAAAAAAAAAA2"}},
                                          texts, c),
@@ -186,6 +186,7 @@ TEST_F(LocalGames, AchievementsScreenShowsEarnedInColourWithDateAndClosesOnItsBu
     EXPECT_EQ(rows[0]->child("Description")->get<TextLabel>()->text, "Serve 10 cars");
     EXPECT_EQ(rows[0]->child("Date")->get<TextLabel>()->text, "");
     EXPECT_NE(rows[0]->child("Icon")->get<Image>()->color, kWhite);
+    EXPECT_EQ(rows[0]->child("Icon")->get<Image>()->sprite, "medal_1");
     EXPECT_EQ(rows[1]->child("Date")->get<TextLabel>()->text, "2026-12-23");
     EXPECT_EQ(rows[1]->child("Icon")->get<Image>()->color, kWhite);
 
