@@ -2,6 +2,7 @@
 
 #include "game/economy/SafeMath.h"
 #include "game/economy/StationKeys.h"
+#include "game/navigation/swipTouch.h"
 #include "platform/Engine.h"
 #include "platform/Registry.h"
 
@@ -73,6 +74,11 @@ std::int32_t bonusSum(std::initializer_list<std::int32_t> levels, std::initializ
 }
 } // namespace
 
+priceUp* findPriceUp(const Component& from) {
+    GameObject* o = from.findObject("PriceUI");
+    return o ? o->get<priceUp>() : nullptr;
+}
+
 std::string priceUp::priceText(std::int32_t whole, std::int32_t cents) {
     return " " + std::to_string(whole) + (cents >= 10 ? "." : ".0") + std::to_string(cents);
 }
@@ -120,12 +126,7 @@ void priceUp::grantReward() {
 void priceUp::readScreenIndex() {
     GameObject* cam = findObject("Main Camera");
     if (!cam) return;
-    Component* nav = cam->get("swipTouch");
-    if (!nav || !nav->classInfo()) return;
-    const FieldInfo* f = nav->classInfo()->field("pulpitEkran");
-    if (!f) return;
-    auto v = f->get(*nav);
-    if (v.is_number_integer()) m_pulpitEkran = v.get<std::int32_t>();
+    if (auto* nav = cam->get<swipTouch>()) m_pulpitEkran = nav->pulpitEkran;
 }
 
 void priceUp::countTap() {

@@ -78,4 +78,7 @@ class priceUp final : public Component {
     void countTap();
 };
 
+// The station state of the running scene: "PriceUI"'s priceUp, or nullptr.
+priceUp* findPriceUp(const Component& from);
+
 } // namespace roadside

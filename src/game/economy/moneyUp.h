@@ -1,0 +1,21 @@
+#pragma once
+// Shows the spendable money: " 999", then "1.2k", "2.5m", "3.0b".
+#include "platform/Component.h"
+#include "platform/ui/TextLabel.h"
+
+#include <cstdint>
+#include <string>
+
+namespace roadside {
+
+class moneyUp final : public Component {
+  public:
+    TextLabel* m_MyText = nullptr;
+
+    void onStart() override;
+    void update() override;
+
+    static std::string moneyText(std::int64_t money);
+};
+
+} // namespace roadside

@@ -1,0 +1,19 @@
+#pragma once
+// Shows the station level 0..6: "LEVEL  3"; any other level keeps the text.
+#include "platform/Component.h"
+#include "platform/ui/TextLabel.h"
+
+#include <cstdint>
+
+namespace roadside {
+
+class statsLevel final : public Component {
+  public:
+    TextLabel* m_MyText = nullptr;
+    std::int32_t myStationUp = 0;
+
+    void onStart() override;
+    void update() override;
+};
+
+} // namespace roadside

@@ -1,0 +1,22 @@
+#include "game/economy/statsTotalCars.h"
+
+#include "game/economy/priceUp.h"
+#include "platform/GameObject.h"
+#include "platform/Registry.h"
+
+namespace roadside {
+
+ROADSIDE_COMPONENT(statsTotalCars, c) {
+    c.field("m_MyText", &statsTotalCars::m_MyText);
+}
+
+void statsTotalCars::onStart() {
+    m_MyText = gameObject().get<TextLabel>();
+}
+
+void statsTotalCars::update() {
+    priceUp* p = findPriceUp(*this);
+    if (p && m_MyText) m_MyText->text = "TOTAL CARS  " + std::to_string(p->totalCars);
+}
+
+} // namespace roadside

@@ -1,0 +1,65 @@
+#include "game/traffic/dystrBuy.h"
+
+#include "game/economy/SafeMath.h"
+#include "game/economy/priceUp.h"
+#include "game/traffic/dystrybutors.h"
+#include "platform/GameObject.h"
+#include "platform/Registry.h"
+
+#include <cmath>
+
+namespace roadside {
+
+ROADSIDE_COMPONENT(dystrBuy, c) {
+    c.field("nextPrice", &dystrBuy::nextPrice)
+        .field("myMoney", &dystrBuy::myMoney)
+        .field("dystrCount", &dystrBuy::dystrCount)
+        .field("image", &dystrBuy::image)
+        .field("audioBuy", &dystrBuy::audioBuy)
+        .field("audioSource", &dystrBuy::audioSource)
+        .op("OnPress", &dystrBuy::onPress)
+        .op("OnRelease", &dystrBuy::onRelease);
+}
+
+double dystrBuy::priceFor(std::int32_t count) {
+    return static_cast<double>(std::ldexp(1.0f, count) * 500.0f);
+}
+
+void dystrBuy::onStart() {
+    image = gameObject().get<Image>();
+    audioSource = gameObject().get<AudioSource>();
+}
+
+void dystrBuy::update() {
+    if (GameObject* o = findObject("Dystrybutory"))
+        if (auto* row = o->get<dystrybutors>()) {
+            dystrCount = row->dystrCount;
+            nextPrice = priceFor(dystrCount);
+        }
+    if (priceUp* p = findPriceUp(*this)) myMoney = p->myMoney;
+    tint(nextPrice < static_cast<double>(myMoney) - 1 ? Color{0, 1, 0, 1} : kWhite);
+}
+
+void dystrBuy::onPress() {
+    // Compared as doubles, so money at the price buys; a price this test
+    // lets through is below 2^63 and converts to 64 bits exactly.
+    if (!(nextPrice < static_cast<double>(myMoney) + 1)) return;
+    tint({1, 1, 1, 100.0f / 255.0f});
+    GameObject* o = findObject("Dystrybutory");
+    auto* row = o ? o->get<dystrybutors>() : nullptr;
+    if (!row) return;
+    if (priceUp* p = findPriceUp(*this))
+        p->myMoney = saturatingAdd(p->myMoney, -static_cast<std::int64_t>(nextPrice));
+    row->dystrCount = saturatingAdd(row->dystrCount, 1);
+    if (audioSource) audioSource->PlayOneShot(audioBuy, 0.7f);
+}
+
+void dystrBuy::onRelease() {
+    tint(kWhite);
+}
+
+void dystrBuy::tint(Color c) {
+    if (image) image->color = c;
+}
+
+} // namespace roadside

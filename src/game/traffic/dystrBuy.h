@@ -1,0 +1,35 @@
+#pragma once
+// The dispenser buy button on "ButtonDystrybutor": the next dispenser costs
+// 500 x 2^count; green while affordable with a margin, a press buys when the
+// money covers the price.
+#include "platform/AudioClip.h"
+#include "platform/Component.h"
+#include "platform/ui/AudioSource.h"
+#include "platform/ui/Graphic.h"
+
+#include <cstdint>
+
+namespace roadside {
+
+class dystrBuy final : public Component {
+  public:
+    double nextPrice = 0;
+    std::int64_t myMoney = 0;
+    std::int32_t dystrCount = 0;
+    Image* image = nullptr;
+    AudioClip audioBuy;
+    AudioSource* audioSource = nullptr;
+
+    void onStart() override;
+    void update() override;
+    void onPress() override;
+    void onRelease() override;
+
+    // 500 x 2^count, worked out in single precision and widened.
+    static double priceFor(std::int32_t count);
+
+  private:
+    void tint(Color c);
+};
+
+} // namespace roadside

@@ -1,0 +1,21 @@
+#pragma once
+// Shows the price of the next dispenser as " 1000", read from the buy button.
+#include "platform/Component.h"
+#include "platform/ui/TextLabel.h"
+
+#include <string>
+
+namespace roadside {
+
+class showDistrPrice final : public Component {
+  public:
+    TextLabel* m_MyText = nullptr;
+
+    void onStart() override;
+    void update() override;
+
+    // A whole price in plain digits, with no exponent at any size.
+    static std::string priceText(double price);
+};
+
+} // namespace roadside

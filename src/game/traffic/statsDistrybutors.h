@@ -1,0 +1,19 @@
+#pragma once
+// Shows the dispenser count: "DISTRYBUTORS  3".
+#include "platform/Component.h"
+#include "platform/ui/TextLabel.h"
+
+#include <cstdint>
+
+namespace roadside {
+
+class statsDistrybutors final : public Component {
+  public:
+    std::int32_t dystrCount = 0;
+    TextLabel* m_MyText = nullptr;
+
+    void onStart() override;
+    void update() override;
+};
+
+} // namespace roadside

@@ -1,0 +1,26 @@
+#include "game/traffic/upDistributor.h"
+
+#include "game/economy/priceUp.h"
+#include "platform/GameObject.h"
+#include "platform/Registry.h"
+
+namespace roadside {
+
+ROADSIDE_COMPONENT(upDistributor, c) {
+    c.field("m_Sprite", &upDistributor::m_Sprite).field("m_SpriteNumber", &upDistributor::m_SpriteNumber);
+}
+
+void upDistributor::onStart() {
+    spriteR_ = gameObject().get<SpriteRenderer>();
+}
+
+void upDistributor::update() {
+    priceUp* p = findPriceUp(*this);
+    if (!p) return;
+    m_SpriteNumber = p->myDistUp;
+    // A level without a look (a damaged store) keeps the look shown.
+    if (spriteR_ && m_SpriteNumber >= 0 && static_cast<std::size_t>(m_SpriteNumber) < m_Sprite.size())
+        spriteR_->sprite = m_Sprite[static_cast<std::size_t>(m_SpriteNumber)];
+}
+
+} // namespace roadside
