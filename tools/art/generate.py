@@ -20,7 +20,8 @@ sys.path.insert(0, HERE)
 ROOT = os.path.dirname(os.path.dirname(HERE))
 OUT = os.path.join(ROOT, "assets", "sprites")
 
-FAMILIES = ["world", "station", "cars", "character", "ui", "shop", "bonus", "achievements", "icon"]
+ALL_FAMILIES = ["world", "station", "cars", "character", "ui", "shop", "bonus", "achievements", "icon"]
+FAMILIES = ALL_FAMILIES
 
 
 def collect():
@@ -31,6 +32,12 @@ def collect():
             if name in sprites:
                 raise SystemExit(f"sprite {name} made twice ({fam})")
             sprites[name] = (fam, doc)
+    if FAMILIES == ALL_FAMILIES:
+        from aliases import ALIASES
+        for name, source in ALIASES.items():
+            if name in sprites:
+                raise SystemExit(f"alias {name} is also a drawn sprite")
+            sprites[name] = ("aliases", sprites[source][1])
     return sprites
 
 

@@ -24,6 +24,36 @@ def cloud(cx, cy, s, color=P.CLOUD, opacity=0.95):
     ], opacity=opacity)
 
 
+def balloon(cx, cy, s, c1, c2):
+    parts = [path(f"M{cx - 30 * s},{cy} A{30 * s},{32 * s} 0 1 1 {cx + 30 * s},{cy} Q{cx + 26 * s},{cy + 22 * s} {cx + 9 * s},{cy + 38 * s} "
+                  f"L{cx - 9 * s},{cy + 38 * s} Q{cx - 26 * s},{cy + 22 * s} {cx - 30 * s},{cy} Z", c1, stroke=P.OUTLINE, sw=2.5 * s),
+             path(f"M{cx - 11 * s},{cy - 30 * s} Q{cx - 16 * s},{cy + 10 * s} {cx - 5 * s},{cy + 38 * s} L{cx + 5 * s},{cy + 38 * s} "
+                  f"Q{cx + 16 * s},{cy + 10 * s} {cx + 11 * s},{cy - 30 * s} Q{cx},{cy - 33 * s} {cx - 11 * s},{cy - 30 * s} Z", c2),
+             path(f"M{cx - 8 * s},{cy + 38 * s} L{cx - 7 * s},{cy + 48 * s} M{cx + 8 * s},{cy + 38 * s} L{cx + 7 * s},{cy + 48 * s}",
+                  "none", stroke=P.OUTLINE, sw=1.5 * s),
+             rect(cx - 8 * s, cy + 47 * s, 16 * s, 11 * s, P.BROWN, rx=2 * s, stroke=P.OUTLINE, sw=2 * s),
+             ellipse(cx - 14 * s, cy - 14 * s, 6 * s, 10 * s, P.WHITE, opacity=0.35)]
+    return group(parts)
+
+
+def bird(cx, cy, s, color="#3d405b"):
+    return path(f"M{cx - 10 * s},{cy - 2 * s} Q{cx - 5 * s},{cy - 7 * s} {cx},{cy} Q{cx + 5 * s},{cy - 7 * s} {cx + 10 * s},{cy - 2 * s}",
+                "none", stroke=color, sw=2.2 * s)
+
+
+def plane(cx, cy, s):
+    return group([
+        path(f"M{cx - 30 * s},{cy} Q{cx - 30 * s},{cy - 8 * s} {cx - 20 * s},{cy - 8 * s} L{cx + 22 * s},{cy - 8 * s} "
+             f"Q{cx + 34 * s},{cy - 6 * s} {cx + 34 * s},{cy} Q{cx + 34 * s},{cy + 5 * s} {cx + 22 * s},{cy + 5 * s} L{cx - 20 * s},{cy + 5 * s} "
+             f"Q{cx - 30 * s},{cy + 5 * s} {cx - 30 * s},{cy} Z", P.WHITE, stroke=P.OUTLINE, sw=2 * s),
+        poly([(cx - 26 * s, cy - 6 * s), (cx - 34 * s, cy - 20 * s), (cx - 22 * s, cy - 20 * s), (cx - 12 * s, cy - 7 * s)], P.RED,
+             stroke=P.OUTLINE, sw=2 * s),
+        poly([(cx - 4 * s, cy), (cx + 8 * s, cy), (cx - 6 * s, cy + 16 * s), (cx - 14 * s, cy + 16 * s)], P.RED, stroke=P.OUTLINE, sw=2 * s),
+        circle(cx + 20 * s, cy - 2 * s, 3 * s, P.GLASS), circle(cx + 10 * s, cy - 2 * s, 3 * s, P.GLASS), circle(cx, cy - 2 * s, 3 * s, P.GLASS),
+        path(f"M{cx - 34 * s},{cy} L{cx - 120 * s},{cy + 4 * s}", "none", stroke=P.WHITE, sw=4 * s, opacity=0.6),
+    ])
+
+
 def sky(n):
     top, bottom, theme = SCREENS[n]
     d = Doc(600, 600, density=0.7)
@@ -38,6 +68,19 @@ def sky(n):
         x = rng.uniform(40, 560)
         y = rng.uniform(80, 380)
         d.add(cloud(x, y, rng.uniform(0.8, 1.4), "#fff3e6" if theme == "sunset" else P.CLOUD))
+    if theme == "city":
+        d.add(plane(380, 110, 1.0))
+    elif theme == "farm":
+        d.add(balloon(150, 260, 1.2, P.RED, P.YELLOW), balloon(460, 330, 0.7, P.TEAL, P.WHITE))
+    elif theme == "hills":
+        d.add(bird(90, 200, 1.0), bird(118, 188, 0.8), bird(520, 420, 0.9))
+    elif theme == "mountains":
+        d.add(bird(200, 250, 1.2), bird(232, 236, 0.9), bird(260, 258, 0.7), balloon(470, 210, 0.9, P.PURPLE, P.ORANGE))
+    elif theme == "sunset":
+        d.add(circle(120, 90, 26, "#fff6d8"), circle(132, 82, 24, "#8a93ea"))
+        for x, y in ((60, 40), (220, 70), (300, 30), (520, 60), (400, 110), (180, 150)):
+            d.add(circle(x, y, 2.2, P.WHITE, opacity=0.8))
+        d.add(bird(300, 300, 1.0, "#5b4a8a"), bird(330, 290, 0.8, "#5b4a8a"))
     return d
 
 
