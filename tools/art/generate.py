@@ -58,6 +58,61 @@ def sheet(sprites, outdir):
                             "200x200+6+6", "-background", "#808890", os.path.join(outdir, fam + ".png")], check=True)
 
 
+NOTES = """# Sprites
+
+Flat vector sprites, one SVG per sprite name (the file name without `.svg`).
+They are generated: edit `tools/art/` and run `python3 tools/art/generate.py`,
+do not edit the SVGs by hand. The build rasterizes them into one atlas
+(`tools/atlas/`). A sprite's viewBox is its natural size in scene units
+times 100 (the "units" column); its width/height attributes are the raster
+size.
+
+Placement notes:
+
+- Building `building_<season>_<level>` (seasons winter, spring, summer,
+  autumn; levels 0..6, 0 looks like 1): 4.8 x 2.2, the building stands on
+  the bottom edge. Door leaves (0.3 x 0.6) go at (-0.15, -0.70) and
+  (+0.15, -0.70) from the building's centre: `door_left_<level>`,
+  `door_right_<level>`, winter: `door_winter_left_<level>`,
+  `door_winter_right_<level>`.
+- `price_board` 3.2 x 1.1: the dark text panel is centred on the sprite,
+  about 2.6 x 0.6; `price_board_pulse` is the same board lit up.
+- `radio` 1.6 x 1.1: the dial spans x -0.38 .. 0.38 at y +0.12 from its
+  centre, where `radio_marker` moves.
+- `bonus_exp`, `bonus_money` (240 x 90 reference pixels): the countdown
+  goes in the right circle, 75 px right of the centre.
+- `lever` is drawn upright (on); the scene flips it by scale for off.
+- `menel_rest_<k>`, `menel_action<1..5>_<k>`: the street character, feet
+  on the bottom edge, facing right.
+- Cars `car_<shape>_<colour>` face +x; shapes hatch, sedan, pickup, van,
+  suv; colours red, blue, yellow, green, white, orange, grey, purple, teal,
+  pink.
+- Achievement medals `achievement_0` .. `achievement_26` are in full
+  colour; dim the unearned ones by tint.
+- Shop: `icon_<business>`, `icon_<business>_gold`, `icon_<business>_up`,
+  `icon_<business>_gold_up` for myjnia, restaurant, beer, garage, toilet,
+  fries, turbo, grocery, hotdog; `icon_station_up`, `icon_dispenser_up`;
+  card faces `shop_button`, `shop_button_gold` (light, so the green
+  affordability tint shows).
+
+## All sprites
+
+| name | family | units |
+|---|---|---|
+"""
+
+
+def write_index(sprites):
+    rows = []
+    for name, (fam, doc) in sorted(sprites.items()):
+        rows.append(f"| {name} | {fam} | {doc.w / 100:g} x {doc.h / 100:g} |")
+    text = NOTES + "\n".join(rows) + "\n"
+    path = os.path.join(OUT, "README.md")
+    if not os.path.exists(path) or open(path).read() != text:
+        with open(path, "w") as f:
+            f.write(text)
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--sheet", help="render one contact sheet per family into this folder")
@@ -75,6 +130,7 @@ def main():
             with open(path, "w") as f:
                 f.write(text)
     if not args.only:
+        write_index(sprites)
         stale = sorted(f[:-4] for f in os.listdir(OUT) if f.endswith(".svg") and f[:-4] not in sprites)
         if stale:
             print("not made by any family:", " ".join(stale))

@@ -62,6 +62,8 @@ def text(x, y, s, size, fill, weight="bold", anchor="middle", family="DejaVu San
     extra = ""
     if stroke:
         extra = f' stroke="{stroke}" stroke-width="{sw}" stroke-linejoin="round" paint-order="stroke"'
+    # "central" centres the em box; capitals sit a little above its middle
+    y = round(y + size * 0.08, 2)
     return (f'<text x="{x}" y="{y}" font-family="{family}" font-weight="{weight}" font-size="{size}" '
             f'text-anchor="{anchor}" dominant-baseline="central" fill="{fill}"{extra}>{s}</text>')
 
