@@ -28,21 +28,25 @@ def load(scene):
     return frags
 
 
-def walk(obj, origin, scale, layer_default, out, by_path, path=""):
+def walk(obj, origin, scale, layer_default, out, by_path, path="", parent_active=True):
     pos = obj.get("position", [0, 0, 0])
     sc = obj.get("scale", [1, 1, 1])
     x = origin[0] + pos[0] * scale[0]
     y = origin[1] + pos[1] * scale[1]
     s = (scale[0] * sc[0], scale[1] * sc[1])
     p = f"{path}/{obj['name']}" if path else obj["name"]
-    by_path[p] = ((x, y), s)
-    if obj.get("active", True):
+    active = parent_active and obj.get("active", True)
+    by_path[p] = ((x, y), s, active)
+    if active:
         for c in obj.get("components", []):
             if c.get("type") in ("SpriteRenderer", "Image") and c.get("sprite") and c.get("enabled", True):
                 size = c.get("size", [1, 1])
-                out.append((obj.get("order", 0), obj.get("layer", "world"), c["sprite"], x, y, size[0] * s[0], size[1] * s[1]))
+                pv = c.get("pivot", [0.5, 0.5])
+                w, h = size[0] * s[0], size[1] * s[1]
+                cx_, cy_ = x + (0.5 - pv[0]) * w, y + (0.5 - pv[1]) * h
+                out.append((obj.get("order", 0), obj.get("layer", "world"), c["sprite"], cx_, cy_, w, h))
         for ch in obj.get("children", []):
-            walk(ch, (x, y), s, layer_default, out, by_path, p)
+            walk(ch, (x, y), s, layer_default, out, by_path, p, active)
 
 
 def main():
@@ -59,8 +63,8 @@ def main():
     for frag in load(args.scene):
         for obj in frag.get("objects", []):
             if "parent" in obj and obj["parent"] in by_path:
-                (px, py), s = by_path[obj["parent"]]
-                walk(obj, (px, py), s, "world", draws, by_path, obj["parent"])
+                (px, py), s, act = by_path[obj["parent"]]
+                walk(obj, (px, py), s, "world", draws, by_path, obj["parent"], act)
             else:
                 walk(obj, (0, 0), (1, 1), "world", draws, by_path)
     for e in args.extra:

@@ -169,18 +169,17 @@ def dispenser_icon():
     return d
 
 
-def card(gold=False, w=260, h=90):
-    """A shop button face: light so the affordability tint shows; the icon
-    goes on the left square (x 8..82), the texts on the right."""
-    d = Doc(w, h, density=D)
-    edge = P.GOLD_DARK if gold else "#c9d3e0"
-    face = "#fff6d6" if gold else P.WHITE
-    d.add(rect(3, 7, w - 6, h - 9, shade(edge, -0.2), rx=18, stroke=O, sw=3))
-    d.add(rect(3, 3, w - 6, h - 10, face, rx=18, stroke=O, sw=3))
-    d.add(rect(10, 9, h - 24, h - 24, shade(edge, 0.5) if not gold else P.GOLD_LIGHT, rx=12))
-    d.add(rect(h - 4, 12, w - h - 8, 6, P.WHITE, rx=3, opacity=0.6))
-    if gold:
-        d.add(sparkle(w - 16, 16, 7))
+def card(gold=False, w=240, h=90):
+    """A shop button face, light so the affordability tint shows. The scene
+    draws it at 2:1 and 3.5:1, so it has nothing that stretching would bend
+    visibly: a rounded face, a lip and a top sheen."""
+    d = Doc(w, h, density=2.0)
+    edge = P.GOLD_DARK if gold else "#9aa8bd"
+    face = "#fff3c4" if gold else P.WHITE
+    d.add(rect(3, 8, w - 6, h - 10, shade(edge, -0.25), rx=20, stroke=O, sw=3.5))
+    d.add(rect(3, 3, w - 6, h - 12, face, rx=20, stroke=O, sw=3.5))
+    d.add(rect(16, 9, w - 32, 10, P.WHITE if not gold else P.GOLD_LIGHT, rx=5, opacity=0.9))
+    d.add(rect(3, h - 22, w - 6, 13, shade(face, -0.08), rx=6, opacity=0.8))
     return d
 
 

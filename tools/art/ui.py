@@ -135,14 +135,14 @@ def _flipped(d):
 
 
 def reset_button(armed):
-    d = Doc(200, 70, density=MENU_DENSITY)
-    pill(d, 3, 3, 194, 64, P.RED if armed else shade(P.GREY, -0.1))
+    d = Doc(240, 70, density=MENU_DENSITY)
+    pill(d, 3, 3, 234, 64, P.RED if armed else shade(P.GREY, -0.1))
     if armed:
-        d.add(G.warning(34, 31, 34))
-        label(d, 116, 31, "SURE?", 21)
+        d.add(G.warning(38, 31, 34))
+        label(d, 136, 31, "SURE?", 22)
     else:
-        d.add(G.trash(34, 31, 30))
-        label(d, 116, 31, "RESET", 21)
+        d.add(G.trash(38, 31, 30))
+        label(d, 136, 31, "RESET", 22)
     return d
 
 
