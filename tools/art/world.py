@@ -218,6 +218,25 @@ def pavement():
     return d
 
 
+def plaza():
+    """Paved square of screen 1 (no traffic there): scene y 0 .. 1.35."""
+    d = Doc(600, 135, density=1.4)
+    d.add(rect(0, 0, 600, 135, "#e8dcc8"))
+    for y in range(0, 135, 27):
+        off = 0 if (y // 27) % 2 == 0 else 27
+        for x in range(-27 + off, 600, 54):
+            d.add(rect(x + 1, y + 1, 52, 25, "#efe4d2", rx=3))
+    d.add(rect(0, 0, 600, 8, P.KERB), rect(0, 127, 600, 8, shade(P.PAVEMENT_DARK, -0.1)))
+    for x in range(0, 600, 40):
+        d.add(rect(x, 0, 20, 8, P.KERB_DARK))
+    # flower beds at both ends
+    for x0 in (8, 512):
+        d.add(rect(x0, 14, 80, 30, P.BROWN, rx=8, stroke=P.OUTLINE, sw=2.5), rect(x0 + 4, 16, 72, 14, P.GRASS_DARK, rx=6))
+        for k in range(6):
+            d.add(circle(x0 + 10 + k * 12, 20, 5, [P.RED, P.YELLOW, P.PINK][k % 3], stroke=P.OUTLINE, sw=1))
+    return d
+
+
 def ground_top():
     """Grass edge under the pavement: scene y -0.6 .. 0."""
     d = Doc(600, 60, density=1.4)
@@ -275,6 +294,7 @@ def sprites():
         out[f"backdrop_{n}"] = backdrop(n)
     out["road"] = road()
     out["pavement"] = pavement()
+    out["plaza"] = plaza()
     out["ground_top"] = ground_top()
     out["ground_fill"] = fill("ground_fill", P.GRASS_DARK)
     out["forecourt_fill"] = forecourt_fill()
