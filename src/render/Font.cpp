@@ -114,7 +114,16 @@ std::string Font::loadFromMemory(std::vector<unsigned char> ttf, std::vector<flo
             bakes_.push_back(std::move(bake));
         }
         stbtt_PackEnd(&pc);
-        if (fits) return "";
+        if (fits) {
+            // Keep only the rows the glyphs use.
+            int rows = 1;
+            for (const Bake& b : bakes_)
+                for (auto& [c, g] : b.glyphs)
+                    rows = std::max(rows, g.sy1 + 1);
+            height_ = std::min(height_, rows);
+            bitmap_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
+            return "";
+        }
     }
     bakes_.clear();
     return "glyphs do not fit the bitmap";

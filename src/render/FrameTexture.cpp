@@ -1,10 +1,13 @@
 #include "render/FrameTexture.h"
 
+#include "render/RawImage.h"
+
 #include <nlohmann/json.hpp>
 #include <stb_image.h>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -59,11 +62,19 @@ std::string FrameTexture::loadAtlas(const std::string& dir) {
     std::map<std::string, AtlasEntry> index;
     if (auto e = parseIndex(ss.str(), index); !e.empty()) return dir + "/atlas.json: " + e;
     int w = 0, h = 0, n = 0;
-    std::string png = dir + "/atlas.png";
-    unsigned char* data = stbi_load(png.c_str(), &w, &h, &n, 4);
-    if (!data) return png + ": cannot read image";
-    std::vector<std::uint8_t> rgba(data, data + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-    stbi_image_free(data);
+    std::string png = dir + "/atlas.png", raw = dir + "/atlas.rgba";
+    std::vector<std::uint8_t> rgba;
+    // The build also writes the pixels uncompressed; use them when they are
+    // at least as new as the PNG.
+    std::error_code ec1, ec2;
+    auto pngTime = std::filesystem::last_write_time(png, ec1);
+    auto rawTime = std::filesystem::last_write_time(raw, ec2);
+    if (ec1 || ec2 || rawTime < pngTime || !readRawImage(raw, w, h, rgba).empty()) {
+        unsigned char* data = stbi_load(png.c_str(), &w, &h, &n, 4);
+        if (!data) return png + ": cannot read image";
+        rgba.assign(data, data + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+        stbi_image_free(data);
+    }
     setAtlas(w, h, std::move(rgba), std::move(index));
     return "";
 }
@@ -76,49 +87,101 @@ void FrameTexture::setAtlas(int width, int height, std::vector<std::uint8_t> rgb
     index_ = std::move(index);
 }
 
+namespace {
+
+bool overlaps(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+} // namespace
+
 void FrameTexture::build(const Font& font) {
     constexpr int kWhite = 4;
     int fontW = font.bitmapWidth(), fontH = font.bitmapHeight();
-    // Rows below the lowest sprite are empty: the glyphs go there, so the
-    // texture grows as little as it can (GPUs cap its size).
+    int regionW = fontW + kWhite + 3, regionH = std::max(fontH, kWhite + 2);
+
+    std::vector<Rect> taken;
     int used = 0;
-    for (auto& [name, e] : index_)
-        used = std::max(used, static_cast<int>(std::ceil(e.pixels.y + e.pixels.h)) + 2);
+    for (auto& [name, e] : index_) {
+        const Rect& r = e.pixels;
+        if (r.x < 0 || r.y < 0 || r.x + r.w > static_cast<float>(atlasW_) || r.y + r.h > static_cast<float>(atlasH_))
+            continue; // outside the image: treated as missing
+        taken.push_back({r.x - 2, r.y - 2, r.w + 4, r.h + 4});
+        used = std::max(used, static_cast<int>(std::ceil(r.y + r.h)) + 2);
+    }
     used = std::min(used, atlasH_);
-    width_ = std::max({atlasW_, fontW + kWhite + 2, 8});
-    fontY_ = used;
-    height_ = used + std::max(fontH, kWhite + 2);
-    pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 0);
-    auto at = [&](int x, int y) { return (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4; };
-    for (int y = 0; y < used; ++y)
-        std::copy_n(atlas_.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * static_cast<std::size_t>(atlasW_) * 4),
-                    atlasW_ * 4, pixels_.begin() + static_cast<std::ptrdiff_t>(at(0, y)));
+    // The glyphs go into a free corner of the atlas when there is one, else
+    // below its lowest sprite, so the texture stays within what GPUs allow.
+    bool placed = false;
+    for (int y = 0; !placed && y + regionH <= used; y += 16)
+        for (int x = atlasW_ - regionW; !placed && x >= 0; x -= 16) {
+            Rect region{static_cast<float>(x), static_cast<float>(y), static_cast<float>(regionW),
+                        static_cast<float>(regionH)};
+            if (std::none_of(taken.begin(), taken.end(), [&](const Rect& t) { return overlaps(t, region); })) {
+                fontX_ = x, fontY_ = y;
+                placed = true;
+            }
+        }
+    if (!placed) fontX_ = 0, fontY_ = used;
+    width_ = std::max({atlasW_, regionW, 8});
+    height_ = std::max(used, fontY_ + regionH);
+    atlasRows_ = used;
+
     // Glyph coverage goes to alpha over white, so a tint colours the text.
+    fontRegionW_ = regionW;
+    fontRegionH_ = regionH;
+    fontRgba_.assign(static_cast<std::size_t>(regionW) * static_cast<std::size_t>(regionH) * 4, 0);
     for (int y = 0; y < fontH; ++y)
         for (int x = 0; x < fontW; ++x) {
-            std::size_t p = at(x, fontY_ + y);
-            pixels_[p] = pixels_[p + 1] = pixels_[p + 2] = 255;
-            pixels_[p + 3] = font.bitmap()[static_cast<std::size_t>(y) * static_cast<std::size_t>(fontW) + static_cast<std::size_t>(x)];
+            std::size_t p = (static_cast<std::size_t>(y) * static_cast<std::size_t>(regionW) + static_cast<std::size_t>(x)) * 4;
+            fontRgba_[p] = fontRgba_[p + 1] = fontRgba_[p + 2] = 255;
+            fontRgba_[p + 3] = font.bitmap()[static_cast<std::size_t>(y) * static_cast<std::size_t>(fontW) + static_cast<std::size_t>(x)];
         }
-    int wx = fontW + 1, wy = fontY_ + 1;
+    int wx = fontW + 1, wy = 1;
     for (int y = 0; y < kWhite; ++y)
-        for (int x = 0; x < kWhite; ++x)
-            std::fill_n(pixels_.begin() + static_cast<std::ptrdiff_t>(at(wx + x, wy + y)), 4, 255);
+        for (int x = 0; x < kWhite; ++x) {
+            std::size_t p = (static_cast<std::size_t>(wy + y) * static_cast<std::size_t>(regionW) + static_cast<std::size_t>(wx + x)) * 4;
+            std::fill_n(fontRgba_.begin() + static_cast<std::ptrdiff_t>(p), 4, 255);
+        }
     float fw = static_cast<float>(width_), fh = static_cast<float>(height_);
-    white_ = {(wx + 1.5f) / fw, (wy + 1.5f) / fh, (wx + 2.5f) / fw, (wy + 2.5f) / fh};
+    float ax = static_cast<float>(fontX_ + wx), ay = static_cast<float>(fontY_ + wy);
+    white_ = {(ax + 1.5f) / fw, (ay + 1.5f) / fh, (ax + 2.5f) / fw, (ay + 2.5f) / fh};
 
     sprites_.clear();
     for (auto& [name, entry] : index_) {
         const Rect& r = entry.pixels;
-        if (r.x < 0 || r.y < 0 || r.x + r.w > static_cast<float>(atlasW_) || r.y + r.h > static_cast<float>(fontY_))
-            continue; // outside the image: treated as missing
+        if (r.x < 0 || r.y < 0 || r.x + r.w > static_cast<float>(atlasW_) || r.y + r.h > static_cast<float>(atlasRows_))
+            continue;
         // Half a texel in, so filtering never picks up a neighbour.
         sprites_[name] = {{(r.x + 0.5f) / fw, (r.y + 0.5f) / fh, (r.x + r.w - 0.5f) / fw, (r.y + r.h - 0.5f) / fh},
                           r.w,
                           r.h,
                           entry.units};
     }
+}
+
+std::vector<FrameTexture::Piece> FrameTexture::pieces() const {
+    std::vector<Piece> out;
+    if (atlasRows_ > 0 && !atlas_.empty()) out.push_back({0, 0, atlasW_, atlasRows_, atlas_.data()});
+    if (!fontRgba_.empty()) out.push_back({fontX_, fontY_, fontRegionW_, fontRegionH_, fontRgba_.data()});
+    return out;
+}
+
+std::array<std::uint8_t, 4> FrameTexture::texel(int x, int y) const {
+    // Later pieces lie over earlier ones, as they are uploaded.
+    std::array<std::uint8_t, 4> c{0, 0, 0, 0};
+    for (const Piece& p : pieces())
+        if (x >= p.x && x < p.x + p.w && y >= p.y && y < p.y + p.h) {
+            const std::uint8_t* q = p.rgba + (static_cast<std::size_t>(y - p.y) * static_cast<std::size_t>(p.w) + static_cast<std::size_t>(x - p.x)) * 4;
+            c = {q[0], q[1], q[2], q[3]};
+        }
+    return c;
+}
+
+void FrameTexture::releasePixels() {
     atlas_ = {};
+    fontRgba_ = {};
+    atlasRows_ = 0;
 }
 
 const SpriteInfo* FrameTexture::sprite(const std::string& name) const {
@@ -128,7 +191,7 @@ const SpriteInfo* FrameTexture::sprite(const std::string& name) const {
 
 UvRect FrameTexture::glyph(const Font::Glyph& g) const {
     float fw = static_cast<float>(width_), fh = static_cast<float>(height_);
-    return {g.sx0 / fw, (fontY_ + g.sy0) / fh, g.sx1 / fw, (fontY_ + g.sy1) / fh};
+    return {(fontX_ + g.sx0) / fw, (fontY_ + g.sy0) / fh, (fontX_ + g.sx1) / fw, (fontY_ + g.sy1) / fh};
 }
 
 } // namespace roadside::render

@@ -7,6 +7,7 @@
 #include "render/DrawList.h"
 #include "render/Font.h"
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -45,8 +46,16 @@ class FrameTexture {
 
     int width() const { return width_; }
     int height() const { return height_; }
-    const std::vector<std::uint8_t>& pixels() const { return pixels_; }
-    void releasePixels() { pixels_ = {}; }
+    // What to upload: rectangles of RGBA rows, later ones over earlier ones.
+    // Texels outside every piece are never sampled.
+    struct Piece {
+        int x, y, w, h;
+        const std::uint8_t* rgba;
+    };
+    std::vector<Piece> pieces() const;
+    std::array<std::uint8_t, 4> texel(int x, int y) const;
+    // Frees the pixels once they are on the GPU.
+    void releasePixels();
 
     const SpriteInfo* sprite(const std::string& name) const;
     std::size_t spriteCount() const { return sprites_.size(); }
@@ -59,8 +68,9 @@ class FrameTexture {
     std::map<std::string, AtlasEntry> index_;
 
     int width_ = 0, height_ = 0;
-    int fontY_ = 0;
-    std::vector<std::uint8_t> pixels_;
+    int atlasRows_ = 0;
+    int fontX_ = 0, fontY_ = 0, fontRegionW_ = 0, fontRegionH_ = 0;
+    std::vector<std::uint8_t> fontRgba_;
     std::map<std::string, SpriteInfo> sprites_;
     UvRect white_;
 };

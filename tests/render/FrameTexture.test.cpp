@@ -52,22 +52,38 @@ TEST(FrameTexture, PutsSpritesGlyphsAndWhiteInOneImage) {
     EXPECT_EQ(t.sprite("outside"), nullptr);
     EXPECT_EQ(t.sprite("car")->width, 32);
     auto px = [&](float u, float v) {
-        auto x = static_cast<std::size_t>(u * static_cast<float>(t.width()));
-        auto y = static_cast<std::size_t>(v * static_cast<float>(t.height()));
-        return &t.pixels()[(y * static_cast<std::size_t>(t.width()) + x) * 4];
+        return t.texel(static_cast<int>(u * static_cast<float>(t.width())),
+                       static_cast<int>(v * static_cast<float>(t.height())));
     };
     const auto& car = t.sprite("car")->uv;
     EXPECT_EQ(px((car.u0 + car.u1) / 2, (car.v0 + car.v1) / 2)[0], 255);
     const auto& w = t.white();
-    const std::uint8_t* white = px((w.u0 + w.u1) / 2, (w.v0 + w.v1) / 2);
+    auto white = px((w.u0 + w.u1) / 2, (w.v0 + w.v1) / 2);
     EXPECT_EQ(white[0] + white[1] + white[2] + white[3], 4 * 255);
     // Glyphs sit below the atlas, white with coverage in alpha.
     bool drew = false;
     font.forEachGlyph("l", 24, [&](const render::Font::Glyph& g, float) {
         auto uv = t.glyph(g);
-        EXPECT_GE(uv.v0 * static_cast<float>(t.height()), 32);
-        const std::uint8_t* p = px((uv.u0 + uv.u1) / 2, (uv.v0 + uv.v1) / 2);
+        EXPECT_GE(uv.v0 * static_cast<float>(t.height()), 16); // below the car
+        auto p = px((uv.u0 + uv.u1) / 2, (uv.v0 + uv.v1) / 2);
         drew = p[0] == 255 && p[3] > 0;
     });
     EXPECT_TRUE(drew);
+}
+
+TEST(FrameTexture, PutsTheGlyphsInFreeAtlasSpaceSoTheTextureDoesNotGrow) {
+    render::Font font;
+    ASSERT_EQ(font.load(ROADSIDE_SOURCE_DIR "/assets/fonts/Comfortaa-Bold.ttf", {24}), "");
+    FrameTexture t;
+    Rect wide{0, 0, 900, 1000};
+    t.setAtlas(2048, 1024, std::vector<std::uint8_t>(2048 * 1024 * 4, 255), {{"wide", {wide, {9, 10}}}});
+    t.build(font);
+    EXPECT_EQ(t.width(), 2048);
+    EXPECT_EQ(t.height(), 1002);
+    font.forEachGlyph("Hi", 24, [&](const render::Font::Glyph& g, float) {
+        auto uv = t.glyph(g);
+        EXPECT_GE(uv.u0 * static_cast<float>(t.width()), wide.w); // right of the sprite
+    });
+    auto w = t.white();
+    EXPECT_GE(w.u0 * static_cast<float>(t.width()), wide.w);
 }

@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,6 +74,9 @@ std::string writeLayout(const std::string& path, const Scene& scene, const rende
 
 int main(int argc, char** argv) {
     auto startedAt = std::chrono::steady_clock::now();
+    auto since = [&] {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - startedAt).count();
+    };
     desktop::Options opt;
     bool help = false;
     if (auto e = desktop::parseOptions(argc, argv, opt, help); !e.empty())
@@ -88,23 +92,37 @@ int main(int argc, char** argv) {
     if (auto e = SceneData::read(scenePath, data); !e.empty()) return fail(e);
 
     bool shooting = !opt.screenshot.empty();
+    // The font and the atlas load while the window opens.
+    render::View view;
+    view.drawer().recordBounds(!opt.layout.empty());
+    view.drawer().skip(opt.skip);
+    Log assetLog;
+    assetLog.setEcho(false);
+    std::string atlasDir = opt.atlas.empty() ? ROADSIDE_ATLAS_DIR : opt.atlas;
+    auto assets = std::async(std::launch::async, [&] {
+        return view.loadAssets(ROADSIDE_ASSET_DIR "/fonts/Comfortaa-Bold.ttf", atlasDir, assetLog);
+    });
     desktop::Window window;
     std::unique_ptr<PreferenceStore> store = openStore(opt.memoryStore || shooting);
     Engine engine(*store, opt.seed.value_or(static_cast<unsigned long long>(
                               std::chrono::system_clock::now().time_since_epoch().count())));
-    if (auto e = window.open("Roadside", opt.width, opt.height, !shooting || opt.show, engine.input()); !e.empty())
+    if (auto e = window.open("Roadside", opt.width, opt.height, !shooting || opt.show, engine.input()); !e.empty()) {
+        assets.wait();
         return fail(e);
+    }
 
-    render::View view;
-    view.drawer().recordBounds(!opt.layout.empty());
-    view.drawer().skip(opt.skip);
-    std::string atlasDir = opt.atlas.empty() ? ROADSIDE_ATLAS_DIR : opt.atlas;
-    if (auto e = view.loadAssets(ROADSIDE_ASSET_DIR "/fonts/Comfortaa-Bold.ttf", atlasDir, engine.log()); !e.empty())
-        return fail(e);
+    double tWindow = since();
+    if (auto e = assets.get(); !e.empty()) return fail(e);
+    for (auto& line : assetLog.drain())
+        engine.log().write(line);
+    view.drawer().setLog(&engine.log());
+    double tAssets = since();
     if (auto e = view.initGl(); !e.empty()) return fail(e);
+    double tGl = since();
 
     if (auto e = engine.load(std::move(data)); !e.empty()) return fail("broken scene: " + e);
 
+    double tScene = since();
     desktop::AudioOut audio;
     if (!opt.muted) audio.open(ROADSIDE_ASSET_DIR "/music", engine.log());
     engine.addReloadHook([&] { audio.forgetSources(); });
@@ -126,9 +144,12 @@ int main(int argc, char** argv) {
             view.frame(engine.scene(), window.framebufferWidth(), window.framebufferHeight());
         ++frames;
         maxDrawCalls = std::max(maxDrawCalls, view.renderer().lastDrawCalls());
-        if (firstFrameMs < 0)
-            firstFrameMs =
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - startedAt).count();
+        if (firstFrameMs < 0) {
+            firstFrameMs = since();
+            if (opt.stats)
+                std::printf("roadside: window %.0f ms, assets %.0f ms, GL %.0f ms, scene %.0f ms, first frame %.0f ms\n",
+                            tWindow, tAssets - tWindow, tGl - tAssets, tScene - tGl, firstFrameMs - tScene);
+        }
         if (shooting && frames >= opt.frames && engine.clock().time() >= opt.after) {
             int w = window.framebufferWidth(), h = window.framebufferHeight();
             auto e = render::writePng(opt.screenshot, w, h, view.renderer().readPixels(w, h));
