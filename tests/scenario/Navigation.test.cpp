@@ -1,0 +1,107 @@
+// Screen navigation, the menu and the radio of the shipped game, driven
+// through the automation protocol.
+#include "support/ProtocolSession.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace roadside;
+using nlohmann::json;
+
+namespace {
+
+test::ProtocolSession at(Vec2 screen) {
+    headless::Options o;
+    o.screen = screen;
+    return test::ProtocolSession(o);
+}
+
+float cameraX(test::ProtocolSession& s) {
+    return s.ok({{"op", "object"}, {"object", "Main Camera"}})["localPosition"][0].get<float>();
+}
+
+std::vector<std::string> logLines(test::ProtocolSession& s) {
+    return s.ok({{"op", "log"}})["lines"].get<std::vector<std::string>>();
+}
+
+} // namespace
+
+TEST(NavigationScenario, DragOf540PixelsLeftFromTheStationSettlesOnScreenFourAtTwoAspects) {
+    for (Vec2 screen : {Vec2{1080, 1920}, Vec2{1200, 1600}}) {
+        auto s = at(screen);
+        ASSERT_EQ(s.startError(), "");
+        s.ok({{"op", "frames"}, {"n", 2}});
+        const float mid = static_cast<float>(static_cast<int>(screen.x) / 2);
+        s.ok({{"op", "down"}, {"x", mid}, {"y", 900}});
+        s.ok({{"op", "seconds"}, {"s", 0.3}});
+        s.ok({{"op", "pointer"}, {"x", mid - 540}, {"y", 900}});
+        s.ok({{"op", "frames"}, {"n", 1}});
+        EXPECT_NEAR(cameraX(s), 5.4f, 1e-4f) << screen.x;
+        s.ok({{"op", "up"}, {"x", mid - 540}, {"y", 900}});
+        s.ok({{"op", "seconds"}, {"s", 3}});
+        EXPECT_EQ(s.get("Main Camera", "pulpitEkran"), 4) << screen.x;
+        EXPECT_EQ(cameraX(s), 6.0f) << screen.x;
+        const float ortho = s.get("Main Camera", "orthographicSize").get<float>();
+        EXPECT_FLOAT_EQ(ortho, 6.0f / screen.x * 0.5f * screen.y) << "6 units wide at " << screen.x;
+    }
+}
+
+TEST(NavigationScenario, QuickFlicksNeverScrollAndTwoFingersDoNothing) {
+    auto s = at({1080, 1920});
+    s.ok({{"op", "frames"}, {"n", 2}});
+    s.set("Main Camera", "yMax", -13.2, "swipTouch");
+    s.ok({{"op", "down"}, {"x", 540}, {"y", 300}});
+    s.ok({{"op", "seconds"}, {"s", 0.1}});
+    s.ok({{"op", "up"}, {"x", 540}, {"y", 1500}});
+    s.ok({{"op", "seconds"}, {"s", 1}});
+    EXPECT_EQ(s.get("Main Camera", "speedTransformUp"), 0);
+    logLines(s);
+
+    s.ok({{"op", "touches"}, {"n", 2}});
+    s.ok({{"op", "down"}, {"x", 540}, {"y", 900}});
+    s.ok({{"op", "seconds"}, {"s", 0.5}});
+    s.ok({{"op", "pointer"}, {"x", 40}, {"y", 1700}});
+    s.ok({{"op", "seconds"}, {"s", 0.2}});
+    s.ok({{"op", "up"}, {"x", 40}, {"y", 1700}});
+    s.ok({{"op", "seconds"}, {"s", 1}});
+    EXPECT_EQ(cameraX(s), 0);
+    EXPECT_EQ(s.get("Main Camera", "pulpitEkran"), 3);
+    EXPECT_TRUE(logLines(s).empty()) << "no swipe was evaluated";
+}
+
+TEST(NavigationScenario, MenuPansAndLinksOpenOncePerPress) {
+    auto s = at({1080, 1920});
+    s.ok({{"op", "seconds"}, {"s", 3}});
+    EXPECT_GE(s.ok({{"op", "object"}, {"object", "MenuCamera"}})["localPosition"][0].get<float>(), 5.5f);
+    s.ok({{"op", "event"}, {"object", "MenuCamera/Bar/ButtonSetting"}, {"event", "enter"}});
+    s.ok({{"op", "seconds"}, {"s", 6}});
+    EXPECT_LE(s.ok({{"op", "object"}, {"object", "MenuCamera"}})["localPosition"][0].get<float>(), -5.5f);
+    s.ok({{"op", "click"}, {"object", "SettingsPanel/ButtonRateUs"}});
+    s.ok({{"op", "click"}, {"object", "SettingsPanel/ButtonFacebook"}});
+    auto opened = s.ok({{"op", "links"}})["opened"];
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[0].get<std::string>().rfind("https://", 0), 0u);
+    EXPECT_NE(opened[0], opened[1]);
+}
+
+TEST(NavigationScenario, RadioCyclesAndLeversFlip) {
+    auto s = at({1080, 1920});
+    s.ok({{"op", "frames"}, {"n", 2}});
+    for (int expected : {2, 3, 4, 5, 1}) {
+        s.ok({{"op", "event"}, {"object", "RadioNext"}, {"event", "press"}});
+        s.ok({{"op", "frames"}, {"n", 1}});
+        EXPECT_EQ(s.get("Main Camera", "currentTrack"), expected);
+    }
+    s.ok({{"op", "event"}, {"object", "RadioPrev"}, {"event", "press"}});
+    s.ok({{"op", "frames"}, {"n", 1}});
+    EXPECT_EQ(s.get("Main Camera", "currentTrack"), 5) << "previous on 1 gives 5";
+    EXPECT_EQ(s.ok({{"op", "object"}, {"object", "Radio/Marker"}})["localPosition"],
+              json::parse("[0.3,0.12,0]"));
+    EXPECT_EQ(logLines(s), std::vector<std::string>(6, "push"));
+
+    s.ok({{"op", "event"}, {"object", "LeverMusic"}, {"event", "press"}});
+    EXPECT_EQ(s.get("Main Camera", "enabled", "AudioSource"), false);
+    EXPECT_EQ(s.ok({{"op", "object"}, {"object", "LeverMusic"}})["scale"][1].get<float>(), -3.2f);
+}
