@@ -145,7 +145,7 @@ def base(level):
         parts += [rect(x0 - 12, top - 20, shop_x1 - x0 + 16, 22, P.RED, rx=5, stroke=O, sw=SW),
                   rect(x0 - 12, top - 4, shop_x1 - x0 + 16, 5, P.WHITE)]
         roofs.append((x0 - 12, shop_x1 + 4, top - 20))
-        parts += window(x0 + 12, 122, 62, 60, panes=2) + window(270 + 10, 122, shop_x1 - 270 - 22, 60, panes=2)
+        parts += window(x0 + 12, 122, 62, 60, panes=2)
         parts += awning(192, 116, 96, 16, P.RED, P.WHITE)
         parts += sign_box(CX - 40, 26, 150, 48, P.BLUE, P.YELLOW)
         for i in range(7):
@@ -181,7 +181,7 @@ def base(level):
 
 def _trees(hw):
     """Positions of the two trees beside the building."""
-    return [max(30, CX - hw - 34), min(W - 30, CX + hw + 34)]
+    return [max(44, CX - hw - 34), min(W - 44, CX + hw + 34)]
 
 
 def tree(x, season, s=1.0, rng=None):
