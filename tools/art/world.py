@@ -71,7 +71,7 @@ def sky(n):
     if theme == "city":
         d.add(plane(380, 110, 1.0))
     elif theme == "farm":
-        d.add(balloon(150, 260, 1.2, P.RED, P.YELLOW), balloon(460, 330, 0.7, P.TEAL, P.WHITE))
+        d.add(balloon(150, 170, 1.2, P.RED, P.YELLOW), balloon(460, 230, 0.7, P.TEAL, P.WHITE))
     elif theme == "hills":
         d.add(bird(90, 200, 1.0), bird(118, 188, 0.8), bird(520, 420, 0.9))
     elif theme == "mountains":
@@ -89,7 +89,7 @@ def _hills(d, base, colors, rng, count=5, amp=40):
         y0 = base - amp * (len(colors) - k) * 0.6
         pts = [(0, 200)]
         x = -60
-        while x <= 660:
+        while x <= 600 + 600 / count:
             pts.append((x, y0 + rng.uniform(-amp, amp) * 0.5))
             x += 600 / count
         pts.append((600, 200))
@@ -123,11 +123,43 @@ def tree_pine(x, y, s, leaf="#3f9e5a"):
     ])
 
 
+def far_layer(d, theme, rng):
+    """Pale distant scenery in the top part of a backdrop (before the near one)."""
+    if theme == "farm":
+        _hills(d, 70, ["#d4eec4"], rng, count=3, amp=50)
+        for x, s in ((200, 0.7), (420, 0.6)):
+            d.add(tree_round(x, 130, s, leaf="#b5dd9e", trunk="#c8a78f"))
+    elif theme == "mountains":
+        x = -120
+        while x < 700:
+            w = rng.uniform(260, 340)
+            peak = (x + w / 2, rng.uniform(10, 40))
+            d.add(poly([(x, 200), peak, (x + w, 200)], "#d3def0"))
+            d.add(poly([peak, (peak[0] - w * 0.1, peak[1] + 34), (peak[0] + 4, peak[1] + 26), (peak[0] + w * 0.1, peak[1] + 34)],
+                       "#ffffff", opacity=0.9))
+            x += w * 0.7
+    elif theme == "city":
+        x = -10
+        while x < 610:
+            w = rng.uniform(30, 60)
+            h = rng.uniform(60, 160)
+            d.add(rect(x, 200 - h, w - 4, h, "#c9daf0", rx=3))
+            x += w
+    elif theme == "sunset":
+        _hills(d, 110, ["#d9c2e4"], rng, count=2, amp=40)
+    elif theme == "hills":
+        _hills(d, 150, ["#d2efc4"], rng, count=2, amp=30)
+
+
 def backdrop(n):
-    """Scenery strip behind the road: scene y 1.2 .. 3.2 (bottom is the verge)."""
+    """Scenery behind the road: scene y 1.2 .. 4.2 (bottom is the verge); a
+    pale far layer above the near one."""
     _, _, theme = SCREENS[n]
-    d = Doc(600, 200, density=1.3)
+    d = Doc(600, 300, density=1.1)
     rng = random.Random(100 + n)
+    far_layer(d, theme, rng)
+    near = Doc(600, 200)
+    real, d = d, near
     if theme == "city":
         cols = ["#a9c4e6", "#8fb0dc"]
         for k, c in enumerate(cols):
@@ -191,7 +223,9 @@ def backdrop(n):
         d.add(rect(0, 150, 600, 50, "#8bc76a"))
         for x in (60, 150, 300, 560):
             d.add(tree_round(x, 162, 1.0, leaf="#6bb85a"))
-    return d
+    real.defs += near.defs
+    real.add(group(near.parts, transform="translate(0 100)"))
+    return real
 
 
 def road():
