@@ -17,7 +17,8 @@ Rect viewportPixels(const Camera& cam, Vec2 screen) {
 Vec2 halfExtents(const Camera& cam, Vec2 screen) {
     Rect px = viewportPixels(cam, screen);
     float aspect = px.h > 0 ? px.w / px.h : 1.0f;
-    return {cam.orthographicSize * aspect, cam.orthographicSize};
+    float half = cam.halfHeight(aspect);
+    return {half * aspect, half};
 }
 
 Vec2 worldToScreen(const Camera& cam, Vec2 screen, Vec3 world) {
@@ -40,7 +41,8 @@ Vec2 screenToWorld(const Camera& cam, Vec2 screen, Vec2 pixel) {
 
 float pixelsPerUnit(const Camera& cam, Vec2 screen) {
     Rect px = viewportPixels(cam, screen);
-    return cam.orthographicSize > 0 ? px.h / (2 * cam.orthographicSize) : 1.0f;
+    float half = cam.halfHeight(px.h > 0 ? px.w / px.h : 1.0f);
+    return half > 0 ? px.h / (2 * half) : 1.0f;
 }
 
 float canvasScale(const Canvas& canvas, Vec2 screen) {

@@ -111,15 +111,19 @@ void SceneDrawer::build(const Scene& scene, Vec2 screen, DrawList& out) {
     }
 }
 
-bool SceneDrawer::skipped(const GameObject& o) const {
+bool SceneDrawer::skipped(const GameObject& o, bool textOnly) const {
     auto* g = o.get<Graphic>();
-    for (const std::string& p : skip_)
-        if (o.name().rfind(p, 0) == 0 || (g && g->sprite.rfind(p, 0) == 0)) return true;
+    for (const std::string& p : skip_) {
+        bool text = p.rfind("text:", 0) == 0;
+        if (text != textOnly) continue;
+        std::string_view name = text ? std::string_view(p).substr(5) : std::string_view(p);
+        if (o.name().rfind(name, 0) == 0 || (!text && g && g->sprite.rfind(name, 0) == 0)) return true;
+    }
     return false;
 }
 
 void SceneDrawer::drawObject(const GameObject& o, const Mapping& base, DrawList& out) {
-    if (!skip_.empty() && skipped(o)) return;
+    if (!skip_.empty() && skipped(o, false)) return;
     std::size_t firstVertex = out.vertices().size();
     Animator::Pose pose;
     if (auto* a = o.get<Animator>(); a && a->enabled) pose = a->pose();
@@ -157,7 +161,7 @@ void SceneDrawer::drawObject(const GameObject& o, const Mapping& base, DrawList&
             emit(out, m.clip, x0, y0, x1, y1, uv, tint);
         }
     }
-    if (auto* t = o.get<TextLabel>(); t && t->enabled) drawText(o, m, out);
+    if (auto* t = o.get<TextLabel>(); t && t->enabled && (skip_.empty() || !skipped(o, true))) drawText(o, m, out);
     if (record_ && out.vertices().size() > firstVertex) {
         const auto& v = out.vertices();
         float lx = v[firstVertex].x, hx = lx, ly = v[firstVertex].y, hy = ly;

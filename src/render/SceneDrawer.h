@@ -45,8 +45,9 @@ class SceneDrawer {
         Rect pixels;
     };
     void recordBounds(bool on) { record_ = on; }
-    // Objects not to draw: a name or sprite name starting with any of these
-    // (tests compare a frame with and without them).
+    // Objects not to draw: a name or sprite name starting with any of these;
+    // "text:NAME" leaves out only the text of objects named NAME* (tests
+    // compare a frame with and without them).
     void skip(std::vector<std::string> prefixes) { skip_ = std::move(prefixes); }
     const std::vector<Drawn>& drawn() const { return drawn_; }
 
@@ -63,7 +64,7 @@ class SceneDrawer {
     std::vector<const GameObject*> sorted_;
     bool record_ = false;
     std::vector<std::string> skip_;
-    bool skipped(const GameObject& o) const;
+    bool skipped(const GameObject& o, bool textOnly) const;
     std::vector<Drawn> drawn_;
 };
 

@@ -181,14 +181,14 @@ int mainScreen() {
             continue;
         }
         // The same frame without them: their pixels must be what changes.
-        if (!shoot("without", after, {"--skip", "car_,building_," + lastName(price->path)})) return 1;
+        if (!shoot("without", after, {"--skip", "car_,building_,text:" + lastName(price->path)})) return 1;
         auto b = loadPng(workDir + "/without.png");
         if (!b || b->w != a->w || b->h != a->h) return std::fprintf(stderr, "render check: bad second frame\n"), 1;
         struct Need {
             const char* what;
             const Entry* e;
             double share;
-        } needs[] = {{"price text", price, 0.04}, {"building", building, 0.2}, {"car", car, 0.2}};
+        } needs[] = {{"price text", price, 0.05}, {"building", building, 0.2}, {"car", car, 0.2}};
         int failed = 0;
         for (const Need& n : needs) {
             double c = changed(*a, *b, *n.e);

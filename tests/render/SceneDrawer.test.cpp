@@ -37,7 +37,7 @@ const char* kTwoCameras = R"({ "objects": [
   { "name": "Main Camera", "position": [0, 0, -10],
     "components": [{ "type": "Camera", "orthographicSize": 5, "layers": ["world"], "background": [0, 0, 1, 1] }] },
   { "name": "MenuCamera", "position": [0, -100, -10],
-    "components": [{ "type": "Camera", "orthographicSize": 2, "viewport": [0, 0, 1, 0.4], "depth": 1,
+    "components": [{ "type": "Camera", "width": 4, "viewport": [0, 0, 1, 0.4], "depth": 1,
                      "layers": ["menu"], "clear": false }] },
   { "name": "Car", "position": [1, 1, 0], "order": 10, "hit": [-1, -0.5, 2, 1],
     "components": [{ "type": "SpriteRenderer", "sprite": "car_red_0", "size": [2, 1] }] },
@@ -102,12 +102,16 @@ TEST(SceneDrawer, DrawsWhereThePointerHits) {
     d.drawer.recordBounds(true);
     for (Vec2 screen : {Vec2{540, 960}, Vec2{390, 844}, Vec2{1920, 1080}}) {
         d.build(game.scene(), screen);
+        // The menu camera shows 4 units across at any aspect: the 1-unit
+        // shop button is a quarter of the screen wide.
+        EXPECT_NEAR(d.where(*game.scene().find("Shop")).w, screen.x / 4, 0.5f);
         for (const char* path : {"Car", "Shop", "Overlay/Offer"}) {
             GameObject* o = game.scene().findPath(path);
             Rect r = d.where(*o);
             // Just inside each corner of what was drawn hits the object.
             for (Vec2 f : {Vec2{0.05f, 0.05f}, Vec2{0.95f, 0.05f}, Vec2{0.5f, 0.5f}, Vec2{0.95f, 0.95f}}) {
                 Vec2 p{r.x + f.x * r.w, r.y + f.y * r.h};
+                if (!Rect{0, 0, screen.x, screen.y}.contains(p)) continue; // drawn partly off screen
                 EXPECT_EQ(game.engine.pointer().hit(game.scene(), screen, p), o)
                     << path << " at " << p.x << "," << p.y << " on " << screen.x << "x" << screen.y;
             }

@@ -17,7 +17,7 @@ struct Options {
     bool show = false;              // --show: keep the window visible while taking a screenshot
     bool muted = false;             // --mute: no audio device
     std::string scene;              // --scene FILE
-    std::vector<std::string> skip;  // --skip A,B: do not draw objects or sprites named A*, B* (tests)
+    std::vector<std::string> skip;  // --skip A,text:B: do not draw objects or sprites named A*, nor the text of B* (tests)
     std::string atlas;              // --atlas DIR (atlas.png + atlas.json)
     bool stats = false;             // --stats: print draw calls and frame times at exit
     std::string layout;             // --layout FILE: with --screenshot, where each object was drawn (JSON)

@@ -12,6 +12,9 @@ namespace roadside {
 class Camera final : public Component {
   public:
     float orthographicSize = 5;
+    // Units shown across the viewport; when above 0 it decides instead of
+    // orthographicSize, so a panel keeps its width at any screen aspect.
+    float width = 0;
     Rect viewport{0, 0, 1, 1};
     int depth = 0;
     std::vector<std::string> layers{"world"};
@@ -19,6 +22,11 @@ class Camera final : public Component {
     bool clear = true;
 
     bool showsLayer(const std::string& layer) const;
+    // Half the units shown from bottom to top for a viewport of this aspect
+    // (width / height).
+    float halfHeight(float aspect) const {
+        return width > 0 && aspect > 0 ? width * 0.5f / aspect : orthographicSize;
+    }
 };
 
 } // namespace roadside

@@ -15,6 +15,7 @@ namespace roadside {
 
 ROADSIDE_COMPONENT(Camera, c) {
     c.field("orthographicSize", &Camera::orthographicSize)
+        .field("width", &Camera::width)
         .field("viewport", &Camera::viewport)
         .field("depth", &Camera::depth)
         .field("layers", &Camera::layers)
