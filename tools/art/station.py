@@ -70,6 +70,34 @@ def sign_box(cx, y, w, h, fill, accent, logo="drop"):
     return parts
 
 
+def slab(parts, roofs, xa, xb, y, h, color, stripe=None, rx=4):
+    """A roof slab from xa to xb with its top at y; snow can sit on it."""
+    parts.append(rect(xa, y, xb - xa, h, color, rx=rx, stroke=O, sw=SW))
+    if stripe:
+        parts.append(rect(xa, y + h - 8, xb - xa, 4 + h // 6, stripe))
+    roofs.append((xa, xb, y))
+
+
+def roof_sign(parts, roofs, cx, y, w, h, fill, accent, posts=None, logo="drop"):
+    """A sign box on the roof, on two posts reaching down to posts[1]."""
+    parts += sign_box(cx, y, w, h, fill, accent, logo)
+    if posts:
+        dx, bottom = posts
+        parts += [rect(cx - dx - 4, y + h, 8, bottom - y - h, O), rect(cx + dx - 4, y + h, 8, bottom - y - h, O)]
+    roofs.append((cx - w / 2, cx + w / 2, y))
+
+
+# Levels 1-3: (wall top, roof overhang, slab height, roof colour, stripe,
+# windows (y, w, h, panes), awning (x, y, w, h, colours), sign (y, w, h, colour, posts)).
+SHOPS = {
+    1: (128, 8, 16, P.RED, None, (150, 44, 36, 2), (200, 132, 80, 12, P.RED, P.WHITE), (84, 70, 28, P.BLUE, (20, 114))),
+    2: (116, 10, 18, P.RED, P.WHITE, (138, 56, 44, 2), (196, 128, 88, 14, P.ORANGE, P.WHITE),
+        (64, 110, 34, P.BLUE, (37, 100))),
+    3: (104, 12, 22, P.BLUE, P.YELLOW, (126, 70, 58, 3), (194, 120, 92, 16, P.RED, P.WHITE),
+        (36, 140, 44, P.RED, (46, 84))),
+}
+
+
 def base(level):
     """The building of one level: its shapes and the roof edges snow can sit on."""
     L = max(1, level)
@@ -78,56 +106,33 @@ def base(level):
     parts = [ellipse(CX, GROUND + 2, hw + 24, 8, P.SHADOW, opacity=0.18)]
     roofs = []
     wall = P.CREAM
-    if L == 1:
-        top = 128
+    if L in SHOPS:
+        # one-storey shops: wall, roof slab, two windows, awning, roof sign
+        top, over, slab_h, roof, stripe, win, awn, sign = SHOPS[L]
         parts += [rect(x0, top, 2 * hw, GROUND - top, wall, stroke=O, sw=SW)]
-        parts += [rect(x0 - 8, top - 14, 2 * hw + 16, 16, P.RED, rx=4, stroke=O, sw=SW)]
-        roofs.append((x0 - 8, x1 + 8, top - 14))
-        parts += window(x0 + 14, 150, 44, 36) + window(x1 - 58, 150, 44, 36)
-        parts += awning(200, 132, 80, 12)
-        parts += sign_box(CX, 84, 70, 30, P.BLUE, P.YELLOW)
-        parts += [rect(CX - 3, 114, 6, 0.1, O)]
-        roofs.append((CX - 35, CX + 35, 84))
-    elif L == 2:
-        top = 116
-        parts += [rect(x0, top, 2 * hw, GROUND - top, wall, stroke=O, sw=SW)]
-        parts += [rect(x0, GROUND - 18, 2 * hw, 18, "#f3d9b0", stroke=O, sw=SW)]
-        parts += [rect(x0 - 10, top - 16, 2 * hw + 20, 18, P.RED, rx=4, stroke=O, sw=SW),
-                  rect(x0 - 10, top - 8, 2 * hw + 20, 4, P.WHITE)]
-        roofs.append((x0 - 10, x1 + 10, top - 16))
-        parts += window(x0 + 14, 138, 56, 44, panes=2) + window(x1 - 70, 138, 56, 44, panes=2)
-        parts += awning(196, 128, 88, 14, P.ORANGE, P.WHITE)
-        parts += sign_box(CX, 64, 110, 34, P.BLUE, P.YELLOW)
-        parts += [rect(CX - 40, 98, 6, 4, O), rect(CX + 34, 98, 6, 4, O)]
-        roofs.append((CX - 55, CX + 55, 64))
-    elif L == 3:
-        top = 104
-        parts += [rect(x0, top, 2 * hw, GROUND - top, wall, stroke=O, sw=SW)]
-        for x in range(int(x0) + 20, int(x1), 40):
-            parts.append(rect(x, top + 2, 6, GROUND - top - 4, "#f6e7c8"))
-        parts += [rect(x0 - 12, top - 20, 2 * hw + 24, 22, P.BLUE, rx=5, stroke=O, sw=SW),
-                  rect(x0 - 12, top - 4, 2 * hw + 24, 5, P.YELLOW)]
-        roofs.append((x0 - 12, x1 + 12, top - 20))
-        parts += window(x0 + 14, 126, 70, 58, panes=3) + window(x1 - 84, 126, 70, 58, panes=3)
-        parts += awning(194, 120, 92, 16, P.RED, P.WHITE)
-        parts += sign_box(CX, 36, 140, 44, P.RED, P.YELLOW)
-        parts += [rect(CX - 50, 80, 8, 6, O), rect(CX + 42, 80, 8, 6, O)]
-        roofs.append((CX - 70, CX + 70, 36))
+        if L == 2:
+            parts += [rect(x0, GROUND - 18, 2 * hw, 18, "#f3d9b0", stroke=O, sw=SW)]
+        if L == 3:
+            for x in range(int(x0) + 20, int(x1), 40):
+                parts.append(rect(x, top + 2, 6, GROUND - top - 4, "#f6e7c8"))
+        slab(parts, roofs, x0 - over, x1 + over, top - slab_h + 2, slab_h, roof, stripe=stripe)
+        wy, ww, wh, panes = win
+        parts += window(x0 + 14, wy, ww, wh, panes=panes) + window(x1 - 14 - ww, wy, ww, wh, panes=panes)
+        parts += awning(*awn)
+        sy, sw_, sh, fill, posts = sign
+        roof_sign(parts, roofs, CX, sy, sw_, sh, fill, P.YELLOW, posts=posts)
     elif L == 4:
         top = 110
         parts += [rect(x0, top, 2 * hw, GROUND - top, wall, stroke=O, sw=SW)]
         # two-storey middle
         parts += [rect(CX - 70, 52, 140, top - 52 + 4, "#ffe9c2", stroke=O, sw=SW)]
         parts += window(CX - 58, 66, 40, 32) + window(CX + 18, 66, 40, 32)
-        parts += [rect(CX - 80, 38, 160, 18, P.RED, rx=5, stroke=O, sw=SW)]
-        roofs.append((CX - 80, CX + 80, 38))
-        parts += [rect(x0 - 10, top - 14, CX - 70 - x0 + 10, 16, P.BLUE, rx=4, stroke=O, sw=SW),
-                  rect(CX + 70, top - 14, x1 + 10 - CX - 70, 16, P.BLUE, rx=4, stroke=O, sw=SW)]
-        roofs += [(x0 - 10, CX - 70, top - 14), (CX + 70, x1 + 10, top - 14)]
+        slab(parts, roofs, CX - 80, CX + 80, 38, 18, P.RED, rx=5)
+        slab(parts, roofs, x0 - 10, CX - 70, top - 14, 16, P.BLUE)
+        slab(parts, roofs, CX + 70, x1 + 10, top - 14, 16, P.BLUE)
         parts += window(x0 + 14, 128, 74, 56, panes=3) + window(x1 - 88, 128, 74, 56, panes=3)
         parts += awning(192, 122, 96, 16, P.BLUE, P.WHITE)
-        parts += sign_box(CX, 4, 120, 32, P.BLUE, P.YELLOW)
-        roofs.append((CX - 60, CX + 60, 4))
+        roof_sign(parts, roofs, CX, 10, 120, 28, P.BLUE, P.YELLOW)
     elif L == 5:
         top = 100
         shop_x1 = x1 - 96
@@ -140,18 +145,13 @@ def base(level):
             parts.append(rect(shop_x1 + 24 + i * 18, 142, 12, 60, c, rx=6, opacity=0.9))
         for bx, by, r in [(shop_x1 + 20, 96, 7), (shop_x1 + 36, 86, 5), (shop_x1 + 52, 92, 6)]:
             parts.append(circle(bx, by, r, P.WHITE, stroke=P.GLASS_DARK, sw=2))
-        parts += [rect(shop_x1 - 4, 78, 104, 16, P.TEAL, rx=4, stroke=O, sw=SW)]
-        roofs.append((shop_x1 - 4, shop_x1 + 100, 78))
-        parts += [rect(x0 - 12, top - 20, shop_x1 - x0 + 16, 22, P.RED, rx=5, stroke=O, sw=SW),
-                  rect(x0 - 12, top - 4, shop_x1 - x0 + 16, 5, P.WHITE)]
-        roofs.append((x0 - 12, shop_x1 + 4, top - 20))
+        slab(parts, roofs, shop_x1 - 4, shop_x1 + 100, 78, 16, P.TEAL)
+        slab(parts, roofs, x0 - 12, shop_x1 + 4, top - 20, 22, P.RED, stripe=P.WHITE, rx=5)
         parts += window(x0 + 12, 122, 62, 60, panes=2)
         parts += awning(192, 116, 96, 16, P.RED, P.WHITE)
-        parts += sign_box(CX - 40, 26, 150, 48, P.BLUE, P.YELLOW)
+        roof_sign(parts, roofs, CX - 40, 26, 150, 48, P.BLUE, P.YELLOW, posts=(46, 80))
         for i in range(7):
             parts.append(circle(CX - 40 - 60 + i * 20, 30, 3, P.YELLOW))
-        parts += [rect(CX - 90, 74, 8, 8, O), rect(CX + 2, 74, 8, 8, O)]
-        roofs.append((CX - 115, CX + 35, 26))
     else:  # 6: the flagship
         top = 92
         parts += [rect(x0, top, 2 * hw, GROUND - top, "#f8fbff", stroke=O, sw=SW)]
@@ -159,20 +159,16 @@ def base(level):
         for x in range(int(x0) + 10, int(x1) - 10, 34):
             parts.append(line(x, 112, x, 184, P.WHITE, 3))
         parts.append(path(f"M{x0 + 16},{176} L{x0 + 60},{118}", "none", stroke=P.WHITE, sw=6, opacity=0.5))
-        parts += [rect(x0 - 14, top - 22, 2 * hw + 28, 24, P.NAVY, rx=6, stroke=O, sw=SW),
-                  rect(x0 - 14, top - 6, 2 * hw + 28, 6, P.GOLD)]
-        roofs.append((x0 - 14, x1 + 14, top - 22))
+        slab(parts, roofs, x0 - 14, x1 + 14, top - 22, 24, P.NAVY, stripe=P.GOLD, rx=6)
         parts += awning(190, 106, 100, 14, P.GOLD, P.WHITE)
         parts += [rect(x0 + 8, GROUND - 26, 2 * hw - 16, 26, "#e8eef6", stroke=O, sw=SW)]
         # pylon with a star on the left, big sign on the roof
         px = x0 + 26
         parts += [rect(px - 12, 10, 24, top - 30, P.NAVY, rx=6, stroke=O, sw=SW),
                   star(px, 30, 13, P.GOLD, stroke=O, sw=2)]
-        parts += sign_box(CX + 20, 14, 170, 50, P.NAVY, P.GOLD, logo="star")
+        roof_sign(parts, roofs, CX + 20, 14, 170, 50, P.NAVY, P.GOLD, posts=(56, 70), logo="star")
         for i in range(9):
             parts.append(circle(CX + 20 - 76 + i * 19, 18, 3, P.GOLD_LIGHT))
-        parts += [rect(CX - 40, 64, 8, 8, O), rect(CX + 72, 64, 8, 8, O)]
-        roofs.append((CX - 65, CX + 105, 14))
     # door frame (the two leaves are drawn by the door sprites)
     parts.append(rect(206, 146, 68, GROUND - 146 + 1, shade(P.INK, 0.2), rx=3, stroke=O, sw=SW))
     parts.append(rect(200, GROUND - 4, 80, 6, P.KERB, rx=2, stroke=O, sw=2))
