@@ -81,7 +81,7 @@ SqliteStore::SqliteStore(std::string path) : path_(std::move(path)) {
     }
     if (r != OpenResult::Ok) {
         close();
-        committed_.clear();
+        values_.clear();
         tell("Your game cannot be saved (" + why +
              "). You can play, but progress is lost when the game closes.");
     }
@@ -199,6 +199,7 @@ bool SqliteStore::prepare(std::string& why) {
 }
 
 bool SqliteStore::loadRows(std::string& why) {
+    ChangeSet::Values rows;
     sqlite3_stmt* st = nullptr;
     int rc = sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs", -1, &st, nullptr);
     while (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) {
@@ -210,14 +211,14 @@ bool SqliteStore::loadRows(std::string& why) {
             sqlite3_int64 v = sqlite3_column_int64(st, 1);
             if (v >= std::numeric_limits<std::int32_t>::min() &&
                 v <= std::numeric_limits<std::int32_t>::max())
-                committed_[key] = static_cast<std::int32_t>(v);
+                rows[key] = static_cast<std::int32_t>(v);
             else
                 std::fprintf(stderr, "roadside: saved value of %s is out of range; using its default\n", k);
             break;
         }
         case SQLITE_TEXT: {
             auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
-            committed_[key] = std::string(t, static_cast<std::size_t>(sqlite3_column_bytes(st, 1)));
+            rows[key] = std::string(t, static_cast<std::size_t>(sqlite3_column_bytes(st, 1)));
             break;
         }
         default:
@@ -227,8 +228,9 @@ bool SqliteStore::loadRows(std::string& why) {
     }
     if (rc != SQLITE_DONE) why = sqlite3_errmsg(db_);
     sqlite3_finalize(st);
-    if (rc != SQLITE_DONE) committed_.clear();
-    return rc == SQLITE_DONE;
+    if (rc != SQLITE_DONE) return false;
+    values_.loadCommitted(std::move(rows));
+    return true;
 }
 
 std::string SqliteStore::setAside(std::string& why) {
@@ -250,33 +252,6 @@ std::string SqliteStore::setAside(std::string& why) {
     return aside;
 }
 
-void SqliteStore::set(const std::string& key, StoreValue value) {
-    auto c = committed_.find(key);
-    if (c != committed_.end() && c->second == value) {
-        if (auto p = pending_.find(key); p != pending_.end()) pending_.erase(p);
-        return;
-    }
-    pending_.insert_or_assign(key, std::move(value));
-}
-
-std::int32_t SqliteStore::getInt(const std::string& key, std::int32_t fallback) const {
-    auto v = peek(key);
-    if (auto* i = v ? std::get_if<std::int32_t>(&*v) : nullptr) return *i;
-    return fallback;
-}
-
-std::string SqliteStore::getString(const std::string& key, const std::string& fallback) const {
-    auto v = peek(key);
-    if (auto* s = v ? std::get_if<std::string>(&*v) : nullptr) return *s;
-    return fallback;
-}
-
-std::optional<StoreValue> SqliteStore::peek(const std::string& key) const {
-    if (auto p = pending_.find(key); p != pending_.end()) return p->second;
-    if (auto c = committed_.find(key); c != committed_.end()) return c->second;
-    return std::nullopt;
-}
-
 bool SqliteStore::writePending() {
     auto run = [](sqlite3_stmt* st) {
         int rc = sqlite3_step(st);
@@ -284,7 +259,8 @@ bool SqliteStore::writePending() {
         return rc == SQLITE_DONE;
     };
     bool ok = run(begin_);
-    for (auto it = pending_.begin(); ok && it != pending_.end(); ++it) {
+    const auto& pending = values_.pending();
+    for (auto it = pending.begin(); ok && it != pending.end(); ++it) {
         const auto& [key, value] = *it;
         sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
         if (auto* i = std::get_if<std::int32_t>(&value))
@@ -305,7 +281,7 @@ bool SqliteStore::writePending() {
 }
 
 void SqliteStore::commit() {
-    if (pending_.empty()) {
+    if (values_.pending().empty()) {
         error_.clear();
         return;
     }
@@ -314,12 +290,8 @@ void SqliteStore::commit() {
         return;
     }
     if (!writePending()) return;
-    rowsWritten_ += static_cast<long long>(pending_.size());
-    committed_.merge(pending_);
-    // merge leaves keys that already existed in pending_: move them over.
-    for (auto& [key, value] : pending_)
-        committed_[key] = std::move(value);
-    pending_.clear();
+    rowsWritten_ += static_cast<long long>(values_.pending().size());
+    values_.markCommitted();
     error_.clear();
 }
 

@@ -12,8 +12,8 @@
 // the game runs unsaved: notice() says so and every commit reports why
 // through lastError(), keeping the writes pending.
 #include "platform/PreferenceStore.h"
+#include "platform/store/ChangeSet.h"
 
-#include <map>
 #include <string>
 
 struct sqlite3;
@@ -29,11 +29,15 @@ class SqliteStore final : public PreferenceStore {
     SqliteStore(const SqliteStore&) = delete;
     SqliteStore& operator=(const SqliteStore&) = delete;
 
-    std::int32_t getInt(const std::string& key, std::int32_t fallback) const override;
-    std::string getString(const std::string& key, const std::string& fallback) const override;
-    void setInt(const std::string& key, std::int32_t value) override { set(key, value); }
-    void setString(const std::string& key, const std::string& value) override { set(key, value); }
-    std::optional<StoreValue> peek(const std::string& key) const override;
+    std::int32_t getInt(const std::string& key, std::int32_t fallback) const override {
+        return values_.getInt(key, fallback);
+    }
+    std::string getString(const std::string& key, const std::string& fallback) const override {
+        return values_.getString(key, fallback);
+    }
+    void setInt(const std::string& key, std::int32_t value) override { values_.set(key, value); }
+    void setString(const std::string& key, const std::string& value) override { values_.set(key, value); }
+    std::optional<StoreValue> peek(const std::string& key) const override { return values_.peek(key); }
     void commit() override;
     const std::string& lastError() const override { return error_; }
 
@@ -46,7 +50,7 @@ class SqliteStore final : public PreferenceStore {
     bool persistent() const { return db_ != nullptr; }
     const std::string& path() const { return path_; }
     // Keys whose value differs from the last commit.
-    std::size_t pendingCount() const { return pending_.size(); }
+    std::size_t pendingCount() const { return values_.pending().size(); }
     // Rows written by commits since open (for tests and benchmarks).
     long long rowsWritten() const { return rowsWritten_; }
 
@@ -56,7 +60,6 @@ class SqliteStore final : public PreferenceStore {
     void close();
     bool prepare(std::string& why);
     bool loadRows(std::string& why);
-    void set(const std::string& key, StoreValue value);
     bool writePending();
     std::string setAside(std::string& why);
     void tell(std::string message);
@@ -67,8 +70,7 @@ class SqliteStore final : public PreferenceStore {
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* end_ = nullptr;
     sqlite3_stmt* rollback_ = nullptr;
-    std::map<std::string, StoreValue, std::less<>> committed_;
-    std::map<std::string, StoreValue, std::less<>> pending_;
+    ChangeSet values_;
     std::string error_;
     std::string notice_;
     std::string asidePath_;
