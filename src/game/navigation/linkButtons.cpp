@@ -17,7 +17,7 @@ void openGameLink(const Component& from, const std::string& url) {
 }
 
 template <GameLink Link> void LinkButton<Link>::onStart() {
-    rend = gameObject().get<Graphic>();
+    rend = gameObject().template get<Graphic>();
 }
 
 template <GameLink Link> void LinkButton<Link>::onPress() {

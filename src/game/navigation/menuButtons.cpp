@@ -6,7 +6,7 @@
 namespace roadside {
 
 template <std::int32_t Position> void MenuPositionButton<Position>::onStart() {
-    rend = gameObject().get<Graphic>();
+    rend = gameObject().template get<Graphic>();
 }
 
 template <std::int32_t Position> void MenuPositionButton<Position>::onPointerEnter() {
