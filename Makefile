@@ -2,13 +2,30 @@
 JOBS ?= $(shell nproc)
 DEPS = scripts/install-deps
 
-.PHONY: play test bench deps build-release build-asan clean
+# The web build: `make web` serves it on http://$(HOST):$(PORT)/.
+HOST ?= 127.0.0.1
+PORT ?= 8000
+WEB_SITE = build/web/site
+WEB_TEST_MODULES = tests/web/node_modules/.package-lock.json
+
+.PHONY: play test bench deps build-release build-asan clean web build-web test-web
 
 play: build-release
 	./build/release/roadside
 
-test: build-asan
+test: build-asan build-web $(WEB_TEST_MODULES)
 	cd build/asan && ctest --output-on-failure -j $(JOBS)
+	$(MAKE) --no-print-directory test-web
+
+# Browser tests of the web build: headless chromium as a phone.
+test-web: build-web $(WEB_TEST_MODULES)
+	cd tests/web && node --test
+
+web: build-web
+	@if [ "$(HOST)" = 0.0.0.0 ]; then \
+	  for a in $$(hostname -I 2>/dev/null); do echo "Roadside: http://$$a:$(PORT)/"; done; \
+	else echo "Roadside: http://$(HOST):$(PORT)/"; fi
+	python3 -m http.server $(PORT) --bind $(HOST) --directory $(WEB_SITE)
 
 bench: build-release
 	./build/release/bench/roadside_bench
@@ -23,6 +40,14 @@ build-release: deps
 build-asan: deps
 	cmake --preset asan >/dev/null
 	cmake --build --preset asan -j $(JOBS)
+
+build-web: deps
+	cmake --preset web >/dev/null
+	cmake --build --preset web -j $(JOBS)
+
+# playwright-core from the committed lockfile, into tests/web/node_modules.
+$(WEB_TEST_MODULES): tests/web/package.json tests/web/package-lock.json
+	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
 
 clean:
 	rm -rf build

@@ -1,0 +1,83 @@
+#include "front/web/Page.h"
+
+#include <emscripten/emscripten.h>
+
+#include <cstdint>
+
+namespace roadside::web::page {
+
+namespace {
+
+EM_JS(void, roadside_page_notice, (const char* text), {
+    const el = document.getElementById("notice");
+    if (!el) return;
+    const t = UTF8ToString(text);
+    el.textContent = t;
+    el.hidden = t.length == 0;
+});
+
+EM_JS(void, roadside_page_fail, (const char* text), {
+    if (window.roadsidePage) window.roadsidePage.fail(UTF8ToString(text));
+});
+
+EM_JS(void, roadside_page_first_frame, (), {
+    if (window.roadsidePage) window.roadsidePage.firstFrame();
+});
+
+EM_JS(void, roadside_page_open, (const char* url),
+      { window.open(UTF8ToString(url), "_blank", "noopener,noreferrer"); });
+
+EM_JS(void, roadside_page_on_hide, (int fn), {
+    const f = wasmTable.get(fn);
+    document.addEventListener(
+        "visibilitychange", function() {
+            if (document.visibilityState == "hidden") f();
+        });
+    window.addEventListener(
+        "pagehide", function() { f(); });
+});
+
+EM_JS(int, roadside_page_test_mode, (), { return new URLSearchParams(location.search).has("test") ? 1 : 0; });
+
+EM_JS(void, roadside_page_expose_send, (int fn), {
+    const f = wasmTable.get(fn);
+    window.roadside = {send : function(line){const p = allocateUTF8(String(line));
+    try {
+        return UTF8ToString(f(p));
+    } finally {
+        _free(p);
+    }
+        }
+};
+});
+
+// Function pointers reach JavaScript as their index in the wasm table.
+template <class Fn> int tableIndex(Fn* fn) {
+    return static_cast<int>(reinterpret_cast<std::intptr_t>(fn));
+}
+
+} // namespace
+
+void showNotice(const std::string& text) {
+    roadside_page_notice(text.c_str());
+}
+void fail(const std::string& text) {
+    roadside_page_fail(text.c_str());
+}
+void firstFrameShown() {
+    roadside_page_first_frame();
+}
+void openLink(const std::string& url) {
+    roadside_page_open(url.c_str());
+}
+void onHide(void (*fn)()) {
+    roadside_page_on_hide(tableIndex(fn));
+}
+bool testMode() {
+    return roadside_page_test_mode() != 0;
+}
+void exposeSend(const char* (*answer)(const char* line)) {
+    roadside_page_expose_send(tableIndex(answer));
+}
+
+} // namespace roadside::web::page

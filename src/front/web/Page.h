@@ -1,0 +1,26 @@
+#pragma once
+// What the game asks of its HTML page (web/index.html, web/page.js): the
+// visible message line, the loading indicator, links, the hide events and
+// the test hook. All of it is plain DOM work done in JavaScript.
+#include <string>
+
+namespace roadside::web::page {
+
+// Shows a message line above the game; "" hides it.
+void showNotice(const std::string& text);
+// Replaces the game by a full-page message (no WebGL, broken build).
+void fail(const std::string& text);
+// The first frame is on screen: the loading indicator goes.
+void firstFrameShown();
+// Opens a link in a new tab that cannot reach back into the game.
+void openLink(const std::string& url);
+// Calls `onHide` when the page is hidden or about to go away
+// (visibilitychange to hidden, pagehide).
+void onHide(void (*onHide)());
+// True when the page was opened with ?test.
+bool testMode();
+// Installs window.roadside.send(line) -> reply line, calling `answer`.
+// The returned text stays valid until the next call.
+void exposeSend(const char* (*answer)(const char* line));
+
+} // namespace roadside::web::page

@@ -1,0 +1,109 @@
+#include "front/web/PageInput.h"
+
+#include <emscripten/html5.h>
+
+namespace roadside::web {
+
+namespace {
+
+EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void* self) {
+    static_cast<PageInput*>(self)->touch(type, *e);
+    return EM_TRUE;
+}
+
+EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void* self) {
+    static_cast<PageInput*>(self)->mouse(type, *e);
+    // A press on the canvas must not select or drag anything of the page.
+    return type == EMSCRIPTEN_EVENT_MOUSEDOWN ? EM_TRUE : EM_FALSE;
+}
+
+} // namespace
+
+PageInput::PageInput(Input& input, const char* canvas) : input_(input), canvas_(canvas) {
+    emscripten_set_touchstart_callback(canvas_, this, EM_FALSE, onTouch);
+    emscripten_set_touchmove_callback(canvas_, this, EM_FALSE, onTouch);
+    emscripten_set_touchend_callback(canvas_, this, EM_FALSE, onTouch);
+    emscripten_set_touchcancel_callback(canvas_, this, EM_FALSE, onTouch);
+    emscripten_set_mousedown_callback(canvas_, this, EM_FALSE, onMouse);
+    emscripten_set_mouseenter_callback(canvas_, this, EM_FALSE, onMouse);
+    emscripten_set_mouseleave_callback(canvas_, this, EM_FALSE, onMouse);
+    // Moves and the release go to the window: a drag that leaves the canvas
+    // still ends.
+    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, onMouse);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, onMouse);
+}
+
+PageInput::~PageInput() {
+    for (const char* target : {canvas_, EMSCRIPTEN_EVENT_TARGET_WINDOW}) {
+        emscripten_set_touchstart_callback(target, nullptr, EM_FALSE, nullptr);
+        emscripten_set_touchmove_callback(target, nullptr, EM_FALSE, nullptr);
+        emscripten_set_touchend_callback(target, nullptr, EM_FALSE, nullptr);
+        emscripten_set_touchcancel_callback(target, nullptr, EM_FALSE, nullptr);
+        emscripten_set_mousedown_callback(target, nullptr, EM_FALSE, nullptr);
+        emscripten_set_mouseenter_callback(target, nullptr, EM_FALSE, nullptr);
+        emscripten_set_mouseleave_callback(target, nullptr, EM_FALSE, nullptr);
+        emscripten_set_mousemove_callback(target, nullptr, EM_FALSE, nullptr);
+        emscripten_set_mouseup_callback(target, nullptr, EM_FALSE, nullptr);
+    }
+}
+
+Vec2 PageInput::toPixels(long clientX, long clientY) const {
+    return {static_cast<float>(static_cast<double>(clientX) * ratio_),
+            static_cast<float>((cssHeight_ - static_cast<double>(clientY)) * ratio_)};
+}
+
+void PageInput::touch(int type, const EmscriptenTouchEvent& e) {
+    const bool ending = type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL;
+    int active = 0;
+    for (int i = 0; i < e.numTouches; ++i) {
+        const EmscriptenTouchPoint& t = e.touches[i];
+        if (!(ending && t.isChanged)) ++active;
+        if (!t.isChanged) continue;
+        Vec2 p = toPixels(t.clientX, t.clientY);
+        if (type == EMSCRIPTEN_EVENT_TOUCHSTART && !primaryDown_) {
+            primary_ = t.identifier;
+            primaryDown_ = true;
+            input_.queueMove(p);
+            input_.queueDown(p);
+        } else if (primaryDown_ && t.identifier == primary_) {
+            if (ending) {
+                primaryDown_ = false;
+                input_.queueUp(p);
+            } else {
+                input_.queueMove(p);
+            }
+        }
+    }
+    input_.setTouchCount(active);
+    input_.setPointerPresent(active > 0);
+}
+
+void PageInput::mouse(int type, const EmscriptenMouseEvent& e) {
+    Vec2 p = toPixels(e.clientX, e.clientY);
+    switch (type) {
+    case EMSCRIPTEN_EVENT_MOUSEDOWN:
+        if (e.button != 0 || mouseDown_) return;
+        mouseDown_ = true;
+        input_.setPointerPresent(true);
+        input_.queueMove(p);
+        input_.queueDown(p);
+        break;
+    case EMSCRIPTEN_EVENT_MOUSEUP:
+        if (e.button != 0 || !mouseDown_) return;
+        mouseDown_ = false;
+        input_.queueUp(p);
+        break;
+    case EMSCRIPTEN_EVENT_MOUSEMOVE:
+        if (primaryDown_) return; // a finger is the pointer
+        input_.queueMove(p);
+        break;
+    case EMSCRIPTEN_EVENT_MOUSEENTER:
+        input_.setPointerPresent(true);
+        break;
+    case EMSCRIPTEN_EVENT_MOUSELEAVE:
+        if (!mouseDown_) input_.setPointerPresent(false);
+        break;
+    }
+}
+
+} // namespace roadside::web

@@ -1,0 +1,140 @@
+// The web build: the game in a browser page. One frame per animation frame
+// of the browser, timed by the real clock; the canvas follows the page size
+// at the device pixel ratio; the store commits at the end of every fixed
+// step (the engine does that) and when the page is hidden.
+#include "front/desktop/AudioOut.h"
+#include "front/web/Page.h"
+#include "front/web/PageInput.h"
+#include "front/web/PageLinks.h"
+#include "front/web/WebStore.h"
+#include "platform/Engine.h"
+#include "platform/SceneData.h"
+#include "render/View.h"
+
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <memory>
+#include <string>
+
+using namespace roadside;
+
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+// A frame after a long pause (hidden tab, debugger) counts as this long.
+constexpr double kMaxFrameSeconds = 0.25;
+
+struct WebGame {
+    web::WebStore store;
+    Engine engine{store, static_cast<std::uint64_t>(std::time(nullptr)) ^
+                             static_cast<std::uint64_t>(emscripten_get_now() * 1000.0)};
+    web::PageInput input{engine.input(), kCanvas};
+    web::PageLinks links;
+    render::View view;
+    desktop::AudioOut audio;
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE gl = 0;
+    double lastMs = 0;
+    int width = 0, height = 0;
+    bool shown = false;
+    std::string notice;
+    std::string reply;
+};
+
+WebGame* game = nullptr;
+
+void fitCanvas(WebGame& g) {
+    double cssW = 0, cssH = 0;
+    emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
+    const double ratio = emscripten_get_device_pixel_ratio();
+    const int w = std::max(1, static_cast<int>(std::lround(cssW * ratio)));
+    const int h = std::max(1, static_cast<int>(std::lround(cssH * ratio)));
+    if (w != g.width || h != g.height) {
+        emscripten_set_canvas_element_size(kCanvas, w, h);
+        g.width = w;
+        g.height = h;
+    }
+    g.engine.input().setScreenSize({static_cast<float>(w), static_cast<float>(h)});
+    g.input.setGeometry(cssH, ratio);
+}
+
+void showStoreState(WebGame& g) {
+    const std::string& text = g.store.lastError().empty() ? g.store.notice() : g.store.lastError();
+    if (text == g.notice) return;
+    g.notice = text;
+    web::page::showNotice(text);
+}
+
+void frame() {
+    WebGame& g = *game;
+    const double now = emscripten_get_now();
+    const double dt = g.lastMs == 0 ? 1.0 / 60.0 : std::min(kMaxFrameSeconds, (now - g.lastMs) / 1000.0);
+    g.lastMs = now;
+    fitCanvas(g);
+    g.engine.frame(static_cast<float>(dt));
+    g.audio.sync(g.engine.scene());
+    g.view.frame(g.engine.scene(), g.width, g.height);
+    showStoreState(g);
+    if (!g.shown) {
+        g.shown = true;
+        web::page::firstFrameShown();
+    }
+}
+
+void pageHidden() {
+    if (game) {
+        game->store.commit();
+        showStoreState(*game);
+    }
+}
+
+const char* answer(const char* line) {
+    (void)line;
+    game->reply = R"({"ok":false,"error":"the automation protocol is not in this build"})";
+    return game->reply.c_str();
+}
+
+bool createContext(WebGame& g) {
+    EmscriptenWebGLContextAttributes attrs;
+    emscripten_webgl_init_context_attributes(&attrs);
+    attrs.alpha = EM_FALSE;
+    attrs.antialias = EM_FALSE;
+    attrs.majorVersion = 1;
+    g.gl = emscripten_webgl_create_context(kCanvas, &attrs);
+    if (g.gl <= 0) return false;
+    emscripten_webgl_make_context_current(g.gl);
+    return true;
+}
+
+} // namespace
+
+int main() {
+    game = new WebGame; // lives as long as the page
+    WebGame& g = *game;
+    if (!createContext(g)) {
+        web::page::fail("This game draws with WebGL, which this browser does not offer or has switched off.");
+        return 0;
+    }
+    g.engine.services().links = &g.links;
+    SceneData data;
+    std::string error = SceneData::read(ROADSIDE_ASSET_DIR "/scene/main.json", data);
+    if (error.empty())
+        error = g.view.loadAssets(ROADSIDE_ASSET_DIR "/fonts/Comfortaa-Bold.ttf", ROADSIDE_ATLAS_DIR,
+                                  g.engine.log());
+    if (error.empty()) error = g.view.initGl();
+    if (error.empty()) error = g.engine.load(std::move(data));
+    if (!error.empty()) {
+        web::page::fail("The game could not start: " + error);
+        return 0;
+    }
+    // The browser keeps the sound suspended until the first touch or click.
+    g.audio.open(ROADSIDE_ASSET_DIR "/music", g.engine.log());
+    g.engine.addReloadHook([] { game->audio.forgetSources(); });
+    web::page::onHide(pageHidden);
+    if (web::page::testMode()) web::page::exposeSend(answer);
+    emscripten_set_main_loop(frame, 0, false);
+    return 0;
+}

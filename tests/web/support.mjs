@@ -1,0 +1,145 @@
+// Helpers of the browser tests: a static server for the built site on a free
+// loopback port, Debian's chromium through playwright-core as a phone, and
+// pixel reading of screenshots.
+import { createServer } from "node:http";
+import { readFile, stat } from "node:fs/promises";
+import { mkdtemp, rm } from "node:fs/promises";
+import { tmpdir } from "node:os";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import { chromium } from "playwright-core";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+export const siteDir = path.resolve(process.env.ROADSIDE_WEB_SITE || path.join(here, "../../build/web/site"));
+
+const types = {
+  ".html": "text/html; charset=utf-8",
+  ".js": "text/javascript; charset=utf-8",
+  ".css": "text/css; charset=utf-8",
+  ".wasm": "application/wasm",
+  ".data": "application/octet-stream",
+  ".png": "image/png",
+  ".svg": "image/svg+xml",
+  ".webmanifest": "application/manifest+json",
+};
+
+// Serves the site; stop() closes every connection so the page really loses it.
+export async function startServer() {
+  const sockets = new Set();
+  const requests = [];
+  const server = createServer(async (req, res) => {
+    const url = new URL(req.url, "http://x");
+    requests.push(url.pathname);
+    let file = path.join(siteDir, decodeURIComponent(url.pathname));
+    if (!file.startsWith(siteDir)) {
+      res.writeHead(403).end();
+      return;
+    }
+    try {
+      if ((await stat(file)).isDirectory()) file = path.join(file, "index.html");
+      const body = await readFile(file);
+      res.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream",
+                           "Cache-Control": "no-cache" });
+      res.end(body);
+    } catch {
+      res.writeHead(404).end("not found");
+    }
+  });
+  server.on("connection", (s) => {
+    sockets.add(s);
+    s.on("close", () => sockets.delete(s));
+  });
+  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+  const { port } = server.address();
+  return {
+    url: `http://127.0.0.1:${port}/`,
+    requests,
+    async stop() {
+      const closed = new Promise((resolve) => server.close(resolve));
+      for (const s of sockets) s.destroy();
+      await closed;
+    },
+  };
+}
+
+export const chromiumArgs = ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+                             "--disable-component-update", "--disable-sync"];
+
+// A fresh browser with its own profile folder; close() removes it.
+export async function launchBrowser() {
+  const profile = await mkdtemp(path.join(tmpdir(), "roadside-chromium-"));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
+    headless: true,
+    args: chromiumArgs,
+    viewport: { width: 390, height: 844 },
+    deviceScaleFactor: 3,
+    hasTouch: true,
+    isMobile: true,
+  });
+  return {
+    context,
+    async close() {
+      await context.close();
+      await rm(profile, { recursive: true, force: true });
+    },
+  };
+}
+
+// Opens the game and waits for its first frame; collects console errors.
+export async function openGame(context, url) {
+  const page = context.pages()[0] || (await context.newPage());
+  const errors = [];
+  page.on("console", (m) => { if (m.type() === "error") errors.push(m.text()); });
+  page.on("pageerror", (e) => errors.push(String(e)));
+  await page.goto(url);
+  await waitFirstFrame(page);
+  return { page, errors };
+}
+
+export async function waitFirstFrame(page) {
+  await page.waitForFunction(() => typeof window.roadsideFirstFrameMs === "number", null, { timeout: 20000 });
+}
+
+// What a screenshot shows, decoded and counted by the browser on a blank
+// page: the share of pixels whose colour differs from `background` (rgb),
+// the number of distinct colours, and the colour at each of `points`
+// (fractions of the width and height, from the top left).
+export async function screenshotStats(page, { background = [0, 0, 0], points = [] } = {}) {
+  const png = await page.screenshot();
+  const blank = await page.context().newPage();
+  try {
+    return await blank.evaluate(async ({ b64, background, points }) => {
+      const img = new Image();
+      img.src = "data:image/png;base64," + b64;
+      await img.decode();
+      const c = document.createElement("canvas");
+      c.width = img.width;
+      c.height = img.height;
+      const g = c.getContext("2d");
+      g.drawImage(img, 0, 0);
+      const d = g.getImageData(0, 0, c.width, c.height).data;
+      let other = 0;
+      const colours = new Set();
+      for (let i = 0; i < d.length; i += 4) {
+        if (Math.abs(d[i] - background[0]) > 2 || Math.abs(d[i + 1] - background[1]) > 2 ||
+            Math.abs(d[i + 2] - background[2]) > 2)
+          ++other;
+        colours.add((d[i] << 16) | (d[i + 1] << 8) | d[i + 2]);
+      }
+      const at = points.map(([fx, fy]) => {
+        const k = (Math.floor(fy * (c.height - 1)) * c.width + Math.floor(fx * (c.width - 1))) * 4;
+        return [d[k], d[k + 1], d[k + 2]];
+      });
+      return { width: c.width, height: c.height, otherShare: other / (d.length / 4), colours: colours.size, at };
+    }, { b64: png.toString("base64"), background, points });
+  } finally {
+    await blank.close();
+  }
+}
+
+// One protocol request through the page's test hook (?test).
+export async function send(page, request) {
+  const line = await page.evaluate((l) => window.roadside.send(l), JSON.stringify(request));
+  return JSON.parse(line);
+}
