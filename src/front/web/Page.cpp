@@ -8,6 +8,7 @@ namespace roadside::web::page {
 
 namespace {
 
+// clang-format off: JavaScript inside
 EM_JS(void, roadside_page_notice, (const char* text), {
     const el = document.getElementById("notice");
     if (!el) return;
@@ -50,6 +51,7 @@ EM_JS(void, roadside_page_expose_send, (int fn), {
         }
 };
 });
+// clang-format on
 
 // Function pointers reach JavaScript as their index in the wasm table.
 template <class Fn> int tableIndex(Fn* fn) {

@@ -12,6 +12,7 @@ namespace {
 
 // Every saved item as JSON {"ok":true,"items":{key:encoded}} or
 // {"ok":false,"error":"..."}. The caller frees the text.
+// clang-format off: JavaScript inside
 EM_JS(char*, roadside_storage_load, (), {
     let out;
     try {
@@ -19,7 +20,7 @@ EM_JS(char*, roadside_storage_load, (), {
         const ls = window.localStorage;
         for (let i = 0; i < ls.length; ++i) {
             const k = ls.key(i);
-            if (k != = null && k.startsWith("roadside:")) items[k.slice(9)] = ls.getItem(k);
+            if (k !== null && k.startsWith("roadside:")) items[k.slice(9)] = ls.getItem(k);
         }
         out = JSON.stringify({ok : true, items : items});
     } catch (e) {
@@ -40,6 +41,7 @@ EM_JS(char*, roadside_storage_write, (const char* json), {
         return allocateUTF8(String(e && e.name ? e.name + ": " + e.message : e));
     }
 });
+// clang-format on
 
 std::string take(char* text) {
     std::string s = text ? text : "";

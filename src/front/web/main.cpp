@@ -1,18 +1,22 @@
 // The web build: the game in a browser page. One frame per animation frame
 // of the browser, timed by the real clock; the canvas follows the page size
 // at the device pixel ratio; the store commits at the end of every fixed
-// step (the engine does that) and when the page is hidden.
+// step (the engine does that) and when the page is hidden. The game runs in
+// a protocol session, as headless does, so that with ?test the page answers
+// roadside.send(line) with the same ops; frames there run in real time, so
+// "frames" and "seconds" are refused.
 #include "front/desktop/AudioOut.h"
+#include "front/headless/Session.h"
 #include "front/web/Page.h"
 #include "front/web/PageInput.h"
 #include "front/web/PageLinks.h"
 #include "front/web/WebStore.h"
-#include "platform/Engine.h"
 #include "platform/SceneData.h"
 #include "render/View.h"
 
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -29,10 +33,9 @@ constexpr const char* kCanvas = "#canvas";
 constexpr double kMaxFrameSeconds = 0.25;
 
 struct WebGame {
-    web::WebStore store;
-    Engine engine{store, static_cast<std::uint64_t>(std::time(nullptr)) ^
-                             static_cast<std::uint64_t>(emscripten_get_now() * 1000.0)};
-    web::PageInput input{engine.input(), kCanvas};
+    std::shared_ptr<web::WebStore> store = std::make_shared<web::WebStore>();
+    std::unique_ptr<headless::Session> session;
+    std::unique_ptr<web::PageInput> input;
     web::PageLinks links;
     render::View view;
     desktop::AudioOut audio;
@@ -42,6 +45,8 @@ struct WebGame {
     bool shown = false;
     std::string notice;
     std::string reply;
+
+    Engine& engine() { return session->engine(); }
 };
 
 WebGame* game = nullptr;
@@ -57,12 +62,12 @@ void fitCanvas(WebGame& g) {
         g.width = w;
         g.height = h;
     }
-    g.engine.input().setScreenSize({static_cast<float>(w), static_cast<float>(h)});
-    g.input.setGeometry(cssH, ratio);
+    g.engine().input().setScreenSize({static_cast<float>(w), static_cast<float>(h)});
+    g.input->setGeometry(cssH, ratio);
 }
 
 void showStoreState(WebGame& g) {
-    const std::string& text = g.store.lastError().empty() ? g.store.notice() : g.store.lastError();
+    const std::string& text = g.store->lastError().empty() ? g.store->notice() : g.store->lastError();
     if (text == g.notice) return;
     g.notice = text;
     web::page::showNotice(text);
@@ -74,9 +79,9 @@ void frame() {
     const double dt = g.lastMs == 0 ? 1.0 / 60.0 : std::min(kMaxFrameSeconds, (now - g.lastMs) / 1000.0);
     g.lastMs = now;
     fitCanvas(g);
-    g.engine.frame(static_cast<float>(dt));
-    g.audio.sync(g.engine.scene());
-    g.view.frame(g.engine.scene(), g.width, g.height);
+    g.engine().frame(static_cast<float>(dt));
+    g.audio.sync(g.engine().scene());
+    g.view.frame(g.engine().scene(), g.width, g.height);
     showStoreState(g);
     if (!g.shown) {
         g.shown = true;
@@ -85,16 +90,24 @@ void frame() {
 }
 
 void pageHidden() {
-    if (game) {
-        game->store.commit();
-        showStoreState(*game);
-    }
+    if (!game) return;
+    game->store->commit();
+    showStoreState(*game);
 }
 
 const char* answer(const char* line) {
-    (void)line;
-    game->reply = R"({"ok":false,"error":"the automation protocol is not in this build"})";
-    return game->reply.c_str();
+    WebGame& g = *game;
+    auto request = nlohmann::json::parse(line, nullptr, false);
+    const std::string op = request.is_object() && request.contains("op") && request["op"].is_string()
+                               ? request["op"].get<std::string>()
+                               : std::string();
+    if (op == "frames" || op == "seconds")
+        g.reply = nlohmann::json{{"ok", false},
+                                 {"error", "'" + op + "' is not available in the page: frames run in real time"}}
+                      .dump();
+    else
+        g.reply = g.session->answer(line);
+    return g.reply.c_str();
 }
 
 bool createContext(WebGame& g) {
@@ -114,25 +127,34 @@ bool createContext(WebGame& g) {
 int main() {
     game = new WebGame; // lives as long as the page
     WebGame& g = *game;
+    std::string error;
     if (!createContext(g)) {
         web::page::fail("This game draws with WebGL, which this browser does not offer or has switched off.");
         return 0;
     }
-    g.engine.services().links = &g.links;
+    headless::Options options;
+    options.seed =
+        static_cast<std::uint64_t>(std::time(nullptr)) ^ static_cast<std::uint64_t>(emscripten_get_now() * 1000.0);
     SceneData data;
-    std::string error = SceneData::read(ROADSIDE_ASSET_DIR "/scene/main.json", data);
-    if (error.empty())
+    error = SceneData::read(options.scenePath, data);
+    if (error.empty()) {
+        g.session = std::make_unique<headless::Session>(options, g.store, std::move(data));
+        error = g.session->startError();
+    }
+    if (error.empty()) {
+        g.engine().services().links = &g.links;
+        g.input = std::make_unique<web::PageInput>(g.engine().input(), kCanvas);
         error = g.view.loadAssets(ROADSIDE_ASSET_DIR "/fonts/Comfortaa-Bold.ttf", ROADSIDE_ATLAS_DIR,
-                                  g.engine.log());
+                                  g.engine().log());
+    }
     if (error.empty()) error = g.view.initGl();
-    if (error.empty()) error = g.engine.load(std::move(data));
     if (!error.empty()) {
         web::page::fail("The game could not start: " + error);
         return 0;
     }
     // The browser keeps the sound suspended until the first touch or click.
-    g.audio.open(ROADSIDE_ASSET_DIR "/music", g.engine.log());
-    g.engine.addReloadHook([] { game->audio.forgetSources(); });
+    g.audio.open(ROADSIDE_ASSET_DIR "/music", g.engine().log());
+    g.engine().addReloadHook([] { game->audio.forgetSources(); });
     web::page::onHide(pageHidden);
     if (web::page::testMode()) web::page::exposeSend(answer);
     emscripten_set_main_loop(frame, 0, false);
