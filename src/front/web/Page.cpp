@@ -8,7 +8,8 @@ namespace roadside::web::page {
 
 namespace {
 
-// clang-format off: JavaScript inside
+// JavaScript inside: clang-format would break its operators.
+// clang-format off
 EM_JS(void, roadside_page_notice, (const char* text), {
     const el = document.getElementById("notice");
     if (!el) return;

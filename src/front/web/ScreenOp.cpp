@@ -1,6 +1,7 @@
-// "screen", an op of the page's test hook only: where an object is on the
-// canvas, through the same mapping the renderer draws with and the pointer
-// hits with, so a browser test can touch it like a player.
+// "screen", an op of the page's test hook only: where a touch lands on an
+// object (the middle of its hit area), through the mapping the renderer
+// draws with and the pointer hits with, so a browser test can touch it as a
+// player would.
 //   {"op":"screen","object":"PriceUI"} ->
 //   {"ok":true,"pixel":[x,y] (origin bottom left),"css":[x,y] (top left)}
 #include "front/headless/OpTable.h"
@@ -17,17 +18,31 @@ namespace {
 
 using headless::Reply;
 
-// The object's position in screen pixels, or false when no camera shows it.
+// The middle of the object's hit area (its position when it has none), in
+// local units.
+Vec2 aimLocal(const GameObject& o) {
+    if (!o.hitArea) return {0, 0};
+    return {o.hitArea->x + o.hitArea->w / 2, o.hitArea->y + o.hitArea->h / 2};
+}
+
+// Where a touch lands on the object, in screen pixels, or false when no
+// camera shows it.
 bool onScreen(const Scene& scene, const GameObject& o, Vec2 screen, Vec2& out) {
+    const Vec2 aim = aimLocal(o);
     if (const Canvas* canvas = projection::canvasOf(o)) {
-        out = projection::canvasPlacement(o, *canvas, screen).position;
+        auto placed = projection::canvasPlacement(o, *canvas, screen);
+        out = {placed.position.x + aim.x * placed.scale.x, placed.position.y + aim.y * placed.scale.y};
         return true;
     }
+    const Vec3 scale = o.worldScale();
+    Vec3 world = o.worldPosition();
+    world.x += aim.x * scale.x;
+    world.y += aim.y * scale.y;
     auto cams = projection::cameras(scene);
     for (auto it = cams.rbegin(); it != cams.rend(); ++it) {
         const Camera& cam = **it;
         if (!cam.showsLayer(o.layer)) continue;
-        Vec2 p = projection::worldToScreen(cam, screen, o.worldPosition());
+        Vec2 p = projection::worldToScreen(cam, screen, world);
         Rect v = projection::viewportPixels(cam, screen);
         if (p.x >= v.x && p.x <= v.x + v.w && p.y >= v.y && p.y <= v.y + v.h) {
             out = p;

@@ -10,17 +10,19 @@ namespace roadside::web {
 
 namespace {
 
-// Every saved item as JSON {"ok":true,"items":{key:encoded}} or
+// Every item under the prefix as JSON {"ok":true,"items":{key:encoded}} or
 // {"ok":false,"error":"..."}. The caller frees the text.
-// clang-format off: JavaScript inside
-EM_JS(char*, roadside_storage_load, (), {
+// JavaScript inside: clang-format would break its operators.
+// clang-format off
+EM_JS(char*, roadside_storage_load, (const char* prefixText), {
+    const prefix = UTF8ToString(prefixText);
     let out;
     try {
         const items = {};
         const ls = window.localStorage;
         for (let i = 0; i < ls.length; ++i) {
             const k = ls.key(i);
-            if (k !== null && k.startsWith("roadside:")) items[k.slice(9)] = ls.getItem(k);
+            if (k && k.startsWith(prefix)) items[k.slice(prefix.length)] = ls.getItem(k);
         }
         out = JSON.stringify({ok : true, items : items});
     } catch (e) {
@@ -30,12 +32,13 @@ EM_JS(char*, roadside_storage_load, (), {
 });
 
 // Writes {key: encoded} items; returns null, or the browser's reason.
-EM_JS(char*, roadside_storage_write, (const char* json), {
+EM_JS(char*, roadside_storage_write, (const char* prefixText, const char* json), {
+    const prefix = UTF8ToString(prefixText);
     try {
         const items = JSON.parse(UTF8ToString(json));
         const ls = window.localStorage;
         for (const k in items)
-            ls.setItem("roadside:" + k, items[k]);
+            ls.setItem(prefix + k, items[k]);
         return 0;
     } catch (e) {
         return allocateUTF8(String(e && e.name ? e.name + ": " + e.message : e));
@@ -68,8 +71,8 @@ std::string encode(const StoreValue& v) {
 
 } // namespace
 
-WebStore::WebStore() {
-    auto reply = nlohmann::json::parse(take(roadside_storage_load()), nullptr, false);
+WebStore::WebStore(std::string prefix) : prefix_(std::move(prefix)) {
+    auto reply = nlohmann::json::parse(take(roadside_storage_load(prefix_.c_str())), nullptr, false);
     if (!reply.is_object() || !reply.value("ok", false)) {
         std::string why = reply.is_object() ? reply.value("error", "unknown") : "unknown";
         notice_ = "This browser does not let the game save (" + why +
@@ -94,8 +97,8 @@ void WebStore::commit() {
     nlohmann::json items = nlohmann::json::object();
     for (const auto& [key, value] : pending)
         items[key] = encode(value);
-    std::string failure = take(
-        roadside_storage_write(items.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str()));
+    std::string failure = take(roadside_storage_write(
+        prefix_.c_str(), items.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str()));
     if (!failure.empty()) {
         error_ = "Your progress could not be saved (" + failure + "). The game keeps trying.";
         return;

@@ -1,6 +1,7 @@
 #pragma once
-// The save store of the web build: the browser's localStorage, one item per
-// key under the "roadside:" prefix ("i:<int>" or "s:<text>"). commit()
+// A save store of the web build: the browser's localStorage, one item per
+// key under the store's prefix ("i:<int>" or "s:<text>"), so the saved game
+// and the game-services client keep apart. commit()
 // writes only the keys that changed, in one call into the page. A write the
 // browser refuses (quota, storage blocked) keeps the values pending and is
 // tried again at the next commit; lastError() says why until one succeeds.
@@ -13,7 +14,7 @@ class WebStore final : public PreferenceStore {
   public:
     // Reads every saved item. notice() tells the player when the browser
     // gives no storage at all (the game then runs unsaved, and says so).
-    WebStore();
+    explicit WebStore(std::string prefix);
 
     std::int32_t getInt(const std::string& key, std::int32_t fallback) const override {
         return values_.getInt(key, fallback);
@@ -31,6 +32,7 @@ class WebStore final : public PreferenceStore {
     std::size_t pendingCount() const { return values_.pending().size(); }
 
   private:
+    std::string prefix_;
     ChangeSet values_;
     std::string error_;
     std::string notice_;

@@ -6,11 +6,13 @@
 // roadside.send(line) with the same ops; frames there run in real time, so
 // "frames" and "seconds" are refused.
 #include "front/desktop/AudioOut.h"
+#include "front/headless/OpTable.h"
 #include "front/headless/Session.h"
 #include "front/web/Page.h"
 #include "front/web/PageInput.h"
 #include "front/web/PageLinks.h"
 #include "front/web/WebStore.h"
+#include "game/services/LocalServices.h"
 #include "platform/SceneData.h"
 #include "render/View.h"
 
@@ -33,7 +35,9 @@ constexpr const char* kCanvas = "#canvas";
 constexpr double kMaxFrameSeconds = 0.25;
 
 struct WebGame {
-    std::shared_ptr<web::WebStore> store = std::make_shared<web::WebStore>();
+    std::shared_ptr<web::WebStore> store = std::make_shared<web::WebStore>("roadside:");
+    // The game-services client keeps its own keys, apart from the saved game.
+    web::WebStore servicesStore{"roadside-services:"};
     std::unique_ptr<headless::Session> session;
     std::unique_ptr<web::PageInput> input;
     web::PageLinks links;
@@ -51,6 +55,18 @@ struct WebGame {
 
 WebGame* game = nullptr;
 
+} // namespace
+
+// The local advertising and game-services clients, installed before the
+// scene loads so its components find them at start.
+ROADSIDE_SESSION_SETUP(webLocalServices, session) {
+    auto services = std::make_shared<LocalServices>(session.engine(), game->servicesStore,
+                                                    std::string(ROADSIDE_ASSET_DIR));
+    session.keep(services);
+}
+
+namespace {
+
 void fitCanvas(WebGame& g) {
     double cssW = 0, cssH = 0;
     emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
@@ -67,10 +83,12 @@ void fitCanvas(WebGame& g) {
 }
 
 void showStoreState(WebGame& g) {
-    const std::string& text = g.store->lastError().empty() ? g.store->notice() : g.store->lastError();
-    if (text == g.notice) return;
-    g.notice = text;
-    web::page::showNotice(text);
+    const std::string* text = &g.store->lastError();
+    for (const std::string* t : {&g.store->notice(), &g.servicesStore.lastError(), &g.servicesStore.notice()})
+        if (text->empty()) text = t;
+    if (*text == g.notice) return;
+    g.notice = *text;
+    web::page::showNotice(g.notice);
 }
 
 void frame() {
@@ -92,6 +110,7 @@ void frame() {
 void pageHidden() {
     if (!game) return;
     game->store->commit();
+    game->servicesStore.commit();
     showStoreState(*game);
 }
 
@@ -102,9 +121,10 @@ const char* answer(const char* line) {
                                ? request["op"].get<std::string>()
                                : std::string();
     if (op == "frames" || op == "seconds")
-        g.reply = nlohmann::json{{"ok", false},
-                                 {"error", "'" + op + "' is not available in the page: frames run in real time"}}
-                      .dump();
+        g.reply =
+            nlohmann::json{{"ok", false},
+                           {"error", "'" + op + "' is not available in the page: frames run in real time"}}
+                .dump();
     else
         g.reply = g.session->answer(line);
     return g.reply.c_str();
@@ -133,8 +153,8 @@ int main() {
         return 0;
     }
     headless::Options options;
-    options.seed =
-        static_cast<std::uint64_t>(std::time(nullptr)) ^ static_cast<std::uint64_t>(emscripten_get_now() * 1000.0);
+    options.seed = static_cast<std::uint64_t>(std::time(nullptr)) ^
+                   static_cast<std::uint64_t>(emscripten_get_now() * 1000.0);
     SceneData data;
     error = SceneData::read(options.scenePath, data);
     if (error.empty()) {
