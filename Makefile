@@ -8,7 +8,7 @@ PORT ?= 8000
 WEB_SITE = build/web/site
 WEB_TEST_MODULES = tests/web/node_modules/.package-lock.json
 
-.PHONY: play test bench deps build-release build-asan clean web build-web test-web
+.PHONY: play test bench screenshots deps build-release build-asan clean web build-web test-web
 
 play: build-release
 	./build/release/roadside
@@ -26,6 +26,9 @@ web: build-web
 	  for a in $$(hostname -I 2>/dev/null); do echo "Roadside: http://$$a:$(PORT)/"; done; \
 	else echo "Roadside: http://$(HOST):$(PORT)/"; fi
 	python3 -m http.server $(PORT) --bind $(HOST) --directory $(WEB_SITE)
+
+screenshots: build-release
+	scripts/screenshots build/release/roadside docs/screenshots
 
 bench: build-release
 	./build/release/bench/roadside_bench

@@ -25,7 +25,7 @@ const char* usage() {
     return "usage: roadside [--screenshot FILE [--after SECONDS] [--frames N] [--show]]\n"
            "                [--screen WxH] [--memory-store] [--seed S] [--mute] [--stats]\n"
            "                [--scene FILE] [--atlas DIR] [--layout FILE]\n"
-           "                [--skip NAME,...]\n"
+           "                [--skip NAME,...] [--set TARGET=VALUE]... [--tap TARGET@SECONDS]...\n"
            "Screenshots run the game clock at 60 frames a second of game time, so\n"
            "--seed S gives the same picture every time.\n"
            "       roadside --headless [protocol options]\n";
@@ -89,6 +89,21 @@ std::string parseOptions(int argc, char** argv, Options& o, bool& help) {
                 if (comma == std::string::npos) break;
                 start = comma + 1;
             }
+        } else if (a == "--set") {
+            if (!value(v)) return "--set needs TARGET=VALUE";
+            std::string t = v;
+            auto eq = t.find('=');
+            if (eq == std::string::npos || eq == 0) return "--set needs TARGET=VALUE, e.g. 'Main Camera.position=[6,0,-10]'";
+            o.sets.push_back({t.substr(0, eq), t.substr(eq + 1)});
+        } else if (a == "--tap") {
+            if (!value(v)) return "--tap needs TARGET@SECONDS";
+            std::string t = v;
+            auto at = t.rfind('@');
+            Options::Tap tap;
+            if (at == std::string::npos || at == 0 || !floatNumber(t.substr(at + 1).c_str(), tap.at))
+                return "--tap needs TARGET@SECONDS, e.g. 100,200@1.5 or MenuCamera/Bar/ButtonShop@1";
+            tap.target = t.substr(0, at);
+            o.taps.push_back(tap);
         } else if (a == "--atlas") {
             if (!value(v)) return "--atlas needs a folder";
             o.atlas = v;

@@ -19,6 +19,15 @@ struct Options {
     std::string scene;              // --scene FILE
     std::vector<std::string> skip;  // --skip A,text:B: do not draw objects or sprites named A*, nor the text of B* (tests)
     std::string atlas;              // --atlas DIR (atlas.png + atlas.json)
+    // --set PATH.position=[x,y,z] or PATH#Class.field=JSON, after the scene loads.
+    std::vector<std::pair<std::string, std::string>> sets;
+    // --tap X,Y@SECONDS (pixels from the top left) or --tap PATH@SECONDS (the
+    // middle of where that object is drawn): a click at that game time.
+    struct Tap {
+        std::string target;
+        float at = 0;
+    };
+    std::vector<Tap> taps;
     bool stats = false;             // --stats: print draw calls and frame times at exit
     std::string layout;             // --layout FILE: with --screenshot, where each object was drawn (JSON)
 };

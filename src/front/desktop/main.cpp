@@ -3,6 +3,7 @@
 // protocol instead, without a window.
 #include "front/desktop/AudioOut.h"
 #include "front/desktop/Options.h"
+#include "front/desktop/Script.h"
 #include "front/desktop/Window.h"
 #include "platform/Engine.h"
 #include "platform/MemoryStore.h"
@@ -94,7 +95,7 @@ int main(int argc, char** argv) {
     bool shooting = !opt.screenshot.empty();
     // The font and the atlas load while the window opens.
     render::View view;
-    view.drawer().recordBounds(!opt.layout.empty());
+    view.drawer().recordBounds(!opt.layout.empty() || !opt.taps.empty());
     view.drawer().skip(opt.skip);
     Log assetLog;
     assetLog.setEcho(false);
@@ -121,6 +122,9 @@ int main(int argc, char** argv) {
     double tGl = since();
 
     if (auto e = engine.load(std::move(data)); !e.empty()) return fail("broken scene: " + e);
+    for (auto& [target, value] : opt.sets)
+        if (auto e = desktop::applySet(engine.scene(), target, value); !e.empty()) return fail(e);
+    desktop::TapScript taps(opt.taps);
 
     double tScene = since();
     desktop::AudioOut audio;
@@ -138,9 +142,14 @@ int main(int argc, char** argv) {
         // Xvfb); screenshots step a fixed 1/60 s so a seed repeats a picture.
         float dt = shooting ? 1.0f / 60.0f : static_cast<float>(std::clamp(now - last, 0.0, 0.1));
         last = now;
+        Vec2 fb{static_cast<float>(window.framebufferWidth()), static_cast<float>(window.framebufferHeight())};
+        if (auto e = taps.beforeFrame(engine, view.drawer(), fb); !e.empty()) return fail(e);
         engine.frame(dt);
         audio.sync(engine.scene());
-        if (window.framebufferWidth() > 0 && window.framebufferHeight() > 0)
+        // A screenshot draws only its last second (and taps need drawn
+        // positions); the game before it runs at full speed.
+        bool draw = !shooting || !opt.taps.empty() || opt.show || engine.clock().time() + 1.0f >= opt.after;
+        if (draw && window.framebufferWidth() > 0 && window.framebufferHeight() > 0)
             view.frame(engine.scene(), window.framebufferWidth(), window.framebufferHeight());
         ++frames;
         maxDrawCalls = std::max(maxDrawCalls, view.renderer().lastDrawCalls());
@@ -162,7 +171,7 @@ int main(int argc, char** argv) {
                             firstFrameMs, view.renderer().lastDrawCalls(), view.drawList().quadCount());
             return 0;
         }
-        window.swap();
+        if (draw) window.swap();
     }
     if (opt.stats)
         std::printf("roadside: %lld frames, first frame after %.1f ms, at most %d draw calls\n", frames,
