@@ -27,8 +27,7 @@ def overlay(kind):
         d.add(G.coin(44, 42, 20))
     d.add(text(112, 42, "2x", 36, P.YELLOW, stroke=O, sw=6))
     d.add(circle(195, 42, 30, "#ffffff", stroke=O, sw=3, opacity=0.95))
-    d.add(circle(195, 42, 24, "none", stroke=shade(color, 0.2), sw=3))
-    d.add(path("M195,16 L195,22 M221,42 L215,42 M195,68 L195,62 M169,42 L175,42", "none", stroke=shade(color, -0.1), sw=3))
+    d.add(path("M195,14 A28,28 0 0 1 223,42", "none", stroke=shade(color, 0.25), sw=4))
     return d
 
 
