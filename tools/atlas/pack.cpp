@@ -29,6 +29,7 @@ namespace {
 
 constexpr int kPad = 2; // pixels around each sprite: 1 extruded edge + 1 clear gap
 constexpr int kMaxSize = 8192;
+constexpr int kPortableSize = 4096;
 
 struct Sprite {
     std::string name, png, svg;
@@ -190,5 +191,10 @@ int main(int argc, char** argv) {
     }
     std::printf("atlas: %zu sprites (%zu distinct) in %dx%d\n", sprites.size(), cellOwner.size(), width,
                 height);
+    if (width > kPortableSize || height > kPortableSize)
+        std::fprintf(stderr,
+                     "atlas: warning: %dx%d is above %d, the largest texture every phone GPU takes; "
+                     "lower some sprite densities in tools/art\n",
+                     width, height, kPortableSize);
     return 0;
 }
