@@ -302,6 +302,23 @@ def forecourt_fill():
     return d
 
 
+def forecourt_tile():
+    """One slot of the dispenser column (6 x 1.9 units): concrete slabs, a
+    painted bay and a drive arrow beside the dispenser at x -1.2."""
+    d = Doc(600, 190, density=0.8)
+    d.add(rect(0, 0, 600, 190, "#d3d9e1"))
+    for x in (0, 150, 300, 450):
+        d.add(rect(x, 0, 3, 190, "#c3cad4"))
+    d.add(rect(0, 0, 600, 3, "#c3cad4"))
+    # bay to the right of the island
+    d.add(path("M300,30 L560,30 L560,160 L300,160", "none", stroke=P.WHITE, sw=6, opacity=0.85))
+    d.add(poly([(380, 86), (450, 86), (450, 70), (490, 95), (450, 120), (450, 104), (380, 104)], P.WHITE, opacity=0.6))
+    # a worn oil spot and a drain
+    d.add(ellipse(520, 140, 22, 7, "#b8c0cb", opacity=0.7), rect(36, 150, 40, 12, "#9aa3b2", rx=3),
+          rect(40, 153, 32, 2, "#7c8594"), rect(40, 158, 32, 2, "#7c8594"))
+    return d
+
+
 def menu_panel():
     """Background of the shop and settings panels (layer menu)."""
     d = Doc(560, 400, density=1.6)
@@ -332,6 +349,7 @@ def sprites():
     out["ground_top"] = ground_top()
     out["ground_fill"] = fill("ground_fill", P.GRASS_DARK)
     out["forecourt_fill"] = forecourt_fill()
+    out["forecourt_tile"] = forecourt_tile()
     out["white"] = fill("white", P.WHITE)
     out["menu_bar"] = menu_bar()
     return out
