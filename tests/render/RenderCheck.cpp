@@ -1,9 +1,10 @@
-// Render checks of the real game binary in a window (run under Xvfb by
-// ctest): the main screen draws the price board's text, the building and a
-// car where the layout says they are, and a click on the price board
-// through the window raises the price.
+// Checks of the real game binary in a window (run under Xvfb by ctest):
+// the main screen draws the price board's text, the building and a car
+// where the layout says they are; a click on the price board through the
+// window raises the price; the radio plays and a purchase adds its sound
+// (recorded with openal-soft's wave writer).
 //
-//   roadside_render_check main-screen|click ROADSIDE SOURCE_DIR WORK_DIR
+//   roadside_render_check main-screen|click|audio ROADSIDE SOURCE_DIR WORK_DIR
 //
 // Exit 0: passed, 1: failed, 77: the scene has no price board yet (skipped).
 #include <nlohmann/json.hpp>
@@ -12,7 +13,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <iterator>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -237,11 +243,101 @@ int click() {
     return digitsOf(raised->text) > digitsOf(price->text) ? 0 : 1;
 }
 
+// Mono energy of a 32-bit float WAV (openal-soft's wave writer) between
+// two moments; the chunks are walked by hand.
+struct Wave {
+    int channels = 2, rate = 44100;
+    std::vector<float> samples;
+    double rms(double from, double to) const {
+        auto a = static_cast<std::size_t>(from * rate) * channels, b = static_cast<std::size_t>(to * rate) * channels;
+        b = std::min(b, samples.size());
+        double sum = 0;
+        for (std::size_t i = a; i < b; ++i)
+            sum += static_cast<double>(samples[i]) * samples[i];
+        return b > a ? std::sqrt(sum / static_cast<double>(b - a)) : 0;
+    }
+    double seconds() const { return static_cast<double>(samples.size()) / channels / rate; }
+};
+
+std::optional<Wave> loadWave(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> d((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto u32 = [&](std::size_t at) {
+        std::uint32_t v;
+        std::memcpy(&v, &d[at], 4);
+        return v;
+    };
+    auto u16 = [&](std::size_t at) {
+        std::uint16_t v;
+        std::memcpy(&v, &d[at], 2);
+        return v;
+    };
+    if (d.size() < 12 || std::memcmp(d.data(), "RIFF", 4) != 0 || std::memcmp(&d[8], "WAVE", 4) != 0)
+        return std::nullopt;
+    Wave w;
+    int bits = 0, format = 0;
+    for (std::size_t at = 12; at + 8 <= d.size();) {
+        std::uint32_t size = u32(at + 4);
+        std::size_t body = at + 8;
+        if (std::memcmp(&d[at], "fmt ", 4) == 0 && body + 16 <= d.size()) {
+            format = u16(body);
+            w.channels = u16(body + 2);
+            w.rate = static_cast<int>(u32(body + 4));
+            bits = u16(body + 14);
+        } else if (std::memcmp(&d[at], "data", 4) == 0) {
+            // A recording cut short may claim more data than it has.
+            std::size_t n = std::min<std::size_t>(size, d.size() - body) / 4;
+            if (bits != 32 || (format != 3 && format != 0xFFFE)) return std::nullopt;
+            w.samples.resize(n);
+            std::memcpy(w.samples.data(), &d[body], n * 4);
+            return w;
+        }
+        at = body + size + (size & 1);
+    }
+    return std::nullopt;
+}
+
+// Runs the game with its sound written to a WAV file.
+std::optional<Wave> record(const std::string& name, std::vector<std::string> extra) {
+    std::string conf = workDir + "/" + name + ".conf", wav = workDir + "/" + name + ".wav";
+    std::ofstream(conf) << "[general]\ndrivers = wave\n[wave]\nfile = " << wav << "\n";
+    setenv("ALSOFT_CONF", conf.c_str(), 1);
+    unsetenv("ALSOFT_DRIVERS");
+    std::vector<std::string> args = {roadside, "--screenshot", workDir + "/" + name + ".png", "--after", "3",
+                                     "--realtime", "--screen", "540x960", "--seed", "5", "--memory-store"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    int rc = finish(start(args));
+    if (rc != 0) {
+        std::fprintf(stderr, "audio check: the game exited with %d\n", rc);
+        return std::nullopt;
+    }
+    auto w = loadWave(wav);
+    if (!w) std::fprintf(stderr, "audio check: no float WAV recorded at %s\n", wav.c_str());
+    return w;
+}
+
+int audio() {
+    auto music = record("music", {});
+    // Radio off, money to spend, a car wash bought 1.5 s in.
+    auto shop = record("purchase", {"--set", "Main Camera#AudioSource.enabled=false", "--set",
+                                    "PriceUI#priceUp.myMoney=1000000", "--tap", "ShopPanel/PageLeft/ButtonMyjnia@1.5"});
+    if (!music || !shop) return 1;
+    double playing = music->rms(0.5, 2.5), before = shop->rms(0.2, 1.3), after = shop->rms(1.5, 2.4);
+    std::printf("audio check: radio %.4f over %.1f s; without it %.5f before the purchase, %.4f after\n", playing,
+                music->seconds(), before, after);
+    int failed = 0;
+    if (playing < 0.01) failed += std::fprintf(stderr, "audio check: the radio is silent\n") > 0;
+    if (before > 0.002) failed += std::fprintf(stderr, "audio check: sound before the purchase\n") > 0;
+    if (after < 0.005 || after < 4 * before)
+        failed += std::fprintf(stderr, "audio check: the purchase made no sound\n") > 0;
+    return failed ? 1 : 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc != 5) {
-        std::fprintf(stderr, "usage: %s main-screen|click ROADSIDE SOURCE_DIR WORK_DIR\n", argv[0]);
+        std::fprintf(stderr, "usage: %s main-screen|click|audio ROADSIDE SOURCE_DIR WORK_DIR\n", argv[0]);
         return 2;
     }
     std::string mode = argv[1];
@@ -254,5 +350,6 @@ int main(int argc, char** argv) {
     }
     if (mode == "main-screen") return mainScreen();
     if (mode == "click") return click();
+    if (mode == "audio") return audio();
     return 2;
 }

@@ -22,7 +22,7 @@ bool floatNumber(const char* s, float& out) {
 } // namespace
 
 const char* usage() {
-    return "usage: roadside [--screenshot FILE [--after SECONDS] [--frames N] [--show]]\n"
+    return "usage: roadside [--screenshot FILE [--after SECONDS] [--frames N] [--show] [--realtime]]\n"
            "                [--screen WxH] [--memory-store] [--seed S] [--mute] [--stats]\n"
            "                [--scene FILE] [--atlas DIR] [--layout FILE]\n"
            "                [--skip NAME,...] [--set TARGET=VALUE]... [--tap TARGET@SECONDS]...\n"
@@ -69,6 +69,8 @@ std::string parseOptions(int argc, char** argv, Options& o, bool& help) {
             o.seed = s;
         } else if (a == "--show") {
             o.show = true;
+        } else if (a == "--realtime") {
+            o.realtime = true;
         } else if (a == "--mute") {
             o.muted = true;
         } else if (a == "--stats") {

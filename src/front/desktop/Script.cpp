@@ -29,6 +29,11 @@ std::string applySet(Scene& scene, const std::string& target, const std::string&
     if (!o) return "--set " + target + ": no such object";
     Component* c = o->get(target.substr(hash + 1, dot - hash - 1));
     if (!c || !c->classInfo()) return "--set " + target + ": the object has no such component";
+    if (target.substr(dot + 1) == "enabled") {
+        if (!j.is_boolean()) return "--set " + target + ": expected true or false";
+        c->enabled = j.get<bool>();
+        return "";
+    }
     const FieldInfo* f = c->classInfo()->field(target.substr(dot + 1));
     if (!f) return "--set " + target + ": no such field";
     auto e = f->set(*c, j, scene);

@@ -140,7 +140,7 @@ int main(int argc, char** argv) {
         double now = window.time();
         // Elapsed time drives the game (there may be no vsync, as under
         // Xvfb); screenshots step a fixed 1/60 s so a seed repeats a picture.
-        float dt = shooting ? 1.0f / 60.0f : static_cast<float>(std::clamp(now - last, 0.0, 0.1));
+        float dt = shooting && !opt.realtime ? 1.0f / 60.0f : static_cast<float>(std::clamp(now - last, 0.0, 0.1));
         last = now;
         Vec2 fb{static_cast<float>(window.framebufferWidth()), static_cast<float>(window.framebufferHeight())};
         if (auto e = taps.beforeFrame(engine, view.drawer(), fb); !e.empty()) return fail(e);
@@ -148,7 +148,7 @@ int main(int argc, char** argv) {
         audio.sync(engine.scene());
         // A screenshot draws only its last second (and taps need drawn
         // positions); the game before it runs at full speed.
-        bool draw = !shooting || !opt.taps.empty() || opt.show || engine.clock().time() + 1.0f >= opt.after;
+        bool draw = !shooting || !opt.taps.empty() || opt.show || opt.realtime || engine.clock().time() + 1.0f >= opt.after;
         if (draw && window.framebufferWidth() > 0 && window.framebufferHeight() > 0)
             view.frame(engine.scene(), window.framebufferWidth(), window.framebufferHeight());
         ++frames;
