@@ -47,15 +47,9 @@ GameServicesCatalog gameServicesCatalog(const std::string& assetDir, std::string
 
 LocalServices::LocalServices(Engine& engine, PreferenceStore& servicesStore, const std::string& assetDir,
                              const std::string& playerName)
-    : ads(engine), games(engine, servicesStore, gameServicesCatalog(assetDir, &textsError), playerName),
-      engine_(engine) {
-    engine_.services().ads = &ads;
-    engine_.services().games = &games;
-}
-
-LocalServices::~LocalServices() {
-    if (engine_.services().ads == &ads) engine_.services().ads = nullptr;
-    if (engine_.services().games == &games) engine_.services().games = nullptr;
+    : ads(engine), games(engine, servicesStore, gameServicesCatalog(assetDir, &textsError), playerName) {
+    engine.services().ads = &ads;
+    engine.services().games = &games;
 }
 
 } // namespace roadside

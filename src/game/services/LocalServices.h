@@ -4,8 +4,8 @@
 // (Varnholt) and shows the texts of assets/texts/achievements.json. It keeps
 // its data in `servicesStore`, a store of its own apart from the saved game.
 //
-// Construct after the engine, destroy before it; the engine's services point
-// at these clients in between.
+// The engine's services point at these clients from construction on: keep
+// them alive as long as the engine runs frames (they may outlive it).
 #include "platform/ads/LocalAdsClient.h"
 #include "platform/games/LocalGameServicesClient.h"
 
@@ -25,7 +25,6 @@ class LocalServices {
   public:
     LocalServices(Engine& engine, PreferenceStore& servicesStore, const std::string& assetDir,
                   const std::string& playerName = systemUserName());
-    ~LocalServices();
     LocalServices(const LocalServices&) = delete;
     LocalServices& operator=(const LocalServices&) = delete;
 
@@ -33,9 +32,6 @@ class LocalServices {
     std::string textsError;
     LocalAdsClient ads;
     LocalGameServicesClient games;
-
-  private:
-    Engine& engine_;
 };
 
 } // namespace roadside

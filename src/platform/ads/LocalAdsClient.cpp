@@ -103,10 +103,9 @@ LocalAdsClient::LocalAdsClient(Engine& engine) : engine_(engine) {
     };
 }
 
-LocalAdsClient::~LocalAdsClient() {
-    alive_.reset();
-    engine_.input().capture = nullptr;
-}
+// The hooks and the capture in the engine see alive_ expire; the engine may
+// already be gone, so it is not touched here.
+LocalAdsClient::~LocalAdsClient() = default;
 
 void LocalAdsClient::initialize(std::function<void(const AdInitStatus&)> onStatus) {
     calls_.push_back("initialize");

@@ -14,7 +14,9 @@
 // Events are raised at frame start (Engine::addFrameStartHook). While the
 // video is on screen the client takes the pointer (Input::capture).
 //
-// Construct after the engine and destroy before it.
+// Keep it alive as long as the engine runs frames; the hooks it leaves in
+// the engine check that it still lives, and its destructor does not touch the
+// engine, so it may also outlive it.
 #include "platform/Input.h"
 #include "platform/ads/AdsClient.h"
 

@@ -15,7 +15,8 @@
 // in the order it was made. Reports need the client activated, the player
 // signed in and an identifier of the catalog; otherwise they fail.
 //
-// Construct after the engine and destroy before it.
+// Keep it alive as long as the engine runs frames; the hooks it leaves in
+// the engine check that it still lives, so it may also outlive the engine.
 #include "platform/PreferenceStore.h"
 #include "platform/games/GameServicesCatalog.h"
 #include "platform/games/GameServicesClient.h"

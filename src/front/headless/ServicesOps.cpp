@@ -1,0 +1,97 @@
+// ads, services: the local advertising and game-services clients of a
+// headless session, which the setup below installs.
+//   {"op":"ads","action":"close"|"finish"|"fail-next-load"|"fail-next-show"|"state"}
+//   {"op":"services","action":"fail-next-sign-in"|"offline"|"online"|"close-screen"|"state"}
+// Every reply carries the client's state after the action.
+#include "front/headless/OpTable.h"
+#include "front/headless/Session.h"
+#include "game/services/LocalServices.h"
+#include "platform/MemoryStore.h"
+
+#include <memory>
+#include <string>
+#ifndef __EMSCRIPTEN__
+#include "platform/store/SqliteStore.h"
+#endif
+
+namespace roadside::headless {
+namespace {
+
+// The session's clients; the game-services client keeps its data in a store
+// of its own, beside the game's file when there is one.
+struct HeadlessServices {
+    std::shared_ptr<PreferenceStore> store;
+    std::unique_ptr<LocalServices> services;
+};
+
+std::shared_ptr<PreferenceStore> servicesStore(const Options& options) {
+#ifndef __EMSCRIPTEN__
+    if (!options.storePath.empty()) return std::make_shared<SqliteStore>(options.storePath + ".services");
+#endif
+    (void)options;
+    return std::make_shared<MemoryStore>();
+}
+
+
+nlohmann::ordered_json adsState(const LocalAdsClient& ads) {
+    nlohmann::json s = ads.state();
+    return {{"loaded", s["loaded"]},   {"showing", s["showing"]}, {"bannerShown", s["bannerShown"]},
+            {"initialized", s["initialized"]}, {"videos", s["videos"]}, {"calls", s["calls"]}};
+}
+
+nlohmann::ordered_json gamesState(const LocalGameServicesClient& games) {
+    nlohmann::json s = games.state();
+    return {{"signedIn", s["signedIn"]}, {"reports", s["reports"]}, {"posts", s["posts"]},
+            {"earned", s["earned"]},     {"screen", s["screen"]},   {"player", s["player"]}};
+}
+
+} // namespace
+
+ROADSIDE_SESSION_SETUP(localServices, session) {
+    auto h = std::make_shared<HeadlessServices>();
+    h->store = servicesStore(session.options());
+    h->services = std::make_unique<LocalServices>(session.engine(), *h->store, ROADSIDE_ASSET_DIR, "Player");
+    session.keep(h);
+}
+
+ROADSIDE_PROTOCOL_OP(ads, session, request) {
+    std::string action;
+    if (auto e = request.text("action", action); !e.empty()) return Reply::error(e);
+    auto* client = dynamic_cast<LocalAdsClient*>(session.engine().services().ads);
+    if (!client) return Reply::error("this session has no local advertising client");
+    LocalAdsClient& ads = *client;
+    if (action == "close") {
+        if (!ads.tapClose()) return Reply::error("no video is on screen");
+    } else if (action == "finish") {
+        if (!ads.finishVideo()) return Reply::error("no video is on screen");
+    } else if (action == "fail-next-load") {
+        ads.failNextLoad();
+    } else if (action == "fail-next-show") {
+        ads.failNextShow();
+    } else if (action != "state") {
+        return Reply::error("'action' must be one of close, finish, fail-next-load, fail-next-show, state");
+    }
+    return Reply::ok(adsState(ads));
+}
+
+ROADSIDE_PROTOCOL_OP(services, session, request) {
+    std::string action;
+    if (auto e = request.text("action", action); !e.empty()) return Reply::error(e);
+    auto* client = dynamic_cast<LocalGameServicesClient*>(session.engine().services().games);
+    if (!client) return Reply::error("this session has no local game-services client");
+    LocalGameServicesClient& games = *client;
+    if (action == "fail-next-sign-in") {
+        games.failNextSignIn();
+    } else if (action == "offline") {
+        games.setSignInFails(true);
+    } else if (action == "online") {
+        games.setSignInFails(false);
+    } else if (action == "close-screen") {
+        games.closeScreen();
+    } else if (action != "state") {
+        return Reply::error("'action' must be one of fail-next-sign-in, offline, online, close-screen, state");
+    }
+    return Reply::ok(gamesState(games));
+}
+
+} // namespace roadside::headless
