@@ -23,7 +23,8 @@ struct Game {
         // fragment has not yet.
         if (s.get("Main Camera", "m_ButtonRewarded").is_null())
             s.set("Main Camera", "m_ButtonRewarded", "CanvasRewarded");
-        if (s.get("PriceUI", "bonusExpTemplate").is_null()) s.set("PriceUI", "bonusExpTemplate", "CanvasBonusExp");
+        if (s.get("PriceUI", "bonusExpTemplate").is_null())
+            s.set("PriceUI", "bonusExpTemplate", "CanvasBonusExp");
         if (s.get("PriceUI", "bonusMoneyTemplate").is_null())
             s.set("PriceUI", "bonusMoneyTemplate", "CanvasBonusMoney");
     }
@@ -33,7 +34,7 @@ struct Game {
         return o;
     }
     json ads(const char* action) { return s.ok({{"op", "ads"}, {"action", action}}); }
-    long long count(const char* name) { return s.ok({{"op", "count"}, {"object", name}})["n"]; }
+    long long count(const char* name) { return s.ok({{"op", "count"}, {"object", name}})["value"]; }
     void seconds(float t) { s.ok({{"op", "seconds"}, {"s", t}}); }
     void frames(int n) { s.ok({{"op", "frames"}, {"n", n}}); }
     void tapOffer() { s.ok({{"op", "tap"}, {"x", kOfferX}, {"y", kOfferY}}); }
@@ -94,7 +95,8 @@ TEST(BonusCycle, AWatchedVideoLogsTheRewardAndTheOverlayCountsDownThenTheOfferRe
     EXPECT_EQ(lines, (std::vector<std::string>{"HandleRewardedAdOpening event received",
                                                "HandleRewardedAdRewarded event received for 1 bonus",
                                                "HandleRewardedAdClosed event received"}));
-    const std::string overlay = g.count("CanvasBonusExp(Clone)") ? "CanvasBonusExp(Clone)" : "CanvasBonusMoney(Clone)";
+    const std::string overlay =
+        g.count("CanvasBonusExp(Clone)") ? "CanvasBonusExp(Clone)" : "CanvasBonusMoney(Clone)";
     ASSERT_EQ(g.overlays(), 1);
     g.frames(1);
     const std::string first = g.s.get(overlay + "/Timer", "text");
@@ -148,6 +150,7 @@ TEST(BonusCycle, UniqueBonusSpawnsNothingWhileAnOverlayRunsButTheDirectOnesDo) {
 
 TEST(BonusCycle, ALoadFailureLeavesADeadOfferForTheRun) {
     Game g;
+    g.frames(1); // the banner has loaded; the offer is up and loads next frame
     g.ads("fail-next-load");
     g.seconds(3);
     EXPECT_EQ(g.ads("state")["loaded"], false);
@@ -168,7 +171,8 @@ TEST(BonusCycle, AShowFailureIsLoggedWithItsMessageAndTheOfferStays) {
     auto lines = g.log();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].rfind("HandleRewardedAdFailedToShow event received with message: ", 0), 0u);
-    EXPECT_GT(lines[0].size(), std::string("HandleRewardedAdFailedToShow event received with message: ").size());
+    EXPECT_GT(lines[0].size(),
+              std::string("HandleRewardedAdFailedToShow event received with message: ").size());
     EXPECT_EQ(g.count("CanvasRewarded(Clone)"), 1);
     EXPECT_EQ(g.overlays(), 0);
 }
@@ -189,4 +193,18 @@ TEST(BonusCycle, TheBannerIsRequestedOnceAfterTheClientIsInitialised) {
     EXPECT_EQ(at("createBanner").first, 1);
     EXPECT_EQ(at("loadBanner").first, 1);
     EXPECT_LT(at("initialize").second, at("createBanner").second);
+}
+
+TEST(BonusCycle, CarsPayDoubleUnderTheMoneyOverlay) {
+    Game plain, doubled;
+    plain.frames(1);
+    doubled.frames(1);
+    doubled.s.ok({{"op", "call"}, {"object", "BonusGrant"}, {"operation", "MyBonusMoney"}});
+    plain.seconds(40);
+    doubled.seconds(40);
+    const long long cars = plain.s.get("PriceUI", "totalCars");
+    ASSERT_GT(cars, 0) << "no car paid in 40 s";
+    EXPECT_EQ(doubled.s.get("PriceUI", "totalCars"), cars) << "the same traffic in both runs";
+    EXPECT_EQ(doubled.s.get("PriceUI", "myMoney").get<long long>(),
+              2 * plain.s.get("PriceUI", "myMoney").get<long long>());
 }

@@ -32,11 +32,10 @@ std::shared_ptr<PreferenceStore> servicesStore(const Options& options) {
     return std::make_shared<MemoryStore>();
 }
 
-
 nlohmann::ordered_json adsState(const LocalAdsClient& ads) {
     nlohmann::json s = ads.state();
-    return {{"loaded", s["loaded"]},   {"showing", s["showing"]}, {"bannerShown", s["bannerShown"]},
-            {"initialized", s["initialized"]}, {"videos", s["videos"]}, {"calls", s["calls"]}};
+    return {{"loaded", s["loaded"]},           {"showing", s["showing"]}, {"bannerShown", s["bannerShown"]},
+            {"initialized", s["initialized"]}, {"videos", s["videos"]},   {"calls", s["calls"]}};
 }
 
 nlohmann::ordered_json gamesState(const LocalGameServicesClient& games) {
@@ -89,7 +88,8 @@ ROADSIDE_PROTOCOL_OP(services, session, request) {
     } else if (action == "close-screen") {
         games.closeScreen();
     } else if (action != "state") {
-        return Reply::error("'action' must be one of fail-next-sign-in, offline, online, close-screen, state");
+        return Reply::error(
+            "'action' must be one of fail-next-sign-in, offline, online, close-screen, state");
     }
     return Reply::ok(gamesState(games));
 }
