@@ -5,6 +5,7 @@
 #include "front/desktop/Options.h"
 #include "front/desktop/Script.h"
 #include "front/desktop/Window.h"
+#include "front/headless/RunHeadless.h"
 #include "platform/Engine.h"
 #include "platform/MemoryStore.h"
 #include "platform/store/SqliteStore.h"
@@ -23,8 +24,6 @@
 #include <string>
 #include <vector>
 
-int roadsideHeadlessMain(int argc, char** argv);
-
 namespace {
 
 using namespace roadside;
@@ -39,7 +38,7 @@ int runHeadlessWithout(int argc, char** argv, const char* flag) {
     for (int i = 0; i < argc; ++i)
         if (std::string(argv[i]) != flag) args.push_back(argv[i]);
     args.push_back(nullptr);
-    return roadsideHeadlessMain(static_cast<int>(args.size()) - 1, args.data());
+    return runHeadless(static_cast<int>(args.size()) - 1, args.data());
 }
 
 std::unique_ptr<PreferenceStore> openStore(bool memory) {
