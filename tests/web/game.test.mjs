@@ -4,7 +4,7 @@
 // test hook (?test).
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { startServer, launchBrowser, openGame, waitFirstFrame, send } from "./support.mjs";
+import { startServer, withGame, waitFirstFrame, send } from "./support.mjs";
 
 let server;
 before(async () => { server = await startServer(); });
@@ -55,9 +55,7 @@ async function swipe(page, from, to, steps = 8) {
 }
 
 test("a tap on the price board raises the price by one step, exactly once", async () => {
-  const browser = await launchBrowser();
-  try {
-    const { page, errors } = await openGame(browser.context, server.url + "?test");
+  await withGame(server.url + "?test", async ({ page, errors }) => {
     assert.equal(await value(page, "Main Camera", "pulpitEkran"), 3);
     const board = await cssOf(page, "PriceUI");
     for (let tap = 1; tap <= 3; ++tap) {
@@ -68,29 +66,21 @@ test("a tap on the price board raises the price by one step, exactly once", asyn
       assert.equal(await priceCents(page), before + gain, `tap ${tap}`);
     }
     assert.deepEqual(errors, []);
-  } finally {
-    await browser.close();
-  }
+  });
 });
 
 test("a swipe moves the camera to the next screen", async () => {
-  const browser = await launchBrowser();
-  try {
-    const { page } = await openGame(browser.context, server.url + "?test");
+  await withGame(server.url + "?test", async ({ page }) => {
     assert.equal(await value(page, "Main Camera", "pulpitEkran"), 3);
     await swipe(page, { x: 330, y: 300 }, { x: 60, y: 300 });
     await page.waitForTimeout(1000);
     const screen = await value(page, "Main Camera", "pulpitEkran");
     assert.ok(screen === 2 || screen === 4, `screen ${screen}`);
-  } finally {
-    await browser.close();
-  }
+  });
 });
 
 test("a purchase with enough money buys a dispenser", async () => {
-  const browser = await launchBrowser();
-  try {
-    const { page } = await openGame(browser.context, server.url + "?test");
+  await withGame(server.url + "?test", async ({ page }) => {
     assert.ok((await send(page, { op: "set", object: "PriceUI", field: "myMoney", value: 50000 })).ok);
     const count = await value(page, "Dystrybutory", "dystrCount");
     const button = await restingCssOf(page, "ButtonDystrybutor");
@@ -98,15 +88,11 @@ test("a purchase with enough money buys a dispenser", async () => {
     await settle(page);
     assert.equal(await value(page, "Dystrybutory", "dystrCount"), count + 1);
     assert.ok((await value(page, "PriceUI", "myMoney")) < 50000, "the dispenser was paid for");
-  } finally {
-    await browser.close();
-  }
+  });
 });
 
 test("the saved game survives a reload", async () => {
-  const browser = await launchBrowser();
-  try {
-    const { page } = await openGame(browser.context, server.url + "?test");
+  await withGame(server.url + "?test", async ({ page }) => {
     const board = await cssOf(page, "PriceUI");
     for (let i = 0; i < 4; ++i) await page.touchscreen.tap(board.x, board.y);
     await settle(page);
@@ -119,23 +105,19 @@ test("the saved game survives a reload", async () => {
     await page.reload();
     await waitFirstFrame(page);
     assert.equal(await priceCents(page), price);
-  } finally {
-    await browser.close();
-  }
+  });
 });
 
 test("a save the browser refuses is shown to the player and retried", async () => {
-  const browser = await launchBrowser();
-  try {
-    await browser.context.addInitScript(() => {
-      window.refuseWrites = true;
-      const setItem = Storage.prototype.setItem;
-      Storage.prototype.setItem = function (k, v) {
-        if (window.refuseWrites) throw new DOMException("the quota is full", "QuotaExceededError");
-        return setItem.call(this, k, v);
-      };
-    });
-    const { page } = await openGame(browser.context, server.url + "?test");
+  const refuseWrites = () => {
+    window.refuseWrites = true;
+    const setItem = Storage.prototype.setItem;
+    Storage.prototype.setItem = function (k, v) {
+      if (window.refuseWrites) throw new DOMException("the quota is full", "QuotaExceededError");
+      return setItem.call(this, k, v);
+    };
+  };
+  await withGame(server.url + "?test", async ({ page }) => {
     const board = await cssOf(page, "PriceUI");
     await page.touchscreen.tap(board.x, board.y);
     await settle(page);
@@ -152,7 +134,5 @@ test("a save the browser refuses is shown to the player and retried", async () =
     await settle(page);
     assert.ok(await page.evaluate(() => document.getElementById("notice").hidden), "the message goes once saved");
     assert.equal(await page.evaluate(() => localStorage.getItem("roadside:totalPriceCent")), `i:${price % 100}`);
-  } finally {
-    await browser.close();
-  }
+  }, { init: refuseWrites });
 });

@@ -1,7 +1,7 @@
 // The web build as a phone opens it: headless chromium, 390x844, touch.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { startServer, launchBrowser, openGame, waitFirstFrame, screenshotStats, send } from "./support.mjs";
+import { startServer, withGame, waitFirstFrame, screenshotStats } from "./support.mjs";
 
 let server;
 before(async () => { server = await startServer(); });
@@ -10,13 +10,12 @@ after(async () => { await server.stop(); });
 const pageBackground = [0x1d, 0x35, 0x57];
 
 test("the page loads and draws the game full screen at the device pixel ratio", async () => {
-  const browser = await launchBrowser();
-  try {
-    const { page, errors } = await openGame(browser.context, server.url);
+  await withGame(server.url, async ({ page, errors }) => {
     const canvas = await page.evaluate(() => {
       const c = document.getElementById("canvas");
       return { width: c.width, height: c.height, loadingHidden: document.getElementById("loading").hidden,
-               scrollable: document.documentElement.scrollHeight > innerHeight, firstFrameMs: window.roadsideFirstFrameMs };
+               scrollable: document.documentElement.scrollHeight > innerHeight,
+               firstFrameMs: window.roadsideFirstFrameMs };
     });
     assert.equal(canvas.width, 390 * 3);
     assert.equal(canvas.height, 844 * 3);
@@ -27,47 +26,42 @@ test("the page loads and draws the game full screen at the device pixel ratio", 
     assert.ok(stats.colours > 200, `the scene's art is drawn, not one flat colour (${stats.colours} colours)`);
     assert.deepEqual(errors, []);
     console.log(`# first frame ${canvas.firstFrameMs.toFixed(0)} ms after navigation`);
-  } finally {
-    await browser.close();
-  }
+  });
 });
 
 test("after the service worker installed, the game starts with the server gone", async () => {
   const own = await startServer();
-  const browser = await launchBrowser();
   try {
-    const { page, errors } = await openGame(browser.context, own.url);
-    await page.waitForFunction(async () => {
-      await navigator.serviceWorker.ready;
-      return navigator.serviceWorker.controller !== null;
-    }, null, { timeout: 20000 });
-    const cached = await page.evaluate(async () => {
-      const names = await caches.keys();
-      const cache = await caches.open(names.find((n) => n.startsWith("roadside-")));
-      return (await cache.keys()).map((r) => new URL(r.url).pathname);
-    });
-    for (const f of ["/", "/index.html", "/roadside.js", "/roadside.wasm", "/roadside.data", "/manifest.webmanifest"])
-      assert.ok(cached.includes(f), `${f} is cached (${cached.join(" ")})`);
+    await withGame(own.url, async ({ page, errors }) => {
+      await page.waitForFunction(async () => {
+        await navigator.serviceWorker.ready;
+        return navigator.serviceWorker.controller !== null;
+      }, null, { timeout: 20000 });
+      const cached = await page.evaluate(async () => {
+        const names = await caches.keys();
+        const cache = await caches.open(names.find((n) => n.startsWith("roadside-")));
+        return (await cache.keys()).map((r) => new URL(r.url).pathname);
+      });
+      for (const f of ["/", "/index.html", "/roadside.js", "/roadside.wasm", "/roadside.data", "/manifest.webmanifest"])
+        assert.ok(cached.includes(f), `${f} is cached (${cached.join(" ")})`);
 
-    await own.stop();
-    const served = own.requests.length;
-    await page.evaluate(() => { window.roadsideFirstFrameMs = undefined; });
-    await page.reload();
-    await waitFirstFrame(page);
-    const stats = await screenshotStats(page, { background: pageBackground });
-    assert.ok(stats.colours > 200, `the game draws offline (${stats.colours} colours)`);
-    assert.equal(own.requests.length, served, "nothing reached the stopped server");
-    assert.deepEqual(errors, []);
+      await own.stop();
+      const served = own.requests.length;
+      await page.evaluate(() => { window.roadsideFirstFrameMs = undefined; });
+      await page.reload();
+      await waitFirstFrame(page);
+      const stats = await screenshotStats(page, { background: pageBackground });
+      assert.ok(stats.colours > 200, `the game draws offline (${stats.colours} colours)`);
+      assert.equal(own.requests.length, served, "nothing reached the stopped server");
+      assert.deepEqual(errors, []);
+    });
   } finally {
-    await browser.close();
     await own.stop().catch(() => {});
   }
 });
 
 test("the manifest makes the game installable", async () => {
-  const browser = await launchBrowser();
-  try {
-    const { page } = await openGame(browser.context, server.url);
+  await withGame(server.url, async ({ page }) => {
     const manifest = await page.evaluate(async () => {
       const href = document.querySelector('link[rel="manifest"]').href;
       const m = await (await fetch(href)).json();
@@ -89,7 +83,5 @@ test("the manifest makes the game installable", async () => {
     for (const px of [192, 512])
       assert.ok(manifest.decoded.some((i) => i.sizes === `${px}x${px}` && i.width === px && i.height === px),
                 `a ${px} px icon (${JSON.stringify(manifest.decoded)})`);
-  } finally {
-    await browser.close();
-  }
+  });
 });

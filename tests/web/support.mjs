@@ -97,6 +97,20 @@ export async function openGame(context, url) {
   return { page, errors };
 }
 
+// Runs `body({ page, errors, context })` with the game open in a fresh phone
+// browser, and closes the browser after. `init` runs in the page before any
+// of its scripts (addInitScript).
+export async function withGame(url, body, { init } = {}) {
+  const browser = await launchBrowser();
+  try {
+    if (init) await browser.context.addInitScript(init);
+    const { page, errors } = await openGame(browser.context, url);
+    return await body({ page, errors, context: browser.context });
+  } finally {
+    await browser.close();
+  }
+}
+
 export async function waitFirstFrame(page) {
   await page.waitForFunction(() => typeof window.roadsideFirstFrameMs === "number", null, { timeout: 20000 });
 }

@@ -17,34 +17,30 @@ EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void* self) {
     return type == EMSCRIPTEN_EVENT_MOUSEDOWN ? EM_TRUE : EM_FALSE;
 }
 
+// Registers the callbacks for `self`, or removes them (null). Moves and the
+// release go to the window: a drag that leaves the canvas still ends.
+void wire(const char* canvas, PageInput* self) {
+    const em_touch_callback_func touch = self ? onTouch : nullptr;
+    const em_mouse_callback_func mouse = self ? onMouse : nullptr;
+    emscripten_set_touchstart_callback(canvas, self, EM_FALSE, touch);
+    emscripten_set_touchmove_callback(canvas, self, EM_FALSE, touch);
+    emscripten_set_touchend_callback(canvas, self, EM_FALSE, touch);
+    emscripten_set_touchcancel_callback(canvas, self, EM_FALSE, touch);
+    emscripten_set_mousedown_callback(canvas, self, EM_FALSE, mouse);
+    emscripten_set_mouseenter_callback(canvas, self, EM_FALSE, mouse);
+    emscripten_set_mouseleave_callback(canvas, self, EM_FALSE, mouse);
+    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_FALSE, mouse);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_FALSE, mouse);
+}
+
 } // namespace
 
 PageInput::PageInput(Input& input, const char* canvas) : input_(input), canvas_(canvas) {
-    emscripten_set_touchstart_callback(canvas_, this, EM_FALSE, onTouch);
-    emscripten_set_touchmove_callback(canvas_, this, EM_FALSE, onTouch);
-    emscripten_set_touchend_callback(canvas_, this, EM_FALSE, onTouch);
-    emscripten_set_touchcancel_callback(canvas_, this, EM_FALSE, onTouch);
-    emscripten_set_mousedown_callback(canvas_, this, EM_FALSE, onMouse);
-    emscripten_set_mouseenter_callback(canvas_, this, EM_FALSE, onMouse);
-    emscripten_set_mouseleave_callback(canvas_, this, EM_FALSE, onMouse);
-    // Moves and the release go to the window: a drag that leaves the canvas
-    // still ends.
-    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, onMouse);
-    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, onMouse);
+    wire(canvas_, this);
 }
 
 PageInput::~PageInput() {
-    for (const char* target : {canvas_, EMSCRIPTEN_EVENT_TARGET_WINDOW}) {
-        emscripten_set_touchstart_callback(target, nullptr, EM_FALSE, nullptr);
-        emscripten_set_touchmove_callback(target, nullptr, EM_FALSE, nullptr);
-        emscripten_set_touchend_callback(target, nullptr, EM_FALSE, nullptr);
-        emscripten_set_touchcancel_callback(target, nullptr, EM_FALSE, nullptr);
-        emscripten_set_mousedown_callback(target, nullptr, EM_FALSE, nullptr);
-        emscripten_set_mouseenter_callback(target, nullptr, EM_FALSE, nullptr);
-        emscripten_set_mouseleave_callback(target, nullptr, EM_FALSE, nullptr);
-        emscripten_set_mousemove_callback(target, nullptr, EM_FALSE, nullptr);
-        emscripten_set_mouseup_callback(target, nullptr, EM_FALSE, nullptr);
-    }
+    wire(canvas_, nullptr);
 }
 
 Vec2 PageInput::toPixels(long clientX, long clientY) const {

@@ -80,16 +80,16 @@ WebStore::WebStore(std::string prefix) : prefix_(std::move(prefix)) {
         error_ = notice_;
         return;
     }
-    ChangeSet::Values values;
+    ChangeSet::Values saved;
     for (auto& [key, item] : reply["items"].items()) {
         if (!item.is_string()) continue;
-        if (auto v = decode(item.get<std::string>())) values.emplace(key, std::move(*v));
+        if (auto v = decode(item.get<std::string>())) saved.emplace(key, std::move(*v));
     }
-    values_.loadCommitted(std::move(values));
+    values().loadCommitted(std::move(saved));
 }
 
 void WebStore::commit() {
-    const auto& pending = values_.pending();
+    const auto& pending = values().pending();
     if (pending.empty()) {
         error_.clear();
         return;
@@ -103,7 +103,7 @@ void WebStore::commit() {
         error_ = "Your progress could not be saved (" + failure + "). The game keeps trying.";
         return;
     }
-    values_.markCommitted();
+    values().markCommitted();
     error_.clear();
 }
 

@@ -81,7 +81,7 @@ SqliteStore::SqliteStore(std::string path) : path_(std::move(path)) {
     }
     if (r != OpenResult::Ok) {
         close();
-        values_.clear();
+        values().clear();
         tell("Your game cannot be saved (" + why +
              "). You can play, but progress is lost when the game closes.");
     }
@@ -229,7 +229,7 @@ bool SqliteStore::loadRows(std::string& why) {
     if (rc != SQLITE_DONE) why = sqlite3_errmsg(db_);
     sqlite3_finalize(st);
     if (rc != SQLITE_DONE) return false;
-    values_.loadCommitted(std::move(rows));
+    values().loadCommitted(std::move(rows));
     return true;
 }
 
@@ -259,7 +259,7 @@ bool SqliteStore::writePending() {
         return rc == SQLITE_DONE;
     };
     bool ok = run(begin_);
-    const auto& pending = values_.pending();
+    const auto& pending = values().pending();
     for (auto it = pending.begin(); ok && it != pending.end(); ++it) {
         const auto& [key, value] = *it;
         sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
@@ -281,7 +281,7 @@ bool SqliteStore::writePending() {
 }
 
 void SqliteStore::commit() {
-    if (values_.pending().empty()) {
+    if (values().pending().empty()) {
         error_.clear();
         return;
     }
@@ -290,8 +290,8 @@ void SqliteStore::commit() {
         return;
     }
     if (!writePending()) return;
-    rowsWritten_ += static_cast<long long>(values_.pending().size());
-    values_.markCommitted();
+    rowsWritten_ += static_cast<long long>(values().pending().size());
+    values().markCommitted();
     error_.clear();
 }
 

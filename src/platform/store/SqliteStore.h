@@ -11,8 +11,7 @@
 // (no folder, a file in use by another copy of the game, a rename refused)
 // the game runs unsaved: notice() says so and every commit reports why
 // through lastError(), keeping the writes pending.
-#include "platform/PreferenceStore.h"
-#include "platform/store/ChangeSet.h"
+#include "platform/store/BufferedStore.h"
 
 #include <string>
 
@@ -21,7 +20,7 @@ struct sqlite3_stmt;
 
 namespace roadside {
 
-class SqliteStore final : public PreferenceStore {
+class SqliteStore final : public BufferedStore {
   public:
     // Opens or creates the store at `path`, creating its folder.
     explicit SqliteStore(std::string path);
@@ -29,15 +28,6 @@ class SqliteStore final : public PreferenceStore {
     SqliteStore(const SqliteStore&) = delete;
     SqliteStore& operator=(const SqliteStore&) = delete;
 
-    std::int32_t getInt(const std::string& key, std::int32_t fallback) const override {
-        return values_.getInt(key, fallback);
-    }
-    std::string getString(const std::string& key, const std::string& fallback) const override {
-        return values_.getString(key, fallback);
-    }
-    void setInt(const std::string& key, std::int32_t value) override { values_.set(key, value); }
-    void setString(const std::string& key, const std::string& value) override { values_.set(key, value); }
-    std::optional<StoreValue> peek(const std::string& key) const override { return values_.peek(key); }
     void commit() override;
     const std::string& lastError() const override { return error_; }
 
@@ -49,8 +39,6 @@ class SqliteStore final : public PreferenceStore {
     // False when the game runs unsaved.
     bool persistent() const { return db_ != nullptr; }
     const std::string& path() const { return path_; }
-    // Keys whose value differs from the last commit.
-    std::size_t pendingCount() const { return values_.pending().size(); }
     // Rows written by commits since open (for tests and benchmarks).
     long long rowsWritten() const { return rowsWritten_; }
 
@@ -70,7 +58,6 @@ class SqliteStore final : public PreferenceStore {
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* end_ = nullptr;
     sqlite3_stmt* rollback_ = nullptr;
-    ChangeSet values_;
     std::string error_;
     std::string notice_;
     std::string asidePath_;
