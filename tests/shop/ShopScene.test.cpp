@@ -1,36 +1,27 @@
 // The shipped scene's shop: every button on its page with what it needs, laid
 // out inside the menu camera's view.
-#include "game/economy/priceUp.h"
-#include "game/shop/BusinessMembers.h"
-#include "game/shop/UpgradeMembers.h"
 #include "platform/Projection.h"
 #include "platform/ui/Camera.h"
 #include "shop/ShopFixture.h"
+#include "shop/ShopPages.h"
 
-#include <algorithm>
-#include <memory>
 #include <set>
 #include <vector>
 
 using namespace roadside;
-using shop::kBusinessMembers;
-using shop::kUpgradeMembers;
 
 namespace {
 
-constexpr const char* kPages[] = {"ShopPanel/PageLeft", "ShopPanel/PageCenter", "ShopPanel/PageRight"};
-
 struct ShippedScene {
-    MemoryStore& store;
+    MemoryStore store;
     Engine engine{store, 7};
 
-    explicit ShippedScene(MemoryStore& s) : store(s) {
+    ShippedScene() {
         SceneData data;
         EXPECT_EQ(SceneData::read(ROADSIDE_SOURCE_DIR "/assets/scene/main.json", data), "");
         EXPECT_EQ(engine.load(std::move(data)), "");
     }
     Scene& scene() { return engine.scene(); }
-    void frame() { engine.frame(1.0f / 50); }
 
     // The one object carrying a component of this class, or null.
     GameObject* buttonOf(const std::string& className) {
@@ -42,53 +33,18 @@ struct ShippedScene {
             }
         return found;
     }
-    // Shows one page of the shop, as its tab does.
-    void showPage(const std::string& page) {
-        for (const char* p : kPages)
-            scene().findPath(p)->setActive(page == p);
-        scene().findPath("MenuCamera")->localPosition.x = 5.5f;
-        frame();
-    }
-    // A press and release at the middle of the object's hit area.
-    void tapOn(const GameObject& o) {
-        const Camera& cam = *scene().findPath("MenuCamera")->get<Camera>();
-        Vec3 p = o.worldPosition();
-        Vec3 centre{p.x + o.hitArea->x + o.hitArea->w / 2, p.y + o.hitArea->y + o.hitArea->h / 2, 0};
-        Vec2 px = projection::worldToScreen(cam, engine.input().screenSize(), centre);
-        engine.input().queueDown(px);
-        engine.input().queueUp(px);
-        frame();
-    }
-    int markersOn(const GameObject& o) const {
-        return static_cast<int>(std::count_if(o.children().begin(), o.children().end(),
-                                              [](GameObject* c) { return c->name() == "SoldOut(Clone)"; }));
-    }
 };
-
-std::vector<std::string> pageClasses(const std::string& page) {
-    std::vector<std::string> out;
-    if (page == "ShopPanel/PageLeft")
-        for (const auto& m : kBusinessMembers)
-            out.push_back(m.className);
-    for (const auto& m : kUpgradeMembers) {
-        bool gold = std::string(m.className).find("Gold") != std::string::npos ||
-                    m.gate == shop::UpgradeGate::BelowStationLevel;
-        if (page == (gold ? "ShopPanel/PageRight" : "ShopPanel/PageCenter")) out.push_back(m.className);
-    }
-    return out;
-}
 
 } // namespace
 
 TEST(ShopScene, EveryButtonSitsOnItsPageWithItsParts) {
-    MemoryStore store;
-    ShippedScene s(store);
-    for (const char* page : kPages) {
-        for (const std::string& cls : pageClasses(page)) {
+    ShippedScene s;
+    for (const test::ShopPage& page : test::shopPages()) {
+        for (const std::string& cls : page.classes) {
             SCOPED_TRACE(cls);
             GameObject* o = s.buttonOf(cls);
             ASSERT_NE(o, nullptr);
-            EXPECT_EQ(o->parent(), s.scene().findPath(page));
+            EXPECT_EQ(o->parent(), s.scene().findPath(page.path));
             EXPECT_TRUE(o->hitArea.has_value());
             EXPECT_EQ(o->layer, "menu");
             EXPECT_NE(o->get<Image>(), nullptr);
@@ -108,8 +64,7 @@ TEST(ShopScene, EveryButtonSitsOnItsPageWithItsParts) {
 }
 
 TEST(ShopScene, ButtonsOfAPageFitBetweenTheTabsAndTheBarWithoutOverlapping) {
-    MemoryStore store;
-    ShippedScene s(store);
+    ShippedScene s;
     GameObject* menu = s.scene().findPath("MenuCamera");
     menu->localPosition.x = 5.5f;
     const Camera& cam = *menu->get<Camera>();
@@ -118,11 +73,11 @@ TEST(ShopScene, ButtonsOfAPageFitBetweenTheTabsAndTheBarWithoutOverlapping) {
     const float bottom = bar->worldPosition().y + bar->get<Image>()->size.y / 2;
     GameObject* tab = s.scene().findPath("ShopPanel/TabLeft");
     const float top = tab->worldPosition().y + tab->hitArea->y;
-    for (const char* page : kPages) {
-        SCOPED_TRACE(page);
+    for (const test::ShopPage& page : test::shopPages()) {
+        SCOPED_TRACE(page.path);
         std::vector<Rect> rects;
         std::set<float> rows;
-        for (GameObject* o : s.scene().findPath(page)->children()) {
+        for (GameObject* o : s.scene().findPath(page.path)->children()) {
             if (!o->hitArea) continue;
             Vec3 p = o->worldPosition();
             Rect r{p.x + o->hitArea->x, p.y + o->hitArea->y, o->hitArea->w, o->hitArea->h};
@@ -136,7 +91,7 @@ TEST(ShopScene, ButtonsOfAPageFitBetweenTheTabsAndTheBarWithoutOverlapping) {
             rects.push_back(r);
             rows.insert(p.y);
         }
-        EXPECT_EQ(rects.size(), pageClasses(page).size());
+        EXPECT_EQ(rects.size(), page.classes.size());
         for (auto a = rows.begin(), b = std::next(a); b != rows.end(); ++a, ++b)
             EXPECT_GE(*b - *a, 0.55f - 1e-4f) << "rows at " << *a << " and " << *b;
     }
