@@ -8,13 +8,28 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
 
 namespace roadside::desktop {
 
+namespace {
+
+std::string noteData(const std::string& dir, const std::string& clip, std::string& text) {
+    std::ifstream in(dir + "/" + clip + ".json", std::ios::binary);
+    if (!in) return "no note data";
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    text = ss.str();
+    return "";
+}
+
+} // namespace
+
 AudioOut::~AudioOut() {
+    if (worker_.joinable()) worker_.join();
     if (!context_) return;
     forgetSources();
     if (!shots_.empty()) alDeleteSources(static_cast<ALsizei>(shots_.size()), shots_.data());
@@ -47,23 +62,52 @@ bool AudioOut::open(const std::string& musicDir, Log& log) {
     return true;
 }
 
-unsigned AudioOut::buffer(const std::string& clip) {
-    if (auto it = buffers_.find(clip); it != buffers_.end()) return it->second;
-    unsigned b = 0;
-    std::ifstream in(musicDir_ + "/" + clip + ".json", std::ios::binary);
-    std::string why = "no note data";
-    if (in) {
-        std::ostringstream ss;
-        ss << in.rdbuf();
-        audio::Sound sound;
-        why = audio::synthesize(ss.str(), sound);
-        if (why.empty() && !sound.samples.empty()) {
-            alGenBuffers(1, &b);
-            alBufferData(b, AL_FORMAT_MONO16, sound.samples.data(),
-                         static_cast<ALsizei>(sound.samples.size() * sizeof(std::int16_t)), sound.sampleRate);
+void AudioOut::prepare(const Scene& scene) {
+    if (!context_ || worker_.joinable()) return;
+    std::vector<std::pair<float, std::string>> clips;
+    for (auto& [name, clip] : scene.clips())
+        clips.push_back({clip.length, name});
+    std::sort(clips.begin(), clips.end());
+    for (auto& c : clips)
+        queued_.insert(c.second);
+    worker_ = std::thread([this, clips, dir = musicDir_] {
+        for (auto& [length, name] : clips) {
+            Made m;
+            std::string text;
+            m.error = noteData(dir, name, text);
+            if (m.error.empty()) m.error = audio::synthesize(text, m.sound);
+            std::lock_guard<std::mutex> hold(madeLock_);
+            made_[name] = std::move(m);
         }
+    });
+}
+
+unsigned AudioOut::buffer(const std::string& clip, bool& pending) {
+    pending = false;
+    if (auto it = buffers_.find(clip); it != buffers_.end()) return it->second;
+    Made m;
+    if (queued_.count(clip)) {
+        std::lock_guard<std::mutex> hold(madeLock_);
+        auto it = made_.find(clip);
+        if (it == made_.end()) {
+            pending = true;
+            return 0;
+        }
+        m = std::move(it->second);
+        made_.erase(it);
+        queued_.erase(clip);
+    } else {
+        std::string text;
+        m.error = noteData(musicDir_, clip, text);
+        if (m.error.empty()) m.error = audio::synthesize(text, m.sound);
     }
-    if (!b) log_->write("sound " + clip + " is silent: " + why);
+    unsigned b = 0;
+    if (m.error.empty() && !m.sound.samples.empty()) {
+        alGenBuffers(1, &b);
+        alBufferData(b, AL_FORMAT_MONO16, m.sound.samples.data(),
+                     static_cast<ALsizei>(m.sound.samples.size() * sizeof(std::int16_t)), m.sound.sampleRate);
+    }
+    if (!b) log_->write("sound " + clip + " is silent: " + (m.error.empty() ? "no samples" : m.error));
     buffers_[clip] = b;
     return b;
 }
@@ -82,11 +126,16 @@ void AudioOut::forgetSources() {
 
 void AudioOut::follow(AudioSource& s, Track& t) {
     bool active = s.enabled && s.gameObject().activeInHierarchy();
-    if (s.playSerial() != t.serial || s.clip.name != t.clip) {
+    bool pending = false;
+    unsigned b = 0;
+    bool changed = s.playSerial() != t.serial || s.clip.name != t.clip;
+    if (changed && !s.clip.empty()) b = buffer(s.clip.name, pending);
+    if (changed && !pending) {
+        // (A clip still being made starts a frame later, where the game
+        // clock says it should be by then.)
         t.serial = s.playSerial();
         t.clip = s.clip.name;
         alSourceStop(t.source);
-        unsigned b = s.clip.empty() ? 0 : buffer(s.clip.name);
         alSourcei(t.source, AL_BUFFER, static_cast<ALint>(b));
         if (b && s.playing() && active) {
             // Start where the game clock says the clip is (it may have been
@@ -109,7 +158,8 @@ void AudioOut::follow(AudioSource& s, Track& t) {
 }
 
 void AudioOut::playOneShot(const std::string& clip, float gain) {
-    unsigned b = buffer(clip);
+    bool pending = false;
+    unsigned b = buffer(clip, pending);
     if (!b || shots_.empty()) return;
     unsigned src = shots_[nextShot_];
     nextShot_ = (nextShot_ + 1) % shots_.size();

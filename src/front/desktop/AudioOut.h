@@ -8,7 +8,10 @@
 
 #include <cstdint>
 #include <map>
+#include <mutex>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <AL/alc.h>
@@ -30,6 +33,9 @@ class AudioOut {
 
     // Opens the default device; false (and one log line) when there is none.
     bool open(const std::string& musicDir, Log& log);
+    // Synthesizes the scene's clips on a worker thread, shortest first, so
+    // the first frames do not wait for the music.
+    void prepare(const Scene& scene);
     bool live() const { return context_ != nullptr; }
     // Follows every audio source of the scene; call once per frame.
     void sync(Scene& scene);
@@ -43,7 +49,9 @@ class AudioOut {
         std::string clip;
         bool seen = false;
     };
-    unsigned buffer(const std::string& clip);
+    // The clip's AL buffer (0: silent); `pending` while the worker still
+    // makes it.
+    unsigned buffer(const std::string& clip, bool& pending);
     void follow(AudioSource& s, Track& t);
     void playOneShot(const std::string& clip, float gain);
 
@@ -55,6 +63,15 @@ class AudioOut {
     std::map<std::uint64_t, Track> tracks_;   // by component creation order
     std::vector<unsigned> shots_;
     std::size_t nextShot_ = 0;
+
+    struct Made {
+        audio::Sound sound;
+        std::string error;
+    };
+    std::mutex madeLock_;
+    std::map<std::string, Made> made_; // by the worker, taken by buffer()
+    std::set<std::string> queued_;     // given to the worker, not yet taken
+    std::thread worker_;
 };
 
 } // namespace roadside::desktop

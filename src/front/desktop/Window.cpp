@@ -5,6 +5,8 @@
 #define GLFW_INCLUDE_ES2
 #include <GLFW/glfw3.h>
 
+#include <stb_image.h>
+
 #include <string>
 
 namespace roadside::desktop {
@@ -111,6 +113,16 @@ void Window::onEnter(GLFWwindow* w, int entered) {
 void Window::onKey(GLFWwindow* w, int key, int, int action, int) {
     if (action != GLFW_PRESS) return;
     if (key == GLFW_KEY_F11) self(w)->toggleFullscreen();
+}
+
+bool Window::setIcon(const std::string& pngPath) {
+    GLFWimage image;
+    int n = 0;
+    image.pixels = stbi_load(pngPath.c_str(), &image.width, &image.height, &n, 4);
+    if (!image.pixels) return false;
+    glfwSetWindowIcon(window_, 1, &image);
+    stbi_image_free(image.pixels);
+    return true;
 }
 
 void Window::toggleFullscreen() {

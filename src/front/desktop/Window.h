@@ -29,6 +29,8 @@ class Window {
     int framebufferWidth() const { return fbw_; }
     int framebufferHeight() const { return fbh_; }
     void toggleFullscreen();
+    // Sets the window's icon from a PNG; false when it cannot be read.
+    bool setIcon(const std::string& pngPath);
     double time() const;
 
   private:

@@ -110,6 +110,7 @@ int main(int argc, char** argv) {
         assets.wait();
         return fail(e);
     }
+    window.setIcon(ROADSIDE_ICON_DIR "/icon-192.png");
 
     double tWindow = since();
     if (auto e = assets.get(); !e.empty()) return fail(e);
@@ -127,7 +128,7 @@ int main(int argc, char** argv) {
 
     double tScene = since();
     desktop::AudioOut audio;
-    if (!opt.muted) audio.open(ROADSIDE_ASSET_DIR "/music", engine.log());
+    if (!opt.muted && audio.open(ROADSIDE_ASSET_DIR "/music", engine.log())) audio.prepare(engine.scene());
     engine.addReloadHook([&] { audio.forgetSources(); });
 
     double last = window.time();
