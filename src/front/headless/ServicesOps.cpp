@@ -46,7 +46,10 @@ nlohmann::ordered_json gamesState(const LocalGameServicesClient& games) {
 
 } // namespace
 
+// A front end that runs the game in a session may install its own clients
+// (with a store of its own); then these are not needed.
 ROADSIDE_SESSION_SETUP(localServices, session) {
+    if (session.engine().services().ads || session.engine().services().games) return;
     auto h = std::make_shared<HeadlessServices>();
     h->store = servicesStore(session.options());
     h->services = std::make_unique<LocalServices>(session.engine(), *h->store, ROADSIDE_ASSET_DIR, "Player");

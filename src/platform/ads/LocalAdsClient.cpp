@@ -97,9 +97,11 @@ LocalAdsClient::LocalAdsClient(Engine& engine) : engine_(engine) {
         // The looks went with the old scene.
         if (alive.lock()) bannerLook_ = videoLook_ = 0;
     });
-    engine_.input().capture = [this, alive](const Input::Event& e) {
-        if (!alive.lock()) return false;
-        return capture(e);
+    // Chained to whatever took the pointer before: each layer takes only
+    // what falls on its own full-screen content.
+    engine_.input().capture = [this, alive, before = std::move(engine_.input().capture)](const Input::Event& e) {
+        if (alive.lock() && capture(e)) return true;
+        return before ? before(e) : false;
     };
 }
 

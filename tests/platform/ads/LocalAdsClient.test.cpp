@@ -227,3 +227,14 @@ TEST_F(LocalAds, AFailedBannerLoadShowsNoBanner) {
     EXPECT_FALSE(ads.bannerShown());
     EXPECT_EQ(game.scene().find("HouseAdBanner(Clone)"), nullptr);
 }
+
+TEST_F(LocalAds, ASecondClientOnTheSameEngineLeavesTheFirstItsPointer) {
+    LocalAdsClient other{game.engine};
+    loadAndShow(); // the first client's video
+    tap({100, 100});
+    EXPECT_EQ(presses, 0);
+    tap({510, 930});
+    EXPECT_FALSE(ads.showing());
+    tap({100, 100});
+    EXPECT_EQ(presses, 1);
+}
