@@ -1,45 +1,48 @@
 #pragma once
-// What the two rewarded-video components share: creating the video for a
-// unit with the component's six handlers attached in their order, loading
-// it, showing it when loaded, and the handlers' log lines.
-#include "platform/Component.h"
-#include "platform/Services.h"
+// The rewarded video that adSenseRewarded and adSenseVideo each own: it is
+// created for a unit at the component's start with its six handlers attached
+// in their order, loaded at once (never retried), shown on request when
+// loaded, and its handlers write the log lines both components share.
 #include "platform/ads/AdsClient.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
-namespace roadside::rewarded {
+namespace roadside {
 
-inline constexpr const char* kLoadedLine = "HandleRewardedAdLoaded event received";
-inline constexpr const char* kOpeningLine = "HandleRewardedAdOpening event received";
-inline constexpr const char* kClosedLine = "HandleRewardedAdClosed event received";
+class Component;
+class Log;
 
-std::string failedToShowLine(const AdError& error);
-// The amount in the shortest decimal form that reads back as the same
-// double ("1", "2.5"), a blank, the reward type.
-std::string rewardLine(const AdReward& reward);
+class RewardedVideo {
+  public:
+    RewardedVideo() = default;
+    RewardedVideo(const RewardedVideo&) = delete;
+    RewardedVideo& operator=(const RewardedVideo&) = delete;
 
-// Creates the video for `unit` on the component's handlers and loads it;
-// null without an advertising client. The handlers belong to the video,
-// which the component owns, so they never outlive it.
-template <class C> std::unique_ptr<RewardedAd> createAndLoad(C& owner, const char* unit) {
-    AdsClient* ads = owner.services().ads;
-    if (!ads) return nullptr;
-    std::unique_ptr<RewardedAd> ad = ads->createRewardedAd(unit);
-    RewardedAdEvents& e = ad->events;
-    e.loaded = [&owner] { owner.HandleRewardedAdLoaded(); };
-    e.failedToLoad = [&owner](const AdError& error) { owner.HandleRewardedAdFailedToLoad(error); };
-    e.opening = [&owner] { owner.HandleRewardedAdOpening(); };
-    e.failedToShow = [&owner](const AdError& error) { owner.HandleRewardedAdFailedToShow(error); };
-    e.userEarnedReward = [&owner](const AdReward& reward) { owner.HandleUserEarnedReward(reward); };
-    e.closed = [&owner] { owner.HandleRewardedAdClosed(); };
-    ad->load(AdRequest{});
-    return ad;
-}
+    // Nothing happens without an advertising client. `onClosed` runs after
+    // the closed handler's log line.
+    void start(Component& owner, const char* unit, std::function<void()> onClosed);
+    bool isLoaded() const { return rewardedAd && rewardedAd->isLoaded(); }
+    void showIfLoaded();
 
-inline void showIfLoaded(RewardedAd* ad) {
-    if (ad && ad->isLoaded()) ad->show();
-}
+    void HandleRewardedAdLoaded();
+    void HandleRewardedAdFailedToLoad(const AdError& error);
+    void HandleRewardedAdOpening();
+    void HandleRewardedAdFailedToShow(const AdError& error);
+    void HandleUserEarnedReward(const AdReward& reward);
+    void HandleRewardedAdClosed();
 
-} // namespace roadside::rewarded
+    // "HandleRewardedAdRewarded event received for 1 bonus": the amount in
+    // the shortest decimal form that reads back as the same double.
+    static std::string rewardLine(const AdReward& reward);
+
+  private:
+    // The handlers belong to the video, which this object owns: they never
+    // outlive it.
+    std::unique_ptr<RewardedAd> rewardedAd;
+    Log* log_ = nullptr;
+    std::function<void()> onClosed_;
+};
+
+} // namespace roadside

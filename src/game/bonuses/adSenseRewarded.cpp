@@ -1,10 +1,8 @@
 #include "game/bonuses/adSenseRewarded.h"
 
 #include "game/bonuses/AdUnits.h"
-#include "game/bonuses/RewardedVideo.h"
 #include "game/economy/priceUp.h"
 #include "platform/Clock.h"
-#include "platform/Log.h"
 #include "platform/Registry.h"
 #include "platform/Scene.h"
 #include "platform/ui/Graphic.h"
@@ -19,7 +17,7 @@ ROADSIDE_COMPONENT(adSenseRewarded, c) {
 }
 
 void adSenseRewarded::onStart() {
-    rewardedAd = rewarded::createAndLoad(*this, ad_units::kRewarded);
+    rewardedAd.start(*this, ad_units::kRewarded, [this] { grant(); });
 }
 
 Color adSenseRewarded::pulse(float t) {
@@ -30,34 +28,15 @@ Color adSenseRewarded::pulse(float t) {
 }
 
 void adSenseRewarded::update() {
-    if (!rewardedAd || !rewardedAd->isLoaded() || !m_ButtonChild) return;
+    if (!rewardedAd.isLoaded() || !m_ButtonChild) return;
     if (auto* image = m_ButtonChild->get<Image>()) image->color = pulse(clock().time());
 }
 
 void adSenseRewarded::GameOver() {
-    rewarded::showIfLoaded(rewardedAd.get());
+    rewardedAd.showIfLoaded();
 }
 
-void adSenseRewarded::HandleRewardedAdLoaded() {
-    log().write(rewarded::kLoadedLine);
-}
-
-void adSenseRewarded::HandleRewardedAdFailedToLoad(const AdError&) {}
-
-void adSenseRewarded::HandleRewardedAdOpening() {
-    log().write(rewarded::kOpeningLine);
-}
-
-void adSenseRewarded::HandleRewardedAdFailedToShow(const AdError& error) {
-    log().write(rewarded::failedToShowLine(error));
-}
-
-void adSenseRewarded::HandleUserEarnedReward(const AdReward& reward) {
-    log().write(rewarded::rewardLine(reward));
-}
-
-void adSenseRewarded::HandleRewardedAdClosed() {
-    log().write(rewarded::kClosedLine);
+void adSenseRewarded::grant() {
     // The bonus comes on closing, watched to the end or not; the station's
     // next frame turns the flag into an overlay.
     GameObject* board = findObject("PriceUI");

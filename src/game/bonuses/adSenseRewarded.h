@@ -2,10 +2,8 @@
 // The rewarded-video offer: loads a video at start, pulses its button while
 // the video is ready, shows it on a tap, and when the video closes asks the
 // station for a bonus and removes the offer 0.3 s later.
+#include "game/bonuses/RewardedVideo.h"
 #include "platform/Component.h"
-#include "platform/ads/AdsClient.h"
-
-#include <memory>
 
 namespace roadside {
 
@@ -20,19 +18,15 @@ class adSenseRewarded final : public Component {
     // Bound to the offer's button.
     void GameOver();
 
-    void HandleRewardedAdLoaded();
-    void HandleRewardedAdFailedToLoad(const AdError& error);
-    void HandleRewardedAdOpening();
-    void HandleRewardedAdFailedToShow(const AdError& error);
-    void HandleUserEarnedReward(const AdReward& reward);
-    void HandleRewardedAdClosed();
-
     // The button's tint at game-clock time t: white at even seconds, mid grey
     // at odd ones, linear between.
     static Color pulse(float t);
 
   private:
-    std::unique_ptr<RewardedAd> rewardedAd;
+    // What the closed handler does after its log line.
+    void grant();
+
+    RewardedVideo rewardedAd;
 };
 
 } // namespace roadside

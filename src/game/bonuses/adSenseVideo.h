@@ -1,10 +1,8 @@
 #pragma once
 // A rewarded video on the network's sample unit that grants nothing: it
 // loads at start, shows on a tap when loaded and only logs its events.
+#include "game/bonuses/RewardedVideo.h"
 #include "platform/Component.h"
-#include "platform/ads/AdsClient.h"
-
-#include <memory>
 
 namespace roadside {
 
@@ -13,15 +11,8 @@ class adSenseVideo final : public Component {
     void onStart() override;
     void GameOver();
 
-    void HandleRewardedAdLoaded();
-    void HandleRewardedAdFailedToLoad(const AdError& error);
-    void HandleRewardedAdOpening();
-    void HandleRewardedAdFailedToShow(const AdError& error);
-    void HandleUserEarnedReward(const AdReward& reward);
-    void HandleRewardedAdClosed();
-
   private:
-    std::unique_ptr<RewardedAd> rewardedAd;
+    RewardedVideo rewardedAd;
 };
 
 } // namespace roadside
