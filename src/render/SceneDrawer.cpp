@@ -197,7 +197,8 @@ void SceneDrawer::drawText(const GameObject& o, const Mapping& m, DrawList& out)
     // Shrink to fit the box: text never spills out of its button.
     float n = static_cast<float>(lines.size());
     float fit = 1;
-    if (widest * lineH > boxW && widest > 0) fit = std::min(fit, boxW / (widest * lineH));
+    // A text that has to shrink keeps a small margin inside its box.
+    if (widest * lineH > boxW && widest > 0) fit = std::min(fit, 0.94f * boxW / (widest * lineH));
     if (n * lineH > boxH * std::max(1.0f, t.fontSize)) fit = std::min(fit, boxH * std::max(1.0f, t.fontSize) / (n * lineH));
     lineH *= fit;
 
