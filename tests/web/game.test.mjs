@@ -4,7 +4,7 @@
 // test hook (?test).
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { startServer, withGame, waitFirstFrame, send } from "./support.mjs";
+import { startServer, withGame, waitFirstFrame, send, desktop } from "./support.mjs";
 
 let server;
 before(async () => { server = await startServer(); });
@@ -67,6 +67,37 @@ test("a tap on the price board raises the price by one step, exactly once", asyn
     }
     assert.deepEqual(errors, []);
   });
+});
+
+test("on a desktop browser a mouse click raises the price exactly once", async () => {
+  await withGame(server.url + "?test", async ({ page }) => {
+    const board = await cssOf(page, "PriceUI");
+    const gain = (await value(page, "PriceUI", "my_ClickBonus")) + 1;
+    const before = await priceCents(page);
+    await page.mouse.click(board.x, board.y);
+    await settle(page);
+    assert.equal(await priceCents(page), before + gain);
+  }, { device: desktop });
+});
+
+test("in landscape the game keeps its portrait shape and touches land where they are drawn", async () => {
+  const landscape = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
+  await withGame(server.url + "?test", async ({ page }) => {
+    const box = await page.evaluate(() => {
+      const r = document.getElementById("canvas").getBoundingClientRect();
+      return { left: r.left, width: r.width, height: r.height };
+    });
+    assert.ok(Math.abs(box.width / box.height - 9 / 16) < 0.01, `portrait shape ${box.width}x${box.height}`);
+    assert.ok(Math.abs(box.left - (844 - box.width) / 2) < 1, "centred");
+    // A button, not the board: a press anywhere on the main screen counts as
+    // a price tap, a purchase only lands on the button itself.
+    assert.ok((await send(page, { op: "set", object: "PriceUI", field: "myMoney", value: 50000 })).ok);
+    const count = await value(page, "Dystrybutory", "dystrCount");
+    const button = await restingCssOf(page, "ButtonDystrybutor");
+    await page.touchscreen.tap(button.x, button.y);
+    await settle(page);
+    assert.equal(await value(page, "Dystrybutory", "dystrCount"), count + 1);
+  }, { device: landscape });
 });
 
 test("a swipe moves the camera to the next screen", async () => {

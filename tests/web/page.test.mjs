@@ -1,7 +1,7 @@
 // The web build as a phone opens it: headless chromium, 390x844, touch.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { startServer, withGame, waitFirstFrame, screenshotStats } from "./support.mjs";
+import { startServer, withGame, launchBrowser, waitFirstFrame, screenshotStats } from "./support.mjs";
 
 let server;
 before(async () => { server = await startServer(); });
@@ -15,12 +15,13 @@ test("the page loads and draws the game full screen at the device pixel ratio", 
       const c = document.getElementById("canvas");
       return { width: c.width, height: c.height, loadingHidden: document.getElementById("loading").hidden,
                scrollable: document.documentElement.scrollHeight > innerHeight,
-               firstFrameMs: window.roadsideFirstFrameMs };
+               firstFrameMs: window.roadsideFirstFrameMs, testHook: typeof window.roadside };
     });
     assert.equal(canvas.width, 390 * 3);
     assert.equal(canvas.height, 844 * 3);
     assert.ok(canvas.loadingHidden, "the loading indicator goes at the first frame");
     assert.ok(!canvas.scrollable, "the page does not scroll");
+    assert.equal(canvas.testHook, "undefined", "without ?test the page exposes no protocol");
     const stats = await screenshotStats(page, { background: pageBackground });
     assert.ok(stats.otherShare > 0.9, `the game covers the screen (${stats.otherShare})`);
     assert.ok(stats.colours > 200, `the scene's art is drawn, not one flat colour (${stats.colours} colours)`);
@@ -84,4 +85,18 @@ test("the manifest makes the game installable", async () => {
       assert.ok(manifest.decoded.some((i) => i.sizes === `${px}x${px}` && i.width === px && i.height === px),
                 `a ${px} px icon (${JSON.stringify(manifest.decoded)})`);
   });
+});
+
+test("without WebGL the page says so instead of staying blank", async () => {
+  const browser = await launchBrowser({ args: ["--disable-3d-apis"] });
+  try {
+    const page = browser.context.pages()[0] || (await browser.context.newPage());
+    await page.goto(server.url);
+    await page.waitForSelector("#failure:not([hidden])", { timeout: 10000 });
+    const text = await page.textContent("#failure");
+    assert.match(text, /WebGL/);
+    assert.ok(await page.evaluate(() => document.getElementById("loading").hidden), "no endless loading");
+  } finally {
+    await browser.close();
+  }
 });

@@ -65,17 +65,18 @@ export async function startServer() {
 export const chromiumArgs = ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
                              "--disable-component-update", "--disable-sync"];
 
+// A phone (390x844 at 3x, touch) and a desktop browser (mouse only).
+export const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
+export const desktop = { viewport: { width: 540, height: 960 }, deviceScaleFactor: 1, hasTouch: false, isMobile: false };
+
 // A fresh browser with its own profile folder; close() removes it.
-export async function launchBrowser() {
+export async function launchBrowser({ device = phone, args = [] } = {}) {
   const profile = await mkdtemp(path.join(tmpdir(), "roadside-chromium-"));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
     headless: true,
-    args: chromiumArgs,
-    viewport: { width: 390, height: 844 },
-    deviceScaleFactor: 3,
-    hasTouch: true,
-    isMobile: true,
+    args: [...chromiumArgs, ...args],
+    ...device,
   });
   return {
     context,
@@ -97,11 +98,11 @@ export async function openGame(context, url) {
   return { page, errors };
 }
 
-// Runs `body({ page, errors, context })` with the game open in a fresh phone
-// browser, and closes the browser after. `init` runs in the page before any
-// of its scripts (addInitScript).
-export async function withGame(url, body, { init } = {}) {
-  const browser = await launchBrowser();
+// Runs `body({ page, errors, context })` with the game open in a fresh
+// browser (a phone unless `device` says otherwise), and closes it after.
+// `init` runs in the page before any of its scripts (addInitScript).
+export async function withGame(url, body, { init, device } = {}) {
+  const browser = await launchBrowser({ device });
   try {
     if (init) await browser.context.addInitScript(init);
     const { page, errors } = await openGame(browser.context, url);

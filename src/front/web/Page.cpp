@@ -39,6 +39,12 @@ EM_JS(void, roadside_page_on_hide, (int fn), {
         "pagehide", function() { f(); });
 });
 
+EM_JS(void, roadside_page_canvas_origin, (double* left, double* top), {
+    const r = document.getElementById("canvas").getBoundingClientRect();
+    HEAPF64[left >> 3] = r.left;
+    HEAPF64[top >> 3] = r.top;
+});
+
 EM_JS(int, roadside_page_test_mode, (), { return new URLSearchParams(location.search).has("test") ? 1 : 0; });
 
 EM_JS(void, roadside_page_expose_send, (int fn), {
@@ -69,6 +75,9 @@ void fail(const std::string& text) {
 }
 void firstFrameShown() {
     roadside_page_first_frame();
+}
+void canvasOrigin(double& left, double& top) {
+    roadside_page_canvas_origin(&left, &top);
 }
 void openLink(const std::string& url) {
     roadside_page_open(url.c_str());

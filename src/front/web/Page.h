@@ -12,6 +12,8 @@ void showNotice(const std::string& text);
 void fail(const std::string& text);
 // The first frame is on screen: the loading indicator goes.
 void firstFrameShown();
+// The canvas's top-left corner in CSS pixels of the viewport.
+void canvasOrigin(double& left, double& top);
 // Opens a link in a new tab that cannot reach back into the game.
 void openLink(const std::string& url);
 // Calls `onHide` when the page is hidden or about to go away

@@ -44,8 +44,8 @@ PageInput::~PageInput() {
 }
 
 Vec2 PageInput::toPixels(long clientX, long clientY) const {
-    return {static_cast<float>(static_cast<double>(clientX) * ratio_),
-            static_cast<float>((cssHeight_ - static_cast<double>(clientY)) * ratio_)};
+    return {static_cast<float>((static_cast<double>(clientX) - cssLeft_) * ratio_),
+            static_cast<float>((cssHeight_ - (static_cast<double>(clientY) - cssTop_)) * ratio_)};
 }
 
 void PageInput::touch(int type, const EmscriptenTouchEvent& e) {

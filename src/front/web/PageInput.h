@@ -5,9 +5,8 @@
 // for desktop browsers, and nothing from GLFW. The first finger down is the
 // primary pointer until it lifts; every finger counts in the touch count.
 //
-// The canvas fills the viewport from its top-left corner, so the events'
-// client coordinates are canvas coordinates in CSS pixels; they reach the
-// game in canvas pixels with the origin at the bottom left.
+// Events come in the viewport's CSS pixels; they reach the game in canvas
+// pixels with the origin at the canvas's bottom left.
 #include "platform/Input.h"
 
 struct EmscriptenTouchEvent;
@@ -23,8 +22,11 @@ class PageInput {
     PageInput(const PageInput&) = delete;
     PageInput& operator=(const PageInput&) = delete;
 
-    // The canvas's CSS height and the device pixel ratio of this frame.
-    void setGeometry(double cssHeight, double pixelRatio) {
+    // Where the canvas is (CSS pixels of the viewport) and the device pixel
+    // ratio, this frame.
+    void setGeometry(double cssLeft, double cssTop, double cssHeight, double pixelRatio) {
+        cssLeft_ = cssLeft;
+        cssTop_ = cssTop;
         cssHeight_ = cssHeight;
         ratio_ = pixelRatio;
     }
@@ -37,7 +39,7 @@ class PageInput {
 
     Input& input_;
     const char* canvas_;
-    double cssHeight_ = 0;
+    double cssLeft_ = 0, cssTop_ = 0, cssHeight_ = 0;
     double ratio_ = 1;
     long primary_ = -1;
     bool primaryDown_ = false;

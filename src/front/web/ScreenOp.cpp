@@ -3,10 +3,12 @@
 // draws with and the pointer hits with, so a browser test can touch it as a
 // player would.
 //   {"op":"screen","object":"PriceUI"} ->
-//   {"ok":true,"pixel":[x,y] (origin bottom left),"css":[x,y] (top left)}
+//   {"ok":true,"pixel":[x,y] (canvas, origin bottom left),
+//    "css":[x,y] (viewport, origin top left)}
 #include "front/headless/OpTable.h"
 #include "front/headless/Session.h"
 #include "front/headless/Target.h"
+#include "front/web/Page.h"
 #include "platform/GameObject.h"
 #include "platform/Projection.h"
 #include "platform/ui/Camera.h"
@@ -64,6 +66,8 @@ ROADSIDE_PROTOCOL_OP(screen, session, request) {
     if (!roadside::web::onScreen(session.scene(), *t.object, screen, p))
         return roadside::headless::Reply::error("no camera shows '" + t.object->path() + "'");
     const double ratio = emscripten_get_device_pixel_ratio();
+    double left = 0, top = 0;
+    roadside::web::page::canvasOrigin(left, top);
     return roadside::headless::Reply::ok(
-        {{"pixel", {p.x, p.y}}, {"css", {p.x / ratio, (screen.y - p.y) / ratio}}});
+        {{"pixel", {p.x, p.y}}, {"css", {left + p.x / ratio, top + (screen.y - p.y) / ratio}}});
 }

@@ -79,7 +79,9 @@ void fitCanvas(WebGame& g) {
         g.height = h;
     }
     g.engine().input().setScreenSize({static_cast<float>(w), static_cast<float>(h)});
-    g.input->setGeometry(cssH, ratio);
+    double left = 0, top = 0;
+    web::page::canvasOrigin(left, top);
+    g.input->setGeometry(left, top, cssH, ratio);
 }
 
 void showStoreState(WebGame& g) {
