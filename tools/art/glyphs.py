@@ -117,11 +117,19 @@ def banknote(cx, cy, w, h, fill=P.GREEN):
 
 
 def finger(cx, cy, s, c=P.CREAM):
+    """A hand pointing up with its index finger, tap rays above the tip."""
     k = s / 40
+    hand = (f"M{cx - 4 * k},{cy + 18 * k} L{cx - 4 * k},{cy - 16 * k} Q{cx - 4 * k},{cy - 21 * k} {cx + 1 * k},{cy - 21 * k} "
+            f"Q{cx + 6 * k},{cy - 21 * k} {cx + 6 * k},{cy - 16 * k} L{cx + 6 * k},{cy - 3 * k} "
+            f"Q{cx + 16 * k},{cy - 5 * k} {cx + 16 * k},{cy + 2 * k} L{cx + 16 * k},{cy + 10 * k} "
+            f"Q{cx + 16 * k},{cy + 20 * k} {cx + 6 * k},{cy + 20 * k} L{cx - 4 * k},{cy + 20 * k} "
+            f"Q{cx - 13 * k},{cy + 20 * k} {cx - 14 * k},{cy + 10 * k} L{cx - 16 * k},{cy + 1 * k} "
+            f"Q{cx - 16 * k},{cy - 4 * k} {cx - 11 * k},{cy - 3 * k} L{cx - 4 * k},{cy + 3 * k} Z")
     return group([
-        rect(cx - 5 * k, cy - 18 * k, 10 * k, 22 * k, c, rx=5 * k, stroke=O, sw=2.5 * k),
-        rect(cx - 13 * k, cy - 2 * k, 26 * k, 20 * k, c, rx=8 * k, stroke=O, sw=2.5 * k),
-        path(f"M{cx - 12 * k},{cy - 22 * k} l-4,-4 M{cx},{cy - 26 * k} l0,-5 M{cx + 12 * k},{cy - 22 * k} l4,-4",
+        path(hand, c, stroke=O, sw=2.5 * k),
+        path(f"M{cx + 6 * k},{cy + 3 * k} L{cx + 6 * k},{cy + 8 * k} M{cx + 11 * k},{cy + 2 * k} L{cx + 11 * k},{cy + 8 * k}",
+             "none", stroke=O, sw=1.8 * k),
+        path(f"M{cx - 9 * k},{cy - 24 * k} l-4,-4 M{cx + 1 * k},{cy - 27 * k} l0,-5 M{cx + 11 * k},{cy - 24 * k} l4,-4",
              "none", stroke=P.YELLOW, sw=3 * k),
     ])
 
