@@ -13,8 +13,8 @@ using nlohmann::json;
 
 namespace {
 
-// The offer's button on the default 1080 x 1920 screen (anchor 0.86, 0.56).
-constexpr float kOfferX = 929, kOfferY = 1075;
+// The offer's button on the default 1080 x 1920 screen (anchor 0.88, 0.83).
+constexpr float kOfferX = 950, kOfferY = 1594;
 
 struct Game {
     test::ProtocolSession s;
