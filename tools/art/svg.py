@@ -6,6 +6,7 @@ viewBox times a density (pixels per 100 viewBox units).
 """
 
 import colorsys
+import re
 
 OUTLINE = "#2b2d42"
 
@@ -137,5 +138,10 @@ class Doc:
         pw = max(1, round(self.w * self.density))
         ph = max(1, round(self.h * self.density))
         defs = f"<defs>{''.join(self.defs)}</defs>" if self.defs else ""
+        body = defs + "".join(self.parts)
+        # Number the ids per file in order of appearance, so a sprite's text
+        # does not depend on what else was generated before it.
+        for n, old in enumerate(re.findall(r'id="([^"]+)"', defs)):
+            body = body.replace(f'id="{old}"', f'id="i{n}"').replace(f"url(#{old})", f"url(#i{n})")
         return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{pw}" height="{ph}" '
-                f'viewBox="0 0 {self.w} {self.h}">{defs}{"".join(self.parts)}</svg>\n')
+                f'viewBox="0 0 {self.w} {self.h}">{body}</svg>\n')

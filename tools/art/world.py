@@ -77,7 +77,7 @@ def sky(n):
     elif theme == "mountains":
         d.add(bird(200, 250, 1.2), bird(232, 236, 0.9), bird(260, 258, 0.7), balloon(470, 210, 0.9, P.PURPLE, P.ORANGE))
     elif theme == "sunset":
-        d.add(circle(120, 90, 26, "#fff6d8"), circle(132, 82, 24, "#8a93ea"))
+        d.add(path("M126,64 A26,26 0 1 0 126,116 A14,26 0 0 1 126,64 Z", "#fff6d8"))
         for x, y in ((60, 40), (220, 70), (300, 30), (520, 60), (400, 110), (180, 150)):
             d.add(circle(x, y, 2.2, P.WHITE, opacity=0.8))
         d.add(bird(300, 300, 1.0, "#5b4a8a"), bird(330, 290, 0.8, "#5b4a8a"))
