@@ -2,6 +2,7 @@
 // SQLite saved game around the engine. `--headless` runs the automation
 // protocol instead, without a window.
 #include "front/desktop/AudioOut.h"
+#include "front/desktop/Notice.h"
 #include "front/desktop/Options.h"
 #include "front/desktop/Script.h"
 #include "front/desktop/Window.h"
@@ -122,6 +123,8 @@ int main(int argc, char** argv) {
     double tGl = since();
 
     if (auto e = engine.load(std::move(data)); !e.empty()) return fail("broken scene: " + e);
+    if (auto* sqlite = dynamic_cast<SqliteStore*>(store.get()); sqlite && !sqlite->notice().empty())
+        desktop::showNotice(engine.scene(), sqlite->notice());
     for (auto& [target, value] : opt.sets)
         if (auto e = desktop::applySet(engine.scene(), target, value); !e.empty()) return fail(e);
     desktop::TapScript taps(opt.taps);
