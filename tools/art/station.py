@@ -359,9 +359,9 @@ DISP = {
 
 
 def dispenser(level):
-    """A dispenser on its island (130 x 170); its look grows with the upgrade level."""
+    """A dispenser on its island (120 x 170, as the scene shows it); its look grows with the upgrade level."""
     s = DISP[level]
-    d = Doc(130, 170, density=1.6)
+    d = Doc(120, 170, density=1.6)
     body, trim = s["body"], s["trim"]
     d.add(ellipse(65, 164, 58, 6, P.SHADOW, opacity=0.2))
     d.add(rect(6, 146, 118, 20, P.CONCRETE, rx=8, stroke=O, sw=3))
@@ -395,6 +395,8 @@ def dispenser(level):
         y = 70 + i * 14
         d.add(path(f"M{x - 2 * side},{y} q{16 * side},4 {12 * side},40", "none", stroke=O, sw=3.5))
         d.add(rect(x + 6 * side - 4, y + 38, 9, 14, P.INK if level < 4 else P.GOLD_DARK, rx=2, stroke=O, sw=1.5))
+    # drawn on a 130-wide grid whose shapes span x 6..124: centred in 120
+    d.parts = [group(d.parts, transform="translate(-5 0)")]
     return d
 
 
