@@ -100,6 +100,27 @@ test("in landscape the game keeps its portrait shape and touches land where they
   }, { device: landscape });
 });
 
+test("the sound starts at the first tap", async () => {
+  const recordAudioContexts = () => {
+    const Original = window.AudioContext;
+    window.audioContexts = [];
+    window.AudioContext = class extends Original {
+      constructor(...args) {
+        super(...args);
+        window.audioContexts.push(this);
+      }
+    };
+  };
+  await withGame(server.url + "?test", async ({ page }) => {
+    const state = () => page.evaluate(() => window.audioContexts.map((c) => c.state));
+    assert.deepEqual(await state(), ["suspended"], "browsers keep sound off until a gesture");
+    const board = await cssOf(page, "PriceUI");
+    await page.touchscreen.tap(board.x, board.y);
+    await settle(page);
+    assert.deepEqual(await state(), ["running"]);
+  }, { init: recordAudioContexts });
+});
+
 test("a swipe moves the camera to the next screen", async () => {
   await withGame(server.url + "?test", async ({ page }) => {
     assert.equal(await value(page, "Main Camera", "pulpitEkran"), 3);

@@ -45,6 +45,18 @@ EM_JS(void, roadside_page_canvas_origin, (double* left, double* top), {
     HEAPF64[top >> 3] = r.top;
 });
 
+// Emscripten's own unlock listens to touchstart, which browsers do not count
+// as a gesture, and touches make no mouse events here: so the page unlocks.
+EM_JS(void, roadside_page_unlock_sound, (), {
+    const resume = function() {
+        const ctx = typeof AL != "undefined" && AL.currentCtx ? AL.currentCtx.audioCtx : null;
+        if (ctx && ctx.state == "suspended") ctx.resume();
+    };
+    ["touchend", "pointerup", "mousedown", "keydown"].forEach(function(type) {
+        document.addEventListener(type, resume, true);
+    });
+});
+
 EM_JS(int, roadside_page_test_mode, (), { return new URLSearchParams(location.search).has("test") ? 1 : 0; });
 
 EM_JS(void, roadside_page_expose_send, (int fn), {
@@ -84,6 +96,9 @@ void openLink(const std::string& url) {
 }
 void onHide(void (*fn)()) {
     roadside_page_on_hide(tableIndex(fn));
+}
+void unlockSoundOnGesture() {
+    roadside_page_unlock_sound();
 }
 bool testMode() {
     return roadside_page_test_mode() != 0;

@@ -19,6 +19,10 @@ void openLink(const std::string& url);
 // Calls `onHide` when the page is hidden or about to go away
 // (visibilitychange to hidden, pagehide).
 void onHide(void (*onHide)());
+// Resumes the sound at every touch, click or key that browsers count as a
+// user gesture (they keep it suspended until one, and may suspend it again
+// when the page goes to the background).
+void unlockSoundOnGesture();
 // True when the page was opened with ?test.
 bool testMode();
 // Installs window.roadside.send(line) -> reply line, calling `answer`.

@@ -176,6 +176,7 @@ int main() {
     }
     // The browser keeps the sound suspended until the first touch or click.
     g.audio.open(ROADSIDE_ASSET_DIR "/music", g.engine().log());
+    web::page::unlockSoundOnGesture();
     g.engine().addReloadHook([] { game->audio.forgetSources(); });
     web::page::onHide(pageHidden);
     if (web::page::testMode()) web::page::exposeSend(answer);
