@@ -90,17 +90,18 @@ std::string Renderer::init(const FrameTexture& texture) {
     return glGetError() == GL_NO_ERROR ? "" : "OpenGL error while setting up the renderer";
 }
 
-void Renderer::draw(const DrawList& list, int fbw, int fbh) {
+void Renderer::draw(const DrawList& list, int fullWidth, int fbh, int originX, int width) {
     lastDrawCalls_ = 0;
-    glViewport(0, 0, fbw, fbh);
+    int fbw = width < 0 ? fullWidth : width;
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0.08f, 0.1f, 0.16f, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glViewport(originX, 0, fbw, fbh);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_SCISSOR_TEST);
-    glScissor(0, 0, fbw, fbh);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
 
     glUseProgram(program_);
     glUniform2f(uScreen_, static_cast<float>(fbw), static_cast<float>(fbh));
@@ -122,7 +123,7 @@ void Renderer::draw(const DrawList& list, int fbw, int fbh) {
                                                   static_cast<float>(fbw)) + 0.5f);
         auto sh = static_cast<GLsizei>(std::clamp(p.scissor.h + p.scissor.y - static_cast<float>(sy), 0.0f,
                                                   static_cast<float>(fbh)) + 0.5f);
-        glScissor(sx, sy, sw, sh);
+        glScissor(sx + originX, sy, sw, sh);
         if (p.clear) {
             glClearColor(p.clear->r, p.clear->g, p.clear->b, p.clear->a);
             glClear(GL_COLOR_BUFFER_BIT);

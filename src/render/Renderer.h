@@ -21,7 +21,9 @@ class Renderer {
 
     // Compiles the shaders and uploads the texture; returns "" or what failed.
     std::string init(const FrameTexture& texture);
-    void draw(const DrawList& list, int framebufferWidth, int framebufferHeight);
+    // Draws into the framebuffer's columns from originX, width wide (the
+    // list's pixels are relative to that area); the rest is cleared dark.
+    void draw(const DrawList& list, int framebufferWidth, int framebufferHeight, int originX = 0, int width = -1);
     // The framebuffer as RGBA rows, top row first (ready for a PNG).
     std::vector<std::uint8_t> readPixels(int width, int height) const;
 

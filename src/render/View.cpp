@@ -19,9 +19,10 @@ std::string View::initGl() {
     return e;
 }
 
-void View::frame(const Scene& scene, int w, int h) {
-    drawer_.build(scene, {static_cast<float>(w), static_cast<float>(h)}, list_);
-    renderer_.draw(list_, w, h);
+void View::frame(const Scene& scene, int w, int h, int originX, int width) {
+    int area = width < 0 ? w : width;
+    drawer_.build(scene, {static_cast<float>(area), static_cast<float>(h)}, list_);
+    renderer_.draw(list_, w, h, originX, area);
 }
 
 } // namespace roadside::render

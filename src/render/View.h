@@ -26,7 +26,9 @@ class View {
     // placeholders); a font that cannot load is an error.
     std::string loadAssets(const std::string& fontPath, const std::string& atlasDir, Log& log);
     std::string initGl();
-    void frame(const Scene& scene, int framebufferWidth, int framebufferHeight);
+    // Draws the scene into the columns originX .. originX + width of the
+    // framebuffer (width -1: all of it).
+    void frame(const Scene& scene, int framebufferWidth, int framebufferHeight, int originX = 0, int width = -1);
 
     const DrawList& drawList() const { return list_; }
     const Renderer& renderer() const { return renderer_; }

@@ -63,7 +63,13 @@ void Window::updateSize() {
     glfwGetWindowSize(window_, &winw_, &winh_);
     if (winw_ <= 0) winw_ = 1;
     if (winh_ <= 0) winh_ = 1;
-    if (fbw_ > 0 && fbh_ > 0) input_->setScreenSize({static_cast<float>(fbw_), static_cast<float>(fbh_)});
+    contentW_ = fbw_;
+    contentX_ = 0;
+    if (fbh_ > 0 && static_cast<float>(fbw_) > kMaxAspect * static_cast<float>(fbh_)) {
+        contentW_ = static_cast<int>(kMaxAspect * static_cast<float>(fbh_));
+        contentX_ = (fbw_ - contentW_) / 2;
+    }
+    if (contentW_ > 0 && fbh_ > 0) input_->setScreenSize({static_cast<float>(contentW_), static_cast<float>(fbh_)});
 }
 
 void Window::poll() {
@@ -82,7 +88,7 @@ double Window::time() const {
 Window::PixelPos Window::toPixels(double x, double y) const {
     // Cursor positions are in screen coordinates from the top left.
     double sx = static_cast<double>(fbw_) / winw_, sy = static_cast<double>(fbh_) / winh_;
-    return {static_cast<float>(x * sx), static_cast<float>(fbh_ - y * sy)};
+    return {static_cast<float>(x * sx) - static_cast<float>(contentX_), static_cast<float>(fbh_ - y * sy)};
 }
 
 void Window::onCursor(GLFWwindow* w, double x, double y) {

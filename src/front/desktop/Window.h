@@ -28,6 +28,12 @@ class Window {
     void swap();
     int framebufferWidth() const { return fbw_; }
     int framebufferHeight() const { return fbh_; }
+    // The game is a portrait game: on a wider window (a landscape monitor in
+    // fullscreen) it plays in a centred column no wider than kMaxAspect of
+    // the height, and the game's screen is that column.
+    static constexpr float kMaxAspect = 9.0f / 16.0f;
+    int contentX() const { return contentX_; }
+    int contentWidth() const { return contentW_; }
     void toggleFullscreen();
     // Sets the window's icon from a PNG; false when it cannot be read.
     bool setIcon(const std::string& pngPath);
@@ -47,6 +53,7 @@ class Window {
     GLFWwindow* window_ = nullptr;
     Input* input_ = nullptr;
     int fbw_ = 0, fbh_ = 0, winw_ = 1, winh_ = 1;
+    int contentX_ = 0, contentW_ = 0;
     int savedX_ = 0, savedY_ = 0, savedW_ = 0, savedH_ = 0;
     bool glfwUp_ = false;
 };

@@ -53,21 +53,21 @@ std::unique_ptr<PreferenceStore> openStore(bool memory) {
 
 // Where each object was drawn, in PNG pixels (origin top left), with the
 // text of its label: render tests look for pixels there.
-std::string writeLayout(const std::string& path, const Scene& scene, const render::SceneDrawer& drawer, int w,
+std::string writeLayout(const std::string& path, const Scene& scene, const render::SceneDrawer& drawer, int originX,
                         int h) {
     nlohmann::json objects = nlohmann::json::array();
     for (const auto& d : drawer.drawn()) {
         const GameObject* o = scene.byId(d.id);
         if (!o) continue;
         nlohmann::json entry = {{"path", o->path()},
-                                {"rect", {d.pixels.x, static_cast<float>(h) - d.pixels.y - d.pixels.h, d.pixels.w,
+                                {"rect", {d.pixels.x + static_cast<float>(originX), static_cast<float>(h) - d.pixels.y - d.pixels.h, d.pixels.w,
                                           d.pixels.h}}};
         if (auto* t = o->get<TextLabel>()) entry["text"] = t->text;
         if (auto* g = o->get<Graphic>()) entry["sprite"] = g->sprite;
         objects.push_back(std::move(entry));
     }
     std::ofstream out(path);
-    out << nlohmann::json{{"screen", {w, h}}, {"objects", objects}}.dump(1) << "\n";
+    out << nlohmann::json{{"objects", objects}}.dump(1) << "\n";
     return out ? "" : path + ": cannot write";
 }
 
@@ -145,7 +145,7 @@ int main(int argc, char** argv) {
         // Xvfb); screenshots step a fixed 1/60 s so a seed repeats a picture.
         float dt = shooting && !opt.realtime ? 1.0f / 60.0f : static_cast<float>(std::clamp(now - last, 0.0, 0.1));
         last = now;
-        Vec2 fb{static_cast<float>(window.framebufferWidth()), static_cast<float>(window.framebufferHeight())};
+        Vec2 fb{static_cast<float>(window.contentWidth()), static_cast<float>(window.framebufferHeight())};
         if (auto e = taps.beforeFrame(engine, view.drawer(), fb); !e.empty()) return fail(e);
         engine.frame(dt);
         audio.sync(engine.scene());
@@ -153,7 +153,8 @@ int main(int argc, char** argv) {
         // positions); the game before it runs at full speed.
         bool draw = !shooting || !opt.taps.empty() || opt.show || opt.realtime || engine.clock().time() + 1.0f >= opt.after;
         if (draw && window.framebufferWidth() > 0 && window.framebufferHeight() > 0)
-            view.frame(engine.scene(), window.framebufferWidth(), window.framebufferHeight());
+            view.frame(engine.scene(), window.framebufferWidth(), window.framebufferHeight(), window.contentX(),
+                       window.contentWidth());
         ++frames;
         maxDrawCalls = std::max(maxDrawCalls, view.renderer().lastDrawCalls());
         if (firstFrameMs < 0) {
@@ -167,7 +168,8 @@ int main(int argc, char** argv) {
             auto e = render::writePng(opt.screenshot, w, h, view.renderer().readPixels(w, h));
             if (!e.empty()) return fail(e);
             if (!opt.layout.empty())
-                if (auto le = writeLayout(opt.layout, engine.scene(), view.drawer(), w, h); !le.empty())
+                if (auto le = writeLayout(opt.layout, engine.scene(), view.drawer(), window.contentX(), h);
+                    !le.empty())
                     return fail(le);
             if (opt.stats)
                 std::printf("roadside: %lld frames, first frame after %.1f ms, %d draw calls, %zu quads\n", frames,
