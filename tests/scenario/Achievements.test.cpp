@@ -49,9 +49,9 @@ TEST(Achievements, ANewGameEarnsNothingUntilTheTenthPaidCar) {
     for (int i = 0; i < 60 * 60 && g.s.get("PriceUI", "totalCars") == 9; ++i)
         g.frames(1);
     ASSERT_EQ(g.s.get("PriceUI", "totalCars"), 10);
-    g.frames(2); // the services step of the next frame; the client answers at the one after
+    EXPECT_EQ(g.flag(0), 1) << "earned in the frame the car paid";
+    g.frames(1); // the client answers at the next frame start
     EXPECT_EQ(g.reported(), std::vector<int>{0});
-    EXPECT_EQ(g.flag(0), 1);
 }
 
 TEST(Achievements, TenThousandCarsAtOnceReportTheWholeLadderInOrder) {

@@ -4,6 +4,7 @@
 #include "game/economy/priceUp.h"
 #include "game/services/AchievementTable.h"
 #include "game/services/Varnholt.h"
+#include "platform/Registry.h"
 #include "platform/games/GameServicesClient.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/TextLabel.h"
@@ -79,7 +80,35 @@ struct ServicesGame : test::TestGame {
     std::string status() { return scene().find("Status")->get<TextLabel>()->text; }
 };
 
+// Serves one car in its first frame, after every component created before it.
+class LateCar final : public Component {
+  public:
+    void update() override {
+        if (done) return;
+        done = true;
+        findObject("PriceUI")->get<priceUp>()->totalCars += 1;
+    }
+    bool done = false;
+};
+
 } // namespace
+
+ROADSIDE_COMPONENT(LateCar, c) {}
+
+TEST(GPGSSetup, TheTenthCarEarnsInTheFrameItPays) {
+    ServicesGame g;
+    g.start();
+    g.station().totalCars = 9;
+    g.step();
+    ASSERT_TRUE(g.client.reported.empty());
+    g.scene().create("Car").add<LateCar>(); // created last: its step runs after GPGSSetup's
+    g.step();
+    EXPECT_EQ(g.station().totalCars, 10);
+    EXPECT_EQ(g.client.reported, std::vector<int>{0});
+    EXPECT_EQ(g.store.getInt("Achivment0", 0), 1);
+    g.step();
+    EXPECT_EQ(g.client.reported, std::vector<int>{0});
+}
 
 TEST(GPGSSetup, EachLadderEarnsItsTiersInOrderOnceTheirThresholdsHold) {
     struct Case {

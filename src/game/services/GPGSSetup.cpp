@@ -7,6 +7,7 @@
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Registry.h"
+#include "platform/Routines.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
 #include "platform/ui/Graphic.h"
@@ -89,6 +90,13 @@ void GPGSSetup::onStart() {
     }
     // At once, without waiting for the sign-in result.
     TestDane();
+    // A counter raised by a component that runs after this one (a car that
+    // pays) earns in that same frame: the ladders look again once the
+    // frame's steps are done.
+    startRoutine([this] {
+        if (enabled && gameObject().activeInHierarchy()) ladders();
+        return Wait::frame();
+    });
 }
 
 void GPGSSetup::unlock(int index) {
