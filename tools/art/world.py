@@ -96,6 +96,18 @@ def _hills(d, base, colors, rng, count=5, amp=40):
         d.add(_smooth(pts, c))
 
 
+def _smooth_path(d, rng, base, amp, count=3):
+    """The outline of a one-colour _hills layer drawn with a copy of rng's state."""
+    pts = [(0, 200)]
+    y0 = base - amp * 0.6
+    x = -60
+    while x <= 600 + 600 / count:
+        pts.append((x, y0 + rng.uniform(-amp, amp) * 0.5))
+        x += 600 / count
+    pts.append((600, 200))
+    return _smooth(pts, "#000")
+
+
 def _smooth(pts, fill):
     """A filled silhouette through the given points (first and last close the bottom)."""
     dd = f"M0,200 L{pts[1][0]:.1f},{pts[1][1]:.1f} "
@@ -126,7 +138,17 @@ def tree_pine(x, y, s, leaf="#3f9e5a"):
 def far_layer(d, theme, rng):
     """Pale distant scenery in the top part of a backdrop (before the near one)."""
     if theme == "farm":
+        state = rng.getstate()
         _hills(d, 70, ["#d4eec4"], rng, count=3, amp=50)
+        # patchwork fields on the far hill, clipped to its outline
+        same = random.Random()
+        same.setstate(state)
+        clip = d.clip(_smooth_path(d, same, 70, 50))
+        fields = []
+        for i, x in enumerate(range(-40, 640, 90)):
+            c = ["#c8e6a8", "#e6e9b0", "#bfe0a0", "#e9dca8"][i % 4]
+            fields.append(poly([(x, 200), (x + 50, 0), (x + 130, 0), (x + 90, 200)], c, opacity=0.8))
+        d.clipped(clip, fields)
         for x, s in ((200, 0.7), (420, 0.6)):
             d.add(tree_round(x, 130, s, leaf="#b5dd9e", trunk="#c8a78f"))
     elif theme == "mountains":
