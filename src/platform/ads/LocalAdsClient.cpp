@@ -1,6 +1,7 @@
 #include "platform/ads/LocalAdsClient.h"
 
 #include "platform/Engine.h"
+#include "platform/FindDescendant.h"
 #include "platform/ui/TextLabel.h"
 
 #include <algorithm>
@@ -48,15 +49,6 @@ const char* stateName(LocalAdsClient::Video::State s) {
     return "?";
 }
 
-GameObject* descendant(GameObject* root, const std::string& name) {
-    if (!root) return nullptr;
-    for (GameObject* c : root->children()) {
-        if (c->name() == name) return c;
-        if (GameObject* d = descendant(c, name)) return d;
-    }
-    return nullptr;
-}
-
 class LocalBanner final : public BannerView {
   public:
     LocalBanner(std::shared_ptr<LocalAdsClient::Banner> b, std::function<void(LocalAdsClient::Banner&)> load)
@@ -99,7 +91,8 @@ LocalAdsClient::LocalAdsClient(Engine& engine) : engine_(engine) {
     });
     // Chained to whatever took the pointer before: each layer takes only
     // what falls on its own full-screen content.
-    engine_.input().capture = [this, alive, before = std::move(engine_.input().capture)](const Input::Event& e) {
+    engine_.input().capture = [this, alive,
+                               before = std::move(engine_.input().capture)](const Input::Event& e) {
         if (alive.lock() && capture(e)) return true;
         return before ? before(e) : false;
     };
@@ -204,7 +197,7 @@ bool LocalAdsClient::capture(const Input::Event& e) {
 
 bool LocalAdsClient::overClose(Vec2 p) const {
     Scene& scene = engine_.scene();
-    GameObject* close = descendant(videoLook_ ? scene.byId(videoLook_) : nullptr, "Close");
+    GameObject* close = findDescendant(videoLook_ ? scene.byId(videoLook_) : nullptr, "Close");
     if (!close) return false;
     for (GameObject* o = engine_.pointer().hit(scene, engine_.input().screenSize(), p); o; o = o->parent())
         if (o == close) return true;
@@ -301,7 +294,8 @@ void LocalAdsClient::updateLook() {
         if (v->state == Video::State::Showing) on = v.get();
     if (!on) return removeLook(videoLook_);
     spawnLook(kVideoTemplate, videoLook_);
-    GameObject* countdown = descendant(videoLook_ ? engine_.scene().byId(videoLook_) : nullptr, "Countdown");
+    GameObject* countdown =
+        findDescendant(videoLook_ ? engine_.scene().byId(videoLook_) : nullptr, "Countdown");
     if (auto* label = countdown ? countdown->get<TextLabel>() : nullptr) {
         double left = on->endsAt - engine_.clock().preciseTime();
         label->text =

@@ -1,6 +1,7 @@
 #include "platform/games/LocalGameServicesClient.h"
 
 #include "platform/Engine.h"
+#include "platform/FindDescendant.h"
 #include "platform/Registry.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/TextLabel.h"
@@ -57,17 +58,8 @@ std::string localDate() {
     return buf;
 }
 
-GameObject* descendant(GameObject* root, const std::string& name) {
-    if (!root) return nullptr;
-    for (GameObject* c : root->children()) {
-        if (c->name() == name) return c;
-        if (GameObject* d = descendant(c, name)) return d;
-    }
-    return nullptr;
-}
-
 TextLabel* label(GameObject& row, const char* name) {
-    GameObject* o = descendant(&row, name);
+    GameObject* o = findDescendant(&row, name);
     return o ? o->get<TextLabel>() : nullptr;
 }
 
@@ -232,7 +224,7 @@ void LocalGameServicesClient::open(const std::string& which, const std::string& 
     screen_ = which;
     GameObject* root = spawnScreen(which == "achievements" ? kAchievementsScreen : kLeaderboardScreen);
     if (!root) return;
-    if (GameObject* list = descendant(root, "List")) {
+    if (GameObject* list = findDescendant(root, "List")) {
         if (which == "achievements")
             fillAchievements(*list);
         else
@@ -246,7 +238,7 @@ GameObject* LocalGameServicesClient::spawnScreen(const char* templ) {
     GameObject* root = t ? scene.spawn(*t, {}) : nullptr;
     if (!root) return nullptr;
     screenLook_ = root->id();
-    if (GameObject* close = descendant(root, "Close")) {
+    if (GameObject* close = findDescendant(root, "Close")) {
         std::weak_ptr<bool> alive = alive_;
         close->add<ScreenCloseButton>()->onClose = [this, alive] {
             if (alive.lock()) closeScreen();
@@ -271,7 +263,7 @@ void LocalGameServicesClient::fillAchievements(GameObject& list) {
         setText(*row, "Title", a.title, text);
         setText(*row, "Description", a.description, text);
         setText(*row, "Date", earned ? date : "", text);
-        if (GameObject* icon = descendant(row, "Icon"))
+        if (GameObject* icon = findDescendant(row, "Icon"))
             if (auto* g = icon->get<Image>()) {
                 if (!a.icon.empty()) g->sprite = a.icon;
                 g->color = earned ? kWhite : kUnearnedIcon;
