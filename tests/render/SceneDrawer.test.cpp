@@ -165,6 +165,8 @@ TEST(SceneDrawer, ShrinksTextToFitItsBoxAndAlignsIt) {
 // handful of draw calls, however many objects there are.
 TEST(SceneDrawer, DrawsTheFullGameSceneInAHandfulOfCalls) {
     test::TestGame game;
+    game.store.setInt("totalDistributors", 40); // a long-played station
+    game.store.setInt("myMoney", 5000000);     // every shop button tinted
     SceneData data;
     ASSERT_EQ(SceneData::read(ROADSIDE_SOURCE_DIR "/assets/scene/main.json", data), "");
     ASSERT_EQ(game.engine.load(std::move(data)), "");
@@ -178,6 +180,7 @@ TEST(SceneDrawer, DrawsTheFullGameSceneInAHandfulOfCalls) {
     std::size_t cameras = projection::cameras(game.scene()).size();
     EXPECT_LE(d.list.drawCalls(), static_cast<int>(cameras) + 1);
     EXPECT_LE(d.list.drawCalls(), 4);
+    EXPECT_GT(d.list.quadCount(), 100u); // the frame is really full
     RecordProperty("drawCalls", d.list.drawCalls());
     RecordProperty("quads", static_cast<int>(d.list.quadCount()));
 }

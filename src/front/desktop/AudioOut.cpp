@@ -137,7 +137,10 @@ void AudioOut::follow(AudioSource& s, Track& t) {
         t.clip = s.clip.name;
         alSourceStop(t.source);
         alSourcei(t.source, AL_BUFFER, static_cast<ALint>(b));
-        if (b && s.playing() && active) {
+        // A clip whose time is already over (it waited for its synthesis
+        // longer than it lasts) stays silent rather than starting over.
+        bool over = !s.loop && s.clip.length > 0 && s.playTime() >= s.clip.length;
+        if (b && s.playing() && active && !over) {
             // Start where the game clock says the clip is (it may have been
             // asked for a moment ago).
             alSourcef(t.source, AL_SEC_OFFSET, s.playTime());
