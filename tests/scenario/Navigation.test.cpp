@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -104,4 +105,63 @@ TEST(NavigationScenario, RadioCyclesAndLeversFlip) {
     s.ok({{"op", "event"}, {"object", "LeverMusic"}, {"event", "press"}});
     EXPECT_EQ(s.get("Main Camera", "enabled", "AudioSource"), false);
     EXPECT_EQ(s.ok({{"op", "object"}, {"object", "LeverMusic"}})["scale"][1].get<float>(), -3.2f);
+}
+
+TEST(NavigationScenario, PressesRaiseThePriceOnlyOnTheStationScreen) {
+    auto s = at({1080, 1920});
+    s.ok({{"op", "frames"}, {"n", 2}});
+    const int cents = s.get("PriceUI", "priceGasCent").get<int>();
+    s.ok({{"op", "tap"}, {"x", 540}, {"y", 1500}});
+    EXPECT_EQ(s.get("PriceUI", "priceGasCent").get<int>(), cents + 1) << "screen 3 counts";
+    s.ok({{"op", "down"}, {"x", 900}, {"y", 1200}});
+    s.ok({{"op", "seconds"}, {"s", 0.3}});
+    s.ok({{"op", "pointer"}, {"x", 100}, {"y", 1200}});
+    s.ok({{"op", "frames"}, {"n", 1}});
+    s.ok({{"op", "up"}, {"x", 100}, {"y", 1200}});
+    s.ok({{"op", "seconds"}, {"s", 3}});
+    ASSERT_EQ(s.get("Main Camera", "pulpitEkran"), 4) << "8 units right of the station";
+    const int before = s.get("PriceUI", "priceGasCent").get<int>();
+    s.ok({{"op", "tap"}, {"x", 540}, {"y", 1500}});
+    s.ok({{"op", "frames"}, {"n", 2}});
+    EXPECT_EQ(s.get("PriceUI", "priceGasCent").get<int>(), before) << "screen 4 does not count";
+}
+
+TEST(NavigationScenario, SlowUpSwipeWithManyDispensersScrollsToYMaxAndLeavingClimbsBack) {
+    auto s = at({1080, 1920});
+    s.set("Dystrybutory", "dystrCount", 5, "dystrybutors");
+    s.ok({{"op", "frames"}, {"n", 2}});
+    EXPECT_FLOAT_EQ(s.get("Main Camera", "yMax").get<float>(), -3.7f);
+    for (int swipe = 0; swipe < 2; ++swipe) {
+        s.ok({{"op", "down"}, {"x", 540}, {"y", 400}});
+        s.ok({{"op", "seconds"}, {"s", 0.3}});
+        s.ok({{"op", "pointer"}, {"x", 540}, {"y", 1400}});
+        s.ok({{"op", "frames"}, {"n", 1}});
+        s.ok({{"op", "up"}, {"x", 540}, {"y", 1400}});
+        s.ok({{"op", "seconds"}, {"s", 2}});
+    }
+    const auto lines = logLines(s);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "up swipe"), 1) << "the second finds the view at yMax";
+    auto cam = s.ok({{"op", "object"}, {"object", "Main Camera"}});
+    EXPECT_FLOAT_EQ(cam["localPosition"][1].get<float>(), -3.7f);
+    EXPECT_EQ(cam["localPosition"][0].get<float>(), 0);
+
+    // Drag to screen 2: the view climbs back to the top.
+    s.ok({{"op", "down"}, {"x", 100}, {"y", 1000}});
+    s.ok({{"op", "seconds"}, {"s", 0.3}});
+    s.ok({{"op", "pointer"}, {"x", 700}, {"y", 1000}});
+    s.ok({{"op", "frames"}, {"n", 1}});
+    s.ok({{"op", "up"}, {"x", 700}, {"y", 1000}});
+    s.ok({{"op", "seconds"}, {"s", 3}});
+    cam = s.ok({{"op", "object"}, {"object", "Main Camera"}});
+    EXPECT_EQ(s.get("Main Camera", "pulpitEkran"), 2);
+    EXPECT_EQ(cam["localPosition"][1].get<float>(), 0);
+}
+
+TEST(NavigationScenario, TheRewardedOfferIsKeptOnShow) {
+    auto s = at({1080, 1920});
+    s.ok({{"op", "frames"}, {"n", 3}});
+    EXPECT_EQ(s.ok({{"op", "count"}, {"object", "CanvasRewarded(Clone)"}})["value"], 1);
+    s.ok({{"op", "seconds"}, {"s", 2}});
+    EXPECT_EQ(s.ok({{"op", "count"}, {"object", "CanvasRewarded(Clone)"}})["value"], 1)
+        << "only one at a time";
 }

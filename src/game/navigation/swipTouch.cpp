@@ -1,6 +1,6 @@
 #include "game/navigation/swipTouch.h"
 
-#include "game/navigation/intField.h"
+#include "game/traffic/dystrybutors.h"
 #include "platform/Engine.h"
 #include "platform/Registry.h"
 #include "platform/ui/Animator.h"
@@ -166,8 +166,8 @@ void swipTouch::update() {
     if (speedTransformUp > -0.5f && speedTransformUp < 0.5f) speedTransformUp = 0;
 
     if (GameObject* row = findObject("Dystrybutory")) {
-        if (auto count = intField(*row, "dystrybutors", "dystrCount")) {
-            dystrCount = *count;
+        if (auto* d = row->get<dystrybutors>()) {
+            dystrCount = d->dystrCount;
             yMax = static_cast<float>(dystrCount) * -1.9f + 5.8f;
         }
     }
