@@ -60,32 +60,31 @@ const SpriteInfo* SceneDrawer::lookup(const std::string& name) {
 void SceneDrawer::build(const Scene& scene, Vec2 screen, DrawList& out) {
     out.reset();
     drawn_.clear();
-    // Split the drawable objects into world objects and canvas objects once.
-    std::vector<const GameObject*> world;
-    std::vector<std::pair<const Canvas*, const GameObject*>> onCanvas;
+    // Split the drawable objects into world and canvas objects once, with
+    // their draw order worked out once per frame.
+    std::vector<Item> world;
+    std::vector<Item> onCanvas;
     for (auto& up : scene.objects()) {
         const GameObject& o = *up;
         if (!liveObject(o) || !drawable(o)) continue;
-        if (const Canvas* cv = projection::canvasOf(o)) {
-            if (cv->enabled) onCanvas.push_back({cv, &o});
-        } else {
-            world.push_back(&o);
-        }
+        const Canvas* cv = projection::canvasOf(o);
+        if (cv && !cv->enabled) continue;
+        (cv ? onCanvas : world).push_back({&o, cv, effectiveOrder(o)});
     }
-    auto byOrder = [](const GameObject* a, const GameObject* b) {
-        int oa = effectiveOrder(*a), ob = effectiveOrder(*b);
-        return oa != ob ? oa < ob : a->id() < b->id();
+    auto byOrder = [](const Item& a, const Item& b) {
+        return a.order != b.order ? a.order < b.order : a.object->id() < b.object->id();
     };
 
     for (const Camera* cam : projection::cameras(scene)) {
         Rect vp = projection::viewportPixels(*cam, screen);
         out.beginPass(vp, cam->clear ? std::optional<Color>(cam->background) : std::nullopt);
         sorted_.clear();
-        for (const GameObject* o : world)
-            if (cam->showsLayer(o->layer)) sorted_.push_back(o);
+        for (const Item& it : world)
+            if (cam->showsLayer(it.object->layer)) sorted_.push_back(it);
         std::sort(sorted_.begin(), sorted_.end(), byOrder);
         float ppu = projection::pixelsPerUnit(*cam, screen);
-        for (const GameObject* o : sorted_) {
+        for (const Item& it : sorted_) {
+            const GameObject* o = it.object;
             Vec3 ws = o->worldScale();
             Mapping m{projection::worldToScreen(*cam, screen, o->worldPosition()),
                       {ws.x * ppu, ws.y * ppu},
@@ -97,15 +96,16 @@ void SceneDrawer::build(const Scene& scene, Vec2 screen, DrawList& out) {
 
     if (onCanvas.empty()) return;
     out.beginPass({0, 0, screen.x, screen.y}, std::nullopt);
-    std::sort(onCanvas.begin(), onCanvas.end(), [&](auto& a, auto& b) {
-        if (a.first != b.first) {
-            if (a.first->sortOrder != b.first->sortOrder) return a.first->sortOrder < b.first->sortOrder;
-            return a.first->gameObject().id() < b.first->gameObject().id();
+    std::sort(onCanvas.begin(), onCanvas.end(), [&](const Item& a, const Item& b) {
+        if (a.canvas != b.canvas) {
+            if (a.canvas->sortOrder != b.canvas->sortOrder) return a.canvas->sortOrder < b.canvas->sortOrder;
+            return a.canvas->gameObject().id() < b.canvas->gameObject().id();
         }
-        return byOrder(a.second, b.second);
+        return byOrder(a, b);
     });
-    for (auto& [canvas, o] : onCanvas) {
-        auto pl = projection::canvasPlacement(*o, *canvas, screen);
+    for (const Item& it : onCanvas) {
+        const GameObject* o = it.object;
+        auto pl = projection::canvasPlacement(*o, *it.canvas, screen);
         Mapping m{pl.position, pl.scale, 1.0f, {0, 0, screen.x, screen.y}};
         drawObject(*o, m, out);
     }

@@ -15,6 +15,7 @@
 #include <vector>
 
 namespace roadside {
+class Canvas;
 class Scene;
 class GameObject;
 class Log;
@@ -61,7 +62,12 @@ class SceneDrawer {
     const Font& font_;
     Log* log_ = nullptr;
     std::set<std::string> missing_;
-    std::vector<const GameObject*> sorted_;
+    struct Item {
+        const GameObject* object;
+        const Canvas* canvas;
+        int order;
+    };
+    std::vector<Item> sorted_;
     bool record_ = false;
     std::vector<std::string> skip_;
     bool skipped(const GameObject& o, bool textOnly) const;
