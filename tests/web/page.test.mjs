@@ -61,6 +61,29 @@ test("after the service worker installed, the game starts with the server gone",
   }
 });
 
+test("a new build's service worker replaces the old cache", async () => {
+  const own = await startServer();
+  try {
+    await withGame(own.url, async ({ page }) => {
+      const cacheNames = () => page.evaluate(async () => (await caches.keys()).filter((n) => n.startsWith("roadside-")));
+      await page.waitForFunction(async () => (await navigator.serviceWorker.ready) && !!navigator.serviceWorker.controller,
+                                 null, { timeout: 20000 });
+      const [first] = await cacheNames();
+      assert.match(first, /^roadside-[0-9a-f]{16}$/);
+      // The next visit after a new build (here: a service worker with
+      // another version) installs it and drops the old cache.
+      own.overrides.set("/sw.js", (text) => text.replace(first, "roadside-0123456789abcdef"));
+      await page.reload();
+      await page.waitForFunction(async () => {
+        const names = (await caches.keys()).filter((n) => n.startsWith("roadside-"));
+        return names.length === 1 && names[0] === "roadside-0123456789abcdef";
+      }, null, { timeout: 20000 });
+    });
+  } finally {
+    await own.stop().catch(() => {});
+  }
+});
+
 test("the manifest makes the game installable", async () => {
   await withGame(server.url, async ({ page }) => {
     const manifest = await page.evaluate(async () => {

@@ -23,13 +23,22 @@ const types = {
   ".webmanifest": "application/manifest+json",
 };
 
-// Serves the site; stop() closes every connection so the page really loses it.
+// Serves the site; stop() closes every connection so the page really loses
+// it. `overrides` maps a path ("/sw.js") to a function of the file's text
+// that returns what to serve instead (a new build, for instance).
 export async function startServer() {
   const sockets = new Set();
   const requests = [];
+  const overrides = new Map();
   const server = createServer(async (req, res) => {
     const url = new URL(req.url, "http://x");
     requests.push(url.pathname);
+    if (overrides.has(url.pathname)) {
+      const text = await readFile(path.join(siteDir, url.pathname), "utf8");
+      res.writeHead(200, { "Content-Type": types[path.extname(url.pathname)], "Cache-Control": "no-cache" });
+      res.end(overrides.get(url.pathname)(text));
+      return;
+    }
     let file = path.join(siteDir, decodeURIComponent(url.pathname));
     if (!file.startsWith(siteDir)) {
       res.writeHead(403).end();
@@ -54,6 +63,7 @@ export async function startServer() {
   return {
     url: `http://127.0.0.1:${port}/`,
     requests,
+    overrides,
     async stop() {
       const closed = new Promise((resolve) => server.close(resolve));
       for (const s of sockets) s.destroy();
