@@ -27,6 +27,16 @@ std::vector<std::string> logLines(test::ProtocolSession& s) {
     return s.ok({{"op", "log"}})["lines"].get<std::vector<std::string>>();
 }
 
+// Press at `from`, hold `hold` seconds, move to `to` for a frame, release
+// there (the release is evaluated in the next frame the test runs).
+void drag(test::ProtocolSession& s, Vec2 from, Vec2 to, float hold = 0.3f) {
+    s.ok({{"op", "down"}, {"x", from.x}, {"y", from.y}});
+    s.ok({{"op", "seconds"}, {"s", hold}});
+    s.ok({{"op", "pointer"}, {"x", to.x}, {"y", to.y}});
+    s.ok({{"op", "frames"}, {"n", 1}});
+    s.ok({{"op", "up"}, {"x", to.x}, {"y", to.y}});
+}
+
 } // namespace
 
 TEST(NavigationScenario, DragOf540PixelsLeftFromTheStationSettlesOnScreenFourAtTwoAspects) {
@@ -113,11 +123,7 @@ TEST(NavigationScenario, PressesRaiseThePriceOnlyOnTheStationScreen) {
     const int cents = s.get("PriceUI", "priceGasCent").get<int>();
     s.ok({{"op", "tap"}, {"x", 540}, {"y", 1500}});
     EXPECT_EQ(s.get("PriceUI", "priceGasCent").get<int>(), cents + 1) << "screen 3 counts";
-    s.ok({{"op", "down"}, {"x", 900}, {"y", 1200}});
-    s.ok({{"op", "seconds"}, {"s", 0.3}});
-    s.ok({{"op", "pointer"}, {"x", 100}, {"y", 1200}});
-    s.ok({{"op", "frames"}, {"n", 1}});
-    s.ok({{"op", "up"}, {"x", 100}, {"y", 1200}});
+    drag(s, {900, 1200}, {100, 1200});
     s.ok({{"op", "seconds"}, {"s", 3}});
     ASSERT_EQ(s.get("Main Camera", "pulpitEkran"), 4) << "8 units right of the station";
     const int before = s.get("PriceUI", "priceGasCent").get<int>();
@@ -132,11 +138,7 @@ TEST(NavigationScenario, SlowUpSwipeWithManyDispensersScrollsToYMaxAndLeavingCli
     s.ok({{"op", "frames"}, {"n", 2}});
     EXPECT_FLOAT_EQ(s.get("Main Camera", "yMax").get<float>(), -3.7f);
     for (int swipe = 0; swipe < 2; ++swipe) {
-        s.ok({{"op", "down"}, {"x", 540}, {"y", 400}});
-        s.ok({{"op", "seconds"}, {"s", 0.3}});
-        s.ok({{"op", "pointer"}, {"x", 540}, {"y", 1400}});
-        s.ok({{"op", "frames"}, {"n", 1}});
-        s.ok({{"op", "up"}, {"x", 540}, {"y", 1400}});
+        drag(s, {540, 400}, {540, 1400});
         s.ok({{"op", "seconds"}, {"s", 2}});
     }
     const auto lines = logLines(s);
@@ -146,11 +148,7 @@ TEST(NavigationScenario, SlowUpSwipeWithManyDispensersScrollsToYMaxAndLeavingCli
     EXPECT_EQ(cam["localPosition"][0].get<float>(), 0);
 
     // Drag to screen 2: the view climbs back to the top.
-    s.ok({{"op", "down"}, {"x", 100}, {"y", 1000}});
-    s.ok({{"op", "seconds"}, {"s", 0.3}});
-    s.ok({{"op", "pointer"}, {"x", 700}, {"y", 1000}});
-    s.ok({{"op", "frames"}, {"n", 1}});
-    s.ok({{"op", "up"}, {"x", 700}, {"y", 1000}});
+    drag(s, {100, 1000}, {700, 1000});
     s.ok({{"op", "seconds"}, {"s", 3}});
     cam = s.ok({{"op", "object"}, {"object", "Main Camera"}});
     EXPECT_EQ(s.get("Main Camera", "pulpitEkran"), 2);
