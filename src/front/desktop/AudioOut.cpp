@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -43,6 +44,9 @@ AudioOut::~AudioOut() {
 bool AudioOut::open(const std::string& musicDir, Log& log) {
     log_ = &log;
     musicDir_ = musicDir;
+    // openal-soft's own error lines say nothing a player needs; the log
+    // line below does (a user's own setting wins).
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
     device_ = alcOpenDevice(nullptr);
     if (!device_) {
         log.write("no sound device: playing silent");
