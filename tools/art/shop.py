@@ -5,6 +5,8 @@ Gold variants come from the same symbol: a gold badge, a gold ring and a
 sparkle instead of the plain colour.
 """
 
+import math
+
 from svg import Doc, circle, ellipse, group, line, path, poly, rect, shade, text
 import glyphs as G
 import palette as P
@@ -52,11 +54,23 @@ def sym_beer(cx, cy):
 
 
 def sym_garage(cx, cy):
-    wrench = (f"M{cx - 22},{cy + 16} L{cx + 4},{cy - 10} A10,10 0 1 1 {cx + 16},{cy - 4} L{cx + 10},{cy - 8} "
-              f"L{cx + 8},{cy - 14} L{cx + 14},{cy - 18} A10,10 0 0 0 {cx + 1},{cy - 13} L{cx - 16},{cy + 22} Z")
-    return [group([path(wrench, P.SILVER, stroke=O, sw=2.5)], transform=f"translate(0 0)"),
-            group([rect(cx - 4, cy - 28, 8, 40, P.RED, rx=3, stroke=O, sw=2.5),
-                   rect(cx - 6, cy + 8, 12, 22, P.YELLOW, rx=4, stroke=O, sw=2.5)], transform=f"rotate(40 {cx} {cy})")]
+    """A bold spanner crossed with a screwdriver."""
+    def spanner():
+        def head(y, up):
+            # an open ring: the jaw's gap faces away from the handle
+            r = 9
+            a0, a1 = (-55, -125) if up else (125, 55)
+            p0 = (cx + r * math.cos(math.radians(a0)), y + r * math.sin(math.radians(a0)))
+            p1 = (cx + r * math.cos(math.radians(a1)), y + r * math.sin(math.radians(a1)))
+            d_ = f"M{p0[0]:.1f},{p0[1]:.1f} A{r},{r} 0 1 1 {p1[0]:.1f},{p1[1]:.1f}"
+            return [path(d_, "none", stroke=O, sw=12), path(d_, "none", stroke=P.SILVER, sw=7)]
+        return ([rect(cx - 5, cy - 18, 10, 36, P.SILVER, rx=4, stroke=O, sw=2.5)] + head(cy - 24, True) +
+                head(cy + 24, False) + [rect(cx - 5 + 1.3, cy - 16.7, 7.4, 33.4, P.SILVER, rx=3),
+                                         rect(cx - 2.5, cy - 14, 5, 28, P.WHITE, rx=2.5, opacity=0.5)])
+    driver = [rect(cx - 3, cy - 28, 6, 30, P.SILVER, rx=2, stroke=O, sw=2),
+              rect(cx - 7, cy + 2, 14, 26, P.YELLOW, rx=5, stroke=O, sw=2.5),
+              rect(cx - 3, cy + 6, 2.5, 18, P.WHITE, rx=1.2, opacity=0.6)]
+    return [group(driver, transform=f"rotate(45 {cx} {cy})"), group(spanner(), transform=f"rotate(-45 {cx} {cy})")]
 
 
 def sym_toilet(cx, cy):
