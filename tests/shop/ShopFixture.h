@@ -55,7 +55,7 @@ class ShopButtonFixture {
         fields["audioBuy"] = "purchase";
         if (info->field("iconImage")) fields["iconImage"] = "Page/Button/Icon#Image";
         if (info->field("m_MyText")) fields["m_MyText"] = "Page/Button/Count#TextLabel";
-        nlohmann::json buttonSpec = {
+        nlohmann::json buttonObject = {
             {"name", "Button"},
             {"position", {1, 0.5, 3}},
             {"hit", {-1.5, -0.25, 1.7, 0.5}},
@@ -66,7 +66,7 @@ class ShopButtonFixture {
         nlohmann::json scene = {
             {"objects",
              {{{"name", "PriceUI"}, {"components", {{{"type", "TextLabel"}}, {{"type", "priceUp"}}}}},
-              {{"name", "Page"}, {"position", {5.5, -100, 0}}, {"children", {buttonSpec}}}}},
+              {{"name", "Page"}, {"position", {5.5, -100, 0}}, {"children", {buttonObject}}}}},
             {"templates", {{"SoldOut", {{"components", {{{"type", "Image"}, {"sprite", "sold_out"}}}}}}}},
             {"clips", {{"purchase", {{"length", 0.3}}}}}};
         game.load(scene.dump());
