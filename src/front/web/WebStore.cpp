@@ -86,12 +86,17 @@ WebStore::WebStore(std::string prefix) : prefix_(std::move(prefix)) {
         if (auto v = decode(item.get<std::string>())) saved.emplace(key, std::move(*v));
     }
     values().loadCommitted(std::move(saved));
+    readable_ = true;
 }
 
 void WebStore::commit() {
     const auto& pending = values().pending();
     if (pending.empty()) {
-        error_.clear();
+        if (readable_) error_.clear();
+        return;
+    }
+    if (!readable_) {
+        error_ = notice_;
         return;
     }
     nlohmann::json items = nlohmann::json::object();

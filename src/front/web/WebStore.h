@@ -12,7 +12,8 @@ namespace roadside::web {
 class WebStore final : public BufferedStore {
   public:
     // Reads every saved item. notice() tells the player when the browser
-    // gives no storage at all (the game then runs unsaved, and says so).
+    // gives no storage at all: the game then runs unsaved and says so, and
+    // never writes, so a saved game it could not read is not overwritten.
     explicit WebStore(std::string prefix);
 
     void commit() override;
@@ -22,6 +23,7 @@ class WebStore final : public BufferedStore {
 
   private:
     std::string prefix_;
+    bool readable_ = false;
     std::string error_;
     std::string notice_;
 };
