@@ -71,7 +71,7 @@ def stats_board():
     d.add(rect(6, 6, 508, 372, P.NAVY, rx=30, stroke=O, sw=4))
     d.add(rect(20, 20, 480, 344, "#1f3a70", rx=20))
     d.add(rect(20, 20, 480, 40, shade(P.NAVY, 0.25), rx=20, opacity=0.6))
-    d.add(line(40, 222, 480, 222, shade(P.NAVY, 0.35), 3, opacity=0.8))
+    d.add(circle(260, 30, 22, P.YELLOW, stroke=O, sw=3), G.bars(260, 30, 26, c=P.NAVY))
     for x, y in ((22, 22), (498, 22), (22, 362), (498, 362)):
         d.add(circle(x, y, 5, P.SILVER, stroke=O, sw=1.5))
     return d
