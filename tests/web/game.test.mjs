@@ -41,6 +41,17 @@ async function restingCssOf(page, object) {
 // Frames run in real time: let a few of them pass.
 const settle = (page) => page.waitForTimeout(250);
 
+// With money enough, a touch on the dispenser button buys one more.
+async function buyDispenser(page) {
+  assert.ok((await send(page, { op: "set", object: "PriceUI", field: "myMoney", value: 50000 })).ok);
+  const count = await value(page, "Dystrybutory", "dystrCount");
+  const button = await restingCssOf(page, "ButtonDystrybutor");
+  await page.touchscreen.tap(button.x, button.y);
+  await settle(page);
+  assert.equal(await value(page, "Dystrybutory", "dystrCount"), count + 1);
+  assert.ok((await value(page, "PriceUI", "myMoney")) < 50000, "the dispenser was paid for");
+}
+
 // A one-finger drag through the browser's own touch events.
 async function swipe(page, from, to, steps = 8) {
   const cdp = await page.context().newCDPSession(page);
@@ -91,12 +102,7 @@ test("in landscape the game keeps its portrait shape and touches land where they
     assert.ok(Math.abs(box.left - (844 - box.width) / 2) < 1, "centred");
     // A button, not the board: a press anywhere on the main screen counts as
     // a price tap, a purchase only lands on the button itself.
-    assert.ok((await send(page, { op: "set", object: "PriceUI", field: "myMoney", value: 50000 })).ok);
-    const count = await value(page, "Dystrybutory", "dystrCount");
-    const button = await restingCssOf(page, "ButtonDystrybutor");
-    await page.touchscreen.tap(button.x, button.y);
-    await settle(page);
-    assert.equal(await value(page, "Dystrybutory", "dystrCount"), count + 1);
+    await buyDispenser(page);
   }, { device: landscape });
 });
 
@@ -135,13 +141,7 @@ test("a swipe moves the camera to the next screen", async () => {
 
 test("a purchase with enough money buys a dispenser", async () => {
   await withGame(server.url + "?test", async ({ page }) => {
-    assert.ok((await send(page, { op: "set", object: "PriceUI", field: "myMoney", value: 50000 })).ok);
-    const count = await value(page, "Dystrybutory", "dystrCount");
-    const button = await restingCssOf(page, "ButtonDystrybutor");
-    await page.touchscreen.tap(button.x, button.y);
-    await settle(page);
-    assert.equal(await value(page, "Dystrybutory", "dystrCount"), count + 1);
-    assert.ok((await value(page, "PriceUI", "myMoney")) < 50000, "the dispenser was paid for");
+    await buyDispenser(page);
   });
 });
 
