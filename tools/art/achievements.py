@@ -64,15 +64,16 @@ def medal(kind, tier, stars):
 
 
 def stats_board():
-    """Board behind the statistics texts on screen 1 (520 x 420)."""
+    """Board behind the statistics texts on screen 1 (520 x 420): the face
+    fills the sprite down to 0.12 above its bottom, stubby legs below."""
     d = Doc(520, 420, density=1.0)
-    d.add(rect(120, 380, 20, 40, P.BROWN, stroke=O, sw=3), rect(380, 380, 20, 40, P.BROWN, stroke=O, sw=3))
-    d.add(rect(6, 14, 508, 372, shade(P.NAVY, -0.3), rx=30, stroke=O, sw=4))
-    d.add(rect(6, 6, 508, 372, P.NAVY, rx=30, stroke=O, sw=4))
-    d.add(rect(20, 20, 480, 344, "#1f3a70", rx=20))
+    d.add(rect(120, 396, 20, 24, P.BROWN, stroke=O, sw=3), rect(380, 396, 20, 24, P.BROWN, stroke=O, sw=3))
+    d.add(rect(6, 14, 508, 394, shade(P.NAVY, -0.3), rx=30, stroke=O, sw=4))
+    d.add(rect(6, 6, 508, 394, P.NAVY, rx=30, stroke=O, sw=4))
+    d.add(rect(20, 20, 480, 368, "#1f3a70", rx=20))
     d.add(rect(20, 20, 480, 40, shade(P.NAVY, 0.25), rx=20, opacity=0.6))
     d.add(circle(260, 30, 22, P.YELLOW, stroke=O, sw=3), G.bars(260, 30, 26, c=P.NAVY))
-    for x, y in ((22, 22), (498, 22), (22, 362), (498, 362)):
+    for x, y in ((22, 22), (498, 22), (22, 386), (498, 386)):
         d.add(circle(x, y, 5, P.SILVER, stroke=O, sw=1.5))
     return d
 
