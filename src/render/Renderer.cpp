@@ -64,10 +64,16 @@ std::string Renderer::init(const FrameTexture& texture) {
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // When the first piece covers the whole texture (the atlas with the
+    // glyphs in a free corner) it is the texture's data: one copy, not two.
+    auto pieces = texture.pieces();
+    bool whole = !pieces.empty() && pieces[0].x == 0 && pieces[0].y == 0 && pieces[0].w == texture.width() &&
+                 pieces[0].h == texture.height();
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture.width(), texture.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 nullptr);
-    for (const FrameTexture::Piece& p : texture.pieces())
-        glTexSubImage2D(GL_TEXTURE_2D, 0, p.x, p.y, p.w, p.h, GL_RGBA, GL_UNSIGNED_BYTE, p.rgba);
+                 whole ? pieces[0].rgba : nullptr);
+    for (std::size_t i = whole ? 1 : 0; i < pieces.size(); ++i)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, pieces[i].x, pieces[i].y, pieces[i].w, pieces[i].h, GL_RGBA,
+                        GL_UNSIGNED_BYTE, pieces[i].rgba);
     // Not a power of two in general: no mipmaps, clamped (WebGL 1 rules).
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
