@@ -7,8 +7,10 @@
 #include "front/desktop/Script.h"
 #include "front/desktop/Window.h"
 #include "front/headless/RunHeadless.h"
+#include "game/services/LocalServices.h"
 #include "platform/Engine.h"
 #include "platform/MemoryStore.h"
+#include "platform/SystemLinkOpener.h"
 #include "platform/store/SqliteStore.h"
 #include "platform/store/StorePath.h"
 #include "platform/ui/Graphic.h"
@@ -51,17 +53,26 @@ std::unique_ptr<PreferenceStore> openStore(bool memory) {
     return std::make_unique<MemoryStore>();
 }
 
+// The local game-services client keeps achievements and scores in a file of
+// its own beside the saved game, so wiping the game keeps them.
+std::unique_ptr<PreferenceStore> openServicesStore(bool memory) {
+    std::string dir = memory ? std::string() : storeDirectory();
+    if (!dir.empty()) return std::make_unique<SqliteStore>(dir + "/services.sqlite");
+    return std::make_unique<MemoryStore>();
+}
+
 // Where each object was drawn, in PNG pixels (origin top left), with the
 // text of its label: render tests look for pixels there.
-std::string writeLayout(const std::string& path, const Scene& scene, const render::SceneDrawer& drawer, int originX,
-                        int h) {
+std::string writeLayout(const std::string& path, const Scene& scene, const render::SceneDrawer& drawer,
+                        int originX, int h) {
     nlohmann::json objects = nlohmann::json::array();
     for (const auto& d : drawer.drawn()) {
         const GameObject* o = scene.byId(d.id);
         if (!o) continue;
         nlohmann::json entry = {{"path", o->path()},
-                                {"rect", {d.pixels.x + static_cast<float>(originX), static_cast<float>(h) - d.pixels.y - d.pixels.h, d.pixels.w,
-                                          d.pixels.h}}};
+                                {"rect",
+                                 {d.pixels.x + static_cast<float>(originX),
+                                  static_cast<float>(h) - d.pixels.y - d.pixels.h, d.pixels.w, d.pixels.h}}};
         if (auto* t = o->get<TextLabel>()) entry["text"] = t->text;
         if (auto* g = o->get<Graphic>()) entry["sprite"] = g->sprite;
         objects.push_back(std::move(entry));
@@ -76,7 +87,8 @@ std::string writeLayout(const std::string& path, const Scene& scene, const rende
 int main(int argc, char** argv) {
     auto startedAt = std::chrono::steady_clock::now();
     auto since = [&] {
-        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - startedAt).count();
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - startedAt)
+            .count();
     };
     desktop::Options opt;
     bool help = false;
@@ -107,7 +119,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<PreferenceStore> store = openStore(opt.memoryStore || shooting);
     Engine engine(*store, opt.seed.value_or(static_cast<unsigned long long>(
                               std::chrono::system_clock::now().time_since_epoch().count())));
-    if (auto e = window.open("Roadside", opt.width, opt.height, !shooting || opt.show, engine.input()); !e.empty()) {
+    if (auto e = window.open("Roadside", opt.width, opt.height, !shooting || opt.show, engine.input());
+        !e.empty()) {
         assets.wait();
         return fail(e);
     }
@@ -121,6 +134,14 @@ int main(int argc, char** argv) {
     double tAssets = since();
     if (auto e = view.initGl(); !e.empty()) return fail(e);
     double tGl = since();
+
+    // The outside services go in before the scene loads, so its components
+    // find them at start.
+    std::unique_ptr<PreferenceStore> servicesStore = openServicesStore(opt.memoryStore || shooting);
+    LocalServices services(engine, *servicesStore, ROADSIDE_ASSET_DIR);
+    if (!services.textsError.empty()) engine.log().write(services.textsError);
+    SystemLinkOpener links;
+    engine.services().links = &links;
 
     if (auto e = engine.load(std::move(data)); !e.empty()) return fail("broken scene: " + e);
     if (auto* sqlite = dynamic_cast<SqliteStore*>(store.get()); sqlite && !sqlite->notice().empty())
@@ -143,7 +164,8 @@ int main(int argc, char** argv) {
         double now = window.time();
         // Elapsed time drives the game (there may be no vsync, as under
         // Xvfb); screenshots step a fixed 1/60 s so a seed repeats a picture.
-        float dt = shooting && !opt.realtime ? 1.0f / 60.0f : static_cast<float>(std::clamp(now - last, 0.0, 0.1));
+        float dt =
+            shooting && !opt.realtime ? 1.0f / 60.0f : static_cast<float>(std::clamp(now - last, 0.0, 0.1));
         last = now;
         Vec2 fb{static_cast<float>(window.contentWidth()), static_cast<float>(window.framebufferHeight())};
         if (auto e = taps.beforeFrame(engine, view.drawer(), fb); !e.empty()) return fail(e);
@@ -151,16 +173,18 @@ int main(int argc, char** argv) {
         audio.sync(engine.scene());
         // A screenshot draws only its last second (and taps need drawn
         // positions); the game before it runs at full speed.
-        bool draw = !shooting || !opt.taps.empty() || opt.show || opt.realtime || engine.clock().time() + 1.0f >= opt.after;
+        bool draw = !shooting || !opt.taps.empty() || opt.show || opt.realtime ||
+                    engine.clock().time() + 1.0f >= opt.after;
         if (draw && window.framebufferWidth() > 0 && window.framebufferHeight() > 0)
-            view.frame(engine.scene(), window.framebufferWidth(), window.framebufferHeight(), window.contentX(),
-                       window.contentWidth());
+            view.frame(engine.scene(), window.framebufferWidth(), window.framebufferHeight(),
+                       window.contentX(), window.contentWidth());
         ++frames;
         maxDrawCalls = std::max(maxDrawCalls, view.renderer().lastDrawCalls());
         if (firstFrameMs < 0) {
             firstFrameMs = since();
             if (opt.stats)
-                std::printf("roadside: window %.0f ms, assets %.0f ms, GL %.0f ms, scene %.0f ms, first frame %.0f ms\n",
+                std::printf("roadside: window %.0f ms, assets %.0f ms, GL %.0f ms, scene %.0f ms, first "
+                            "frame %.0f ms\n",
                             tWindow, tAssets - tWindow, tGl - tAssets, tScene - tGl, firstFrameMs - tScene);
         }
         if (shooting && frames >= opt.frames && engine.clock().time() >= opt.after) {
@@ -172,8 +196,9 @@ int main(int argc, char** argv) {
                     !le.empty())
                     return fail(le);
             if (opt.stats)
-                std::printf("roadside: %lld frames, first frame after %.1f ms, %d draw calls, %zu quads\n", frames,
-                            firstFrameMs, view.renderer().lastDrawCalls(), view.drawList().quadCount());
+                std::printf("roadside: %lld frames, first frame after %.1f ms, %d draw calls, %zu quads\n",
+                            frames, firstFrameMs, view.renderer().lastDrawCalls(),
+                            view.drawList().quadCount());
             return 0;
         }
         if (draw) window.swap();
