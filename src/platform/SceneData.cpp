@@ -100,7 +100,7 @@ class LocalRefs final : public RefContext {
 
 struct PendingFields {
     Component* component;
-    const json* spec;
+    const json* desc;
     GameObject* root;
 };
 
@@ -111,73 +111,73 @@ struct Builder {
 
     std::string where(const GameObject* o) const { return file + ": " + (o ? o->path() : std::string("?")); }
 
-    template <class T> std::string readValue(const json& spec, const char* key, T& dst, GameObject* o) {
-        if (!spec.contains(key)) return "";
+    template <class T> std::string readValue(const json& desc, const char* key, T& dst, GameObject* o) {
+        if (!desc.contains(key)) return "";
         LocalRefs none(scene, nullptr);
-        auto e = FieldTraits<T>::fromJson(spec[key], dst, none);
+        auto e = FieldTraits<T>::fromJson(desc[key], dst, none);
         return e.empty() ? "" : where(o) + ": " + key + ": " + e;
     }
 
-    std::string build(const json& spec, GameObject* parent, const std::string* forcedName, GameObject* root,
+    std::string build(const json& desc, GameObject* parent, const std::string* forcedName, GameObject* root,
                       GameObject** made) {
-        if (!spec.is_object()) return file + ": an object description must be a JSON object";
+        if (!desc.is_object()) return file + ": an object description must be a JSON object";
         static const char* known[] = {"name",  "parent", "position", "scale",      "active",  "layer",
                                       "order", "hit",    "anchor",   "components", "children"};
-        for (auto& [key, _] : spec.items()) {
+        for (auto& [key, _] : desc.items()) {
             bool ok = false;
             for (const char* k : known)
                 ok = ok || key == k;
             if (!ok)
-                return file + ": object '" + spec.value("name", std::string("?")) + "': unknown key '" + key +
+                return file + ": object '" + desc.value("name", std::string("?")) + "': unknown key '" + key +
                        "'";
         }
         std::string name;
         if (forcedName) {
             name = *forcedName;
         } else {
-            if (!spec.contains("name") || !spec["name"].is_string() ||
-                spec["name"].get<std::string>().empty())
+            if (!desc.contains("name") || !desc["name"].is_string() ||
+                desc["name"].get<std::string>().empty())
                 return file + ": every object needs a non-empty 'name'" +
                        (parent ? " (under " + parent->path() + ")" : std::string());
-            name = spec["name"].get<std::string>();
+            name = desc["name"].get<std::string>();
         }
-        if (spec.contains("parent")) {
-            if (parent || !spec["parent"].is_string())
+        if (desc.contains("parent")) {
+            if (parent || !desc["parent"].is_string())
                 return file + ": " + name + ": 'parent' is only for top-level objects";
-            parent = scene.findPath(spec["parent"].get<std::string>());
+            parent = scene.findPath(desc["parent"].get<std::string>());
             if (!parent)
-                return file + ": " + name + ": unknown parent '" + spec["parent"].get<std::string>() + "'";
+                return file + ": " + name + ": unknown parent '" + desc["parent"].get<std::string>() + "'";
         }
         GameObject& o = scene.create(name, parent);
         if (made) *made = &o;
         if (!root) root = &o;
-        if (auto e = readValue(spec, "position", o.localPosition, &o); !e.empty()) return e;
-        if (auto e = readValue(spec, "scale", o.localScale, &o); !e.empty()) return e;
-        if (auto e = readValue(spec, "layer", o.layer, &o); !e.empty()) return e;
-        if (auto e = readValue(spec, "order", o.order, &o); !e.empty()) return e;
-        if (auto e = readValue(spec, "anchor", o.anchor, &o); !e.empty()) return e;
-        if (spec.contains("hit")) {
+        if (auto e = readValue(desc, "position", o.localPosition, &o); !e.empty()) return e;
+        if (auto e = readValue(desc, "scale", o.localScale, &o); !e.empty()) return e;
+        if (auto e = readValue(desc, "layer", o.layer, &o); !e.empty()) return e;
+        if (auto e = readValue(desc, "order", o.order, &o); !e.empty()) return e;
+        if (auto e = readValue(desc, "anchor", o.anchor, &o); !e.empty()) return e;
+        if (desc.contains("hit")) {
             Rect r;
-            if (auto e = readValue(spec, "hit", r, &o); !e.empty()) return e;
+            if (auto e = readValue(desc, "hit", r, &o); !e.empty()) return e;
             o.hitArea = r;
         }
         bool active = true;
-        if (auto e = readValue(spec, "active", active, &o); !e.empty()) return e;
+        if (auto e = readValue(desc, "active", active, &o); !e.empty()) return e;
         o.setActive(active);
-        if (spec.contains("components")) {
-            if (!spec["components"].is_array()) return where(&o) + ": 'components' must be a list";
-            for (const json& cs : spec["components"]) {
-                if (!cs.is_object() || !cs.contains("type") || !cs["type"].is_string())
+        if (desc.contains("components")) {
+            if (!desc["components"].is_array()) return where(&o) + ": 'components' must be a list";
+            for (const json& cdesc : desc["components"]) {
+                if (!cdesc.is_object() || !cdesc.contains("type") || !cdesc["type"].is_string())
                     return where(&o) + ": every component needs a 'type'";
-                const std::string type = cs["type"].get<std::string>();
+                const std::string type = cdesc["type"].get<std::string>();
                 const ClassInfo* info = Registry::instance().find(type);
                 if (!info) return where(&o) + ": unknown component '" + type + "'";
-                pending.push_back({o.add(*info), &cs, root});
+                pending.push_back({o.add(*info), &cdesc, root});
             }
         }
-        if (spec.contains("children")) {
-            if (!spec["children"].is_array()) return where(&o) + ": 'children' must be a list";
-            for (const json& child : spec["children"])
+        if (desc.contains("children")) {
+            if (!desc["children"].is_array()) return where(&o) + ": 'children' must be a list";
+            for (const json& child : desc["children"])
                 if (auto e = build(child, &o, nullptr, root, nullptr); !e.empty()) return e;
         }
         return "";
@@ -187,7 +187,7 @@ struct Builder {
         for (const PendingFields& p : pending) {
             const ClassInfo& info = *p.component->classInfo();
             LocalRefs refs(scene, p.root);
-            for (auto& [key, value] : p.spec->items()) {
+            for (auto& [key, value] : p.desc->items()) {
                 if (key == "type") continue;
                 std::string at = where(&p.component->gameObject()) + ": " + info.name + "." + key;
                 if (key == "enabled") {
@@ -220,11 +220,11 @@ std::string SceneData::parse(const std::string& text, const std::string& name, S
     return merge(doc, name, out);
 }
 
-std::string buildTree(Scene& scene, const nlohmann::json& spec, GameObject* parent, const std::string& name,
+std::string buildTree(Scene& scene, const nlohmann::json& desc, GameObject* parent, const std::string& name,
                       const std::string& file, GameObject** root) {
     Builder b{scene, file, {}};
     GameObject* made = nullptr;
-    std::string e = b.build(spec, parent, name.empty() ? nullptr : &name, nullptr, &made);
+    std::string e = b.build(desc, parent, name.empty() ? nullptr : &name, nullptr, &made);
     if (root) *root = made;
     if (!e.empty()) return e;
     return b.setFields();
@@ -240,8 +240,8 @@ std::string buildScene(Scene& scene, const SceneData& data) {
     std::vector<Builder> builders;
     for (const auto& frag : data.fragments) {
         Builder b{scene, frag.file, {}};
-        for (const json& spec : frag.objects)
-            if (auto e = b.build(spec, nullptr, nullptr, nullptr, nullptr); !e.empty()) return e;
+        for (const json& desc : frag.objects)
+            if (auto e = b.build(desc, nullptr, nullptr, nullptr, nullptr); !e.empty()) return e;
         builders.push_back(std::move(b));
     }
     for (Builder& b : builders)

@@ -37,7 +37,7 @@ std::string buildScene(Scene& scene, const SceneData& data);
 
 // Builds one object tree from a description (templates and tests use this).
 // `file` names the source in errors. Creation hooks are not run.
-std::string buildTree(Scene& scene, const nlohmann::json& spec, GameObject* parent, const std::string& name,
+std::string buildTree(Scene& scene, const nlohmann::json& desc, GameObject* parent, const std::string& name,
                       const std::string& file, GameObject** root);
 
 } // namespace roadside
