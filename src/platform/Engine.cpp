@@ -31,6 +31,11 @@ void Engine::rebuild() {
         h();
 }
 
+// Started, enabled and on a live, active object: gets its step this frame.
+static bool runs(const Component& c) {
+    return c.started() && c.enabled && !c.gameObject().destroyed() && c.gameObject().activeInHierarchy();
+}
+
 void Engine::frame(float dt) {
     int steps = clock_.advance(dt);
     input_.beginFrame();
@@ -38,10 +43,9 @@ void Engine::frame(float dt) {
         h();
     scene_->startPending();
     for (int i = 0; i < steps; ++i) {
-        for (Component* c : std::vector<Component*>(scene_->liveComponents()))
-            if (c->started() && c->enabled && c->gameObject().activeInHierarchy() &&
-                !c->gameObject().destroyed())
-                c->fixedUpdate();
+        snapshot_ = scene_->liveComponents();
+        for (Component* c : snapshot_)
+            if (runs(*c)) c->fixedUpdate();
         ++fixedSteps_;
         store_->commit();
         scene_->startPending();
@@ -52,10 +56,9 @@ void Engine::frame(float dt) {
     scene_->startPending();
     // A snapshot: components added during this pass get their first frame
     // next time, after their onStart.
-    std::vector<Component*> live = scene_->liveComponents();
-    for (Component* c : live)
-        if (c->started() && c->enabled && c->gameObject().activeInHierarchy() && !c->gameObject().destroyed())
-            c->update();
+    snapshot_ = scene_->liveComponents();
+    for (Component* c : snapshot_)
+        if (runs(*c)) c->update();
     routines_.resume(clock_.preciseTime());
     scene_->applyDestroys(clock_.preciseTime());
     if (reloadRequested_) {

@@ -83,6 +83,9 @@ class Engine {
     std::vector<std::function<void()>> frameStartHooks_;
     std::vector<std::function<void()>> pointerHooks_;
     std::vector<std::function<void()>> reloadHooks_;
+    // The components stepped in this pass; a member so a frame allocates
+    // nothing once the scene has settled.
+    std::vector<Component*> snapshot_;
     bool reloadRequested_ = false;
     long long fixedSteps_ = 0;
     int reloads_ = 0;
