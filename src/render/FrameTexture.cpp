@@ -63,23 +63,29 @@ std::string FrameTexture::loadAtlas(const std::string& dir) {
     if (auto e = parseIndex(ss.str(), index); !e.empty()) return dir + "/atlas.json: " + e;
     int w = 0, h = 0, n = 0;
     std::string png = dir + "/atlas.png", raw = dir + "/atlas.rgba";
-    std::vector<std::uint8_t> rgba;
-    // The build also writes the pixels uncompressed; use them when they are
+    std::shared_ptr<const std::uint8_t> rgba;
+    // The build also writes the pixels uncompressed; map them when they are
     // at least as new as the PNG.
     std::error_code ec1, ec2;
     auto pngTime = std::filesystem::last_write_time(png, ec1);
     auto rawTime = std::filesystem::last_write_time(raw, ec2);
-    if (ec1 || ec2 || rawTime < pngTime || !readRawImage(raw, w, h, rgba).empty()) {
+    if (ec1 || ec2 || rawTime < pngTime || !mapRawImage(raw, w, h, rgba).empty()) {
         unsigned char* data = stbi_load(png.c_str(), &w, &h, &n, 4);
         if (!data) return png + ": cannot read image";
-        rgba.assign(data, data + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-        stbi_image_free(data);
+        rgba = std::shared_ptr<const std::uint8_t>(
+            data, [](const std::uint8_t* p) { stbi_image_free(const_cast<std::uint8_t*>(p)); });
     }
     setAtlas(w, h, std::move(rgba), std::move(index));
     return "";
 }
 
 void FrameTexture::setAtlas(int width, int height, std::vector<std::uint8_t> rgba,
+                            std::map<std::string, AtlasEntry> index) {
+    auto owned = std::make_shared<std::vector<std::uint8_t>>(std::move(rgba));
+    setAtlas(width, height, std::shared_ptr<const std::uint8_t>(owned, owned->data()), std::move(index));
+}
+
+void FrameTexture::setAtlas(int width, int height, std::shared_ptr<const std::uint8_t> rgba,
                             std::map<std::string, AtlasEntry> index) {
     atlasW_ = width;
     atlasH_ = height;
@@ -162,7 +168,7 @@ void FrameTexture::build(const Font& font) {
 
 std::vector<FrameTexture::Piece> FrameTexture::pieces() const {
     std::vector<Piece> out;
-    if (atlasRows_ > 0 && !atlas_.empty()) out.push_back({0, 0, atlasW_, atlasRows_, atlas_.data()});
+    if (atlasRows_ > 0 && atlas_) out.push_back({0, 0, atlasW_, atlasRows_, atlas_.get()});
     if (!fontRgba_.empty()) out.push_back({fontX_, fontY_, fontRegionW_, fontRegionH_, fontRgba_.data()});
     return out;
 }
@@ -179,7 +185,7 @@ std::array<std::uint8_t, 4> FrameTexture::texel(int x, int y) const {
 }
 
 void FrameTexture::releasePixels() {
-    atlas_ = {};
+    atlas_.reset();
     fontRgba_ = {};
     atlasRows_ = 0;
 }

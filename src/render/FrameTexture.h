@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,9 @@ class FrameTexture {
     std::string loadAtlas(const std::string& dir);
     // Uses an RGBA image and its index directly (tests, tools).
     void setAtlas(int width, int height, std::vector<std::uint8_t> rgba, std::map<std::string, AtlasEntry> index);
+    // The same with pixels someone else keeps (a mapped file), not copied.
+    void setAtlas(int width, int height, std::shared_ptr<const std::uint8_t> rgba,
+                  std::map<std::string, AtlasEntry> index);
     // Lays out the final image: atlas, glyphs of `font`, white block.
     void build(const Font& font);
 
@@ -64,7 +68,7 @@ class FrameTexture {
 
   private:
     int atlasW_ = 0, atlasH_ = 0;
-    std::vector<std::uint8_t> atlas_;
+    std::shared_ptr<const std::uint8_t> atlas_;
     std::map<std::string, AtlasEntry> index_;
 
     int width_ = 0, height_ = 0;

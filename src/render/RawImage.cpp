@@ -3,6 +3,14 @@
 #include <cstdio>
 #include <memory>
 
+#if defined(__unix__) && !defined(__EMSCRIPTEN__)
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#define ROADSIDE_MAP_FILES 1
+#endif
+
 namespace roadside::render {
 namespace {
 
@@ -17,6 +25,16 @@ void putU32(std::uint8_t* at, std::uint32_t v) {
 }
 std::uint32_t getU32(const std::uint8_t* at) {
     return at[0] | at[1] << 8 | at[2] << 16 | static_cast<std::uint32_t>(at[3]) << 24;
+}
+
+// Reads the size from a raw image header; "" or what is wrong.
+std::string checkHead(const std::string& path, const std::uint8_t* head, std::uint32_t& w, std::uint32_t& h) {
+    if (head[0] != 'R' || head[1] != 'G' || head[2] != 'B' || head[3] != 'A')
+        return path + ": not a raw RGBA image";
+    w = getU32(head + 4);
+    h = getU32(head + 8);
+    if (w == 0 || h == 0 || w > 16384 || h > 16384) return path + ": bad image size";
+    return "";
 }
 
 } // namespace
@@ -38,11 +56,9 @@ std::string readRawImage(const std::string& path, int& w, int& h, std::vector<st
     File f(std::fopen(path.c_str(), "rb"));
     if (!f) return path + ": cannot open";
     std::uint8_t head[12];
-    if (std::fread(head, 1, sizeof head, f.get()) != sizeof head || head[0] != 'R' || head[1] != 'G' ||
-        head[2] != 'B' || head[3] != 'A')
-        return path + ": not a raw RGBA image";
-    std::uint32_t uw = getU32(head + 4), uh = getU32(head + 8);
-    if (uw == 0 || uh == 0 || uw > 16384 || uh > 16384) return path + ": bad image size";
+    if (std::fread(head, 1, sizeof head, f.get()) != sizeof head) return path + ": not a raw RGBA image";
+    std::uint32_t uw = 0, uh = 0;
+    if (auto e = checkHead(path, head, uw, uh); !e.empty()) return e;
     std::size_t bytes = static_cast<std::size_t>(uw) * uh * 4;
     std::vector<std::uint8_t> px(bytes);
     if (std::fread(px.data(), 1, bytes, f.get()) != bytes || std::fgetc(f.get()) != EOF)
@@ -50,6 +66,38 @@ std::string readRawImage(const std::string& path, int& w, int& h, std::vector<st
     w = static_cast<int>(uw);
     h = static_cast<int>(uh);
     rgba = std::move(px);
+    return "";
+}
+
+std::string mapRawImage(const std::string& path, int& w, int& h, std::shared_ptr<const std::uint8_t>& rgba) {
+#ifdef ROADSIDE_MAP_FILES
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return path + ": cannot open";
+    struct stat st {};
+    void* at = MAP_FAILED;
+    std::size_t length = 0;
+    if (::fstat(fd, &st) == 0 && st.st_size >= 12) {
+        length = static_cast<std::size_t>(st.st_size);
+        at = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    }
+    ::close(fd);
+    if (at != MAP_FAILED) {
+        std::shared_ptr<const std::uint8_t> mapping(
+            static_cast<const std::uint8_t*>(at),
+            [length](const std::uint8_t* p) { ::munmap(const_cast<std::uint8_t*>(p), length); });
+        std::uint32_t uw = 0, uh = 0;
+        if (auto e = checkHead(path, mapping.get(), uw, uh); !e.empty()) return e;
+        if (length != 12 + static_cast<std::size_t>(uw) * uh * 4) return path + ": wrong length for its size";
+        w = static_cast<int>(uw);
+        h = static_cast<int>(uh);
+        rgba = std::shared_ptr<const std::uint8_t>(mapping, mapping.get() + 12);
+        return "";
+    }
+#endif
+    std::vector<std::uint8_t> px;
+    if (auto e = readRawImage(path, w, h, px); !e.empty()) return e;
+    auto owned = std::make_shared<std::vector<std::uint8_t>>(std::move(px));
+    rgba = std::shared_ptr<const std::uint8_t>(owned, owned->data());
     return "";
 }
 
