@@ -9,6 +9,9 @@
 
 #include <string>
 
+// From glfw3native.h, which wants the Xrandr headers for calls not used here.
+extern "C" unsigned long glfwGetX11Window(GLFWwindow* window);
+
 namespace roadside::desktop {
 namespace {
 
@@ -25,26 +28,46 @@ Window* self(GLFWwindow* w) {
 } // namespace
 
 Window::~Window() {
+    if (egl_) egl_->unbindWindow();
     if (window_) glfwDestroyWindow(window_);
+    egl_.reset();
     if (glfwUp_) glfwTerminate();
 }
 
-std::string Window::open(const std::string& title, int width, int height, bool visible, Input& input) {
+std::string Window::open(const std::string& title, int width, int height, bool visible, Input& input,
+                         bool glContext) {
     input_ = &input;
+    title_ = title;
+    width_ = width;
+    height_ = height;
+    visible_ = visible;
     if (!glfwInit())
         return "cannot open a window: " + glfwMessage() +
                "\n(is there a display? set DISPLAY, or run under xvfb-run; for no window use --headless)";
     glfwUp_ = true;
-    glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+    return create(glContext);
+}
+
+std::string Window::create(bool glContext) {
+    glfwDefaultWindowHints();
+    if (glContext) {
+        glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
+        glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
+        glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+    } else {
+        glfwWindowHint(GLFW_CLIENT_API, GLFW_NO_API);
+    }
     glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
-    glfwWindowHint(GLFW_VISIBLE, visible ? GLFW_TRUE : GLFW_FALSE);
+    glfwWindowHint(GLFW_VISIBLE, visible_ ? GLFW_TRUE : GLFW_FALSE);
     glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
-    window_ = glfwCreateWindow(width, height, title.c_str(), nullptr, nullptr);
-    if (!window_) return "cannot create an OpenGL ES 2 window: " + glfwMessage();
-    glfwMakeContextCurrent(window_);
-    glfwSwapInterval(1);
+    window_ = glfwCreateWindow(width_, height_, title_.c_str(), nullptr, nullptr);
+    if (!window_)
+        return glContext ? "cannot create an OpenGL ES 2 window: " + glfwMessage()
+                         : "cannot create a window: " + glfwMessage();
+    if (glContext) {
+        glfwMakeContextCurrent(window_);
+        glfwSwapInterval(1);
+    }
     glfwSetWindowUserPointer(window_, this);
     glfwSetCursorPosCallback(window_, &Window::onCursor);
     glfwSetMouseButtonCallback(window_, &Window::onButton);
@@ -52,6 +75,19 @@ std::string Window::open(const std::string& title, int width, int height, bool v
     glfwSetKeyCallback(window_, &Window::onKey);
     updateSize();
     return "";
+}
+
+std::string Window::adopt(std::unique_ptr<EglContext> context) {
+    if (auto e = context->bindWindow(glfwGetX11Window(window_)); !e.empty()) return e;
+    context->setSwapInterval(1);
+    egl_ = std::move(context);
+    return "";
+}
+
+std::string Window::makeContext() {
+    glfwDestroyWindow(window_);
+    window_ = nullptr;
+    return create(true);
 }
 
 bool Window::shouldClose() const {
@@ -78,7 +114,10 @@ void Window::poll() {
 }
 
 void Window::swap() {
-    glfwSwapBuffers(window_);
+    if (egl_)
+        egl_->swap();
+    else
+        glfwSwapBuffers(window_);
 }
 
 double Window::time() const {

@@ -2,7 +2,11 @@
 // The GLFW window with an OpenGL ES 2 context. Mouse button 0 is the
 // primary pointer; positions reach Input in framebuffer pixels with the
 // origin at the bottom left, so HiDPI screens hit what they draw. F11
-// toggles fullscreen.
+// toggles fullscreen. The GL context is GLFW's own, or an EglContext made
+// beforehand (see EglContext.h) that the window adopts.
+#include "front/desktop/EglContext.h"
+
+#include <memory>
 #include <string>
 
 struct GLFWwindow;
@@ -20,8 +24,14 @@ class Window {
     Window& operator=(const Window&) = delete;
     ~Window();
 
-    // Returns "" or a message saying why no window could open.
-    std::string open(const std::string& title, int width, int height, bool visible, Input& input);
+    // Returns "" or a message saying why no window could open. Without
+    // `glContext` the window has none until adopt() or makeContext().
+    std::string open(const std::string& title, int width, int height, bool visible, Input& input,
+                     bool glContext = true);
+    // Draws through `context` from now on, current on the calling thread.
+    std::string adopt(std::unique_ptr<EglContext> context);
+    // Opens the window again, with a context of GLFW's making.
+    std::string makeContext();
     bool shouldClose() const;
     // Polls events into the input queue and sets the screen size.
     void poll();
@@ -50,7 +60,13 @@ class Window {
     };
     PixelPos toPixels(double x, double y) const;
 
+    std::string create(bool glContext);
+
     GLFWwindow* window_ = nullptr;
+    std::unique_ptr<EglContext> egl_;
+    std::string title_;
+    int width_ = 0, height_ = 0;
+    bool visible_ = true;
     Input* input_ = nullptr;
     int fbw_ = 0, fbh_ = 0, winw_ = 1, winh_ = 1;
     int contentX_ = 0, contentW_ = 0;

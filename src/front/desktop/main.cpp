@@ -2,6 +2,7 @@
 // SQLite saved game around the engine. `--headless` runs the automation
 // protocol instead, without a window.
 #include "front/desktop/AudioOut.h"
+#include "front/desktop/EglContext.h"
 #include "front/desktop/Notice.h"
 #include "front/desktop/Options.h"
 #include "front/desktop/Script.h"
@@ -82,14 +83,18 @@ std::string writeLayout(const std::string& path, const Scene& scene, const rende
     return out ? "" : path + ": cannot write";
 }
 
+// What the GL thread did at start, and when each step ended (ms).
+struct GlStart {
+    std::string assets;  // the font cannot load: the game cannot run
+    std::string context; // no EGL context: the window makes one through GLFW
+    std::string gl;      // shaders or texture failed
+    double contextAt = 0, assetsAt = 0, glAt = 0;
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
     auto startedAt = std::chrono::steady_clock::now();
-    auto since = [&] {
-        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - startedAt)
-            .count();
-    };
     desktop::Options opt;
     bool help = false;
     if (auto e = desktop::parseOptions(argc, argv, opt, help); !e.empty())
@@ -100,40 +105,51 @@ int main(int argc, char** argv) {
     }
     if (opt.headless) return runHeadlessWithout(argc, argv, "--headless");
 
-    std::string scenePath = opt.scene.empty() ? ROADSIDE_ASSET_DIR "/scene/main.json" : opt.scene;
-    SceneData data;
-    if (auto e = SceneData::read(scenePath, data); !e.empty()) return fail(e);
+    desktop::EglContext::allowThreads();
+    auto since = [&] {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - startedAt)
+            .count();
+    };
 
     bool shooting = !opt.screenshot.empty();
-    // The font and the atlas load while the window opens.
+    // Start-up runs on three threads. One makes the GL context (the driver
+    // loads), then compiles the shaders and uploads the atlas; one reads
+    // the atlas and bakes the font for it; this one opens the window and
+    // loads the scene. The context then moves here, into the window.
     render::View view;
     view.drawer().recordBounds(!opt.layout.empty() || !opt.taps.empty());
     view.drawer().skip(opt.skip);
     Log assetLog;
     assetLog.setEcho(false);
     std::string atlasDir = opt.atlas.empty() ? ROADSIDE_ATLAS_DIR : opt.atlas;
-    auto assets = std::async(std::launch::async, [&] {
-        return view.loadAssets(ROADSIDE_ASSET_DIR "/fonts/Comfortaa-Bold.ttf", atlasDir, assetLog);
+    auto egl = std::make_unique<desktop::EglContext>();
+    auto glStart = std::async(std::launch::async, [&] {
+        GlStart r;
+        auto assets = std::async(std::launch::async, [&] {
+            return view.loadAssets(ROADSIDE_ASSET_DIR "/fonts/Comfortaa-Bold.ttf", atlasDir, assetLog);
+        });
+        r.context = egl->create();
+        r.contextAt = since();
+        r.assets = assets.get();
+        r.assetsAt = since();
+        if (r.assets.empty() && r.context.empty()) r.gl = view.initGl();
+        r.glAt = since();
+        egl->release();
+        return r;
     });
+
+    std::string scenePath = opt.scene.empty() ? ROADSIDE_ASSET_DIR "/scene/main.json" : opt.scene;
+    SceneData data;
+    if (auto e = SceneData::read(scenePath, data); !e.empty()) return fail(e);
     desktop::Window window;
     std::unique_ptr<PreferenceStore> store = openStore(opt.memoryStore || shooting);
     Engine engine(*store, opt.seed.value_or(static_cast<unsigned long long>(
                               std::chrono::system_clock::now().time_since_epoch().count())));
-    if (auto e = window.open("Roadside", opt.width, opt.height, !shooting || opt.show, engine.input());
-        !e.empty()) {
-        assets.wait();
+    if (auto e = window.open("Roadside", opt.width, opt.height, !shooting || opt.show, engine.input(), false);
+        !e.empty())
         return fail(e);
-    }
     window.setIcon(ROADSIDE_ICON_DIR "/icon-192.png");
-
     double tWindow = since();
-    if (auto e = assets.get(); !e.empty()) return fail(e);
-    for (auto& line : assetLog.drain())
-        engine.log().write(line);
-    view.drawer().setLog(&engine.log());
-    double tAssets = since();
-    if (auto e = view.initGl(); !e.empty()) return fail(e);
-    double tGl = since();
 
     // The outside services go in before the scene loads, so its components
     // find them at start.
@@ -148,15 +164,45 @@ int main(int argc, char** argv) {
         desktop::showNotice(engine.scene(), sqlite->notice());
     for (auto& [target, value] : opt.sets)
         if (auto e = desktop::applySet(engine.scene(), target, value); !e.empty()) return fail(e);
-    desktop::TapScript taps(opt.taps);
-
     double tScene = since();
     desktop::AudioOut audio;
     if (!opt.muted && audio.open(ROADSIDE_ASSET_DIR "/music", engine.log())) audio.prepare(engine.scene());
     engine.addReloadHook([&] { audio.forgetSources(); });
+    double tAudio = since();
 
-    double last = window.time();
+    GlStart gl = glStart.get();
+    double tReady = since();
+    if (!gl.assets.empty()) return fail(gl.assets);
+    for (auto& line : assetLog.drain())
+        engine.log().write(line);
+    view.drawer().setLog(&engine.log());
+    if (gl.context.empty()) {
+        if (auto e = window.adopt(std::move(egl)); !e.empty()) return fail(e);
+        if (!gl.gl.empty()) return fail(gl.gl);
+    } else {
+        // No EGL here: GLFW makes the context, and the GL set-up runs now.
+        engine.log().write("EGL: " + gl.context + "; the window makes its own context");
+        egl.reset();
+        if (auto e = window.makeContext(); !e.empty()) return fail(e);
+        if (auto e = view.initGl(); !e.empty()) return fail(e);
+    }
+    double tGl = since();
+    desktop::TapScript taps(opt.taps);
+
+    // The first frame counts once its pixels are done: swapped to the
+    // window, or read back for a screenshot.
     double firstFrameMs = -1;
+    auto firstFrameShown = [&] {
+        if (firstFrameMs >= 0) return;
+        firstFrameMs = since();
+        if (opt.stats)
+            std::printf("roadside: window %.0f ms, scene %.0f ms, audio %.0f ms; GL thread: context %.0f ms, "
+                        "then assets %.0f ms, GL set-up %.0f ms; waited %.0f ms, window bound %.0f ms, first "
+                        "frame %.0f ms\n",
+                        tWindow, tScene - tWindow, tAudio - tScene, gl.contextAt, gl.assetsAt - gl.contextAt,
+                        gl.glAt - gl.assetsAt, tReady - tAudio, tGl - tReady, firstFrameMs - tGl);
+    };
+    double last = window.time();
     long long frames = 0;
     int maxDrawCalls = 0;
     while (!window.shouldClose()) {
@@ -180,16 +226,11 @@ int main(int argc, char** argv) {
                        window.contentX(), window.contentWidth());
         ++frames;
         maxDrawCalls = std::max(maxDrawCalls, view.renderer().lastDrawCalls());
-        if (firstFrameMs < 0) {
-            firstFrameMs = since();
-            if (opt.stats)
-                std::printf("roadside: window %.0f ms, assets %.0f ms, GL %.0f ms, scene %.0f ms, first "
-                            "frame %.0f ms\n",
-                            tWindow, tAssets - tWindow, tGl - tAssets, tScene - tGl, firstFrameMs - tScene);
-        }
         if (shooting && frames >= opt.frames && engine.clock().time() >= opt.after) {
             int w = window.framebufferWidth(), h = window.framebufferHeight();
-            auto e = render::writePng(opt.screenshot, w, h, view.renderer().readPixels(w, h));
+            auto pixels = view.renderer().readPixels(w, h);
+            firstFrameShown();
+            auto e = render::writePng(opt.screenshot, w, h, pixels);
             if (!e.empty()) return fail(e);
             if (!opt.layout.empty())
                 if (auto le = writeLayout(opt.layout, engine.scene(), view.drawer(), window.contentX(), h);
@@ -201,7 +242,10 @@ int main(int argc, char** argv) {
                             view.drawList().quadCount());
             return 0;
         }
-        if (draw) window.swap();
+        if (draw) {
+            window.swap();
+            firstFrameShown();
+        }
     }
     if (opt.stats)
         std::printf("roadside: %lld frames, first frame after %.1f ms, at most %d draw calls\n", frames,
