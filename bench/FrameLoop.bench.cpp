@@ -28,9 +28,27 @@ void fill(Engine& e, int n) {
     }
 }
 
+// Follows a reference to another object every frame, as a label or camera
+// field is followed; one holds a plain pointer, for comparison.
+template <class Ref> class Follower final : public Component {
+  public:
+    Ref target = nullptr;
+    void update() override {
+        if (GameObject* o = target) benchmark::DoNotOptimize(o->localPosition.x);
+    }
+};
+using PlainFollower = Follower<GameObject*>;
+using RefFollower = Follower<ObjectRef<GameObject>>;
+
 } // namespace
 
 ROADSIDE_COMPONENT(Looker, c) {
+    (void)c;
+}
+ROADSIDE_COMPONENT(PlainFollower, c) {
+    (void)c;
+}
+ROADSIDE_COMPONENT(RefFollower, c) {
     (void)c;
 }
 
@@ -53,3 +71,34 @@ static void FrameOfObjectsThatLookUp(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(FrameOfObjectsThatLookUp)->Arg(50)->Arg(500);
+
+template <class F> static void FrameOfObjectsThatFollowAReference(benchmark::State& state) {
+    MemoryStore store;
+    Engine e(store);
+    GameObject& shared = e.scene().create("PriceUI");
+    for (int i = 0; i < state.range(0); ++i)
+        e.scene().create("Object" + std::to_string(i)).add<F>()->target = &shared;
+    e.frame(0.02f);
+    for (auto _ : state)
+        e.frame(1.0f / 60.0f);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK_TEMPLATE(FrameOfObjectsThatFollowAReference, PlainFollower)->Arg(500);
+BENCHMARK_TEMPLATE(FrameOfObjectsThatFollowAReference, RefFollower)->Arg(500);
+
+// Whole frames of the game's own scene, every component and reference the
+// scene data sets included; cars come and go while it runs.
+static void FrameOfTheGameScene(benchmark::State& state) {
+    MemoryStore store;
+    Engine e(store);
+    SceneData data;
+    if (!SceneData::read(ROADSIDE_ASSET_DIR "/scene/main.json", data).empty() ||
+        !e.load(std::move(data)).empty()) {
+        state.SkipWithError("the game scene did not load");
+        return;
+    }
+    e.run(5.0f);
+    for (auto _ : state)
+        e.frame(1.0f / 60.0f);
+}
+BENCHMARK(FrameOfTheGameScene);

@@ -3,6 +3,7 @@
 // scene object and receives the hooks of the frame loop; every hook is empty
 // here. The game's components derive from this and from nothing else.
 #include "platform/Math.h"
+#include "platform/ObjectRef.h"
 
 #include <cstdint>
 #include <functional>
@@ -78,6 +79,7 @@ class Component {
 
   private:
     friend class Scene;
+    friend std::weak_ptr<const void> refs::liveness(const Component* c);
     GameObject* object_ = nullptr;
     const ClassInfo* class_ = nullptr;
     std::uint64_t order_ = 0;

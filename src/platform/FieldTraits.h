@@ -4,6 +4,7 @@
 // message saying what was expected.
 #include "platform/AudioClip.h"
 #include "platform/Math.h"
+#include "platform/ObjectRef.h"
 #include "platform/RefContext.h"
 #include "platform/Template.h"
 
@@ -161,29 +162,36 @@ template <> struct FieldTraits<const Template*> {
     }
 };
 
-template <> struct FieldTraits<GameObject*> {
+// Object references: a path, or null for none (and for a target that has
+// been destroyed since).
+template <> struct FieldTraits<ObjectRef<GameObject>> {
     static const char* typeName() { return "object"; }
-    static nlohmann::json toJson(const GameObject* v) {
-        return v ? nlohmann::json(fields::pathOf(v)) : nlohmann::json();
+    static nlohmann::json toJson(const ObjectRef<GameObject>& v) {
+        const GameObject* o = v.get();
+        return o ? nlohmann::json(fields::pathOf(o)) : nlohmann::json();
     }
-    static std::string fromJson(const nlohmann::json& j, GameObject*& out, const RefContext& refs) {
+    static std::string fromJson(const nlohmann::json& j, ObjectRef<GameObject>& out, const RefContext& refs) {
         if (j.is_null()) {
             out = nullptr;
             return "";
         }
         if (!j.is_string()) return "expected an object path";
-        out = refs.object(j.get<std::string>());
-        return out ? "" : "unknown object '" + j.get<std::string>() + "'";
+        GameObject* o = refs.object(j.get<std::string>());
+        if (!o) return "unknown object '" + j.get<std::string>() + "'";
+        out = o;
+        return "";
     }
 };
 
-// References to components of a given class: "path" or "path#Class".
-template <class T> struct FieldTraits<T*, std::enable_if_t<std::is_base_of_v<Component, T>>> {
+// References to components of a given class: "path" or "path#Class"; null
+// for none and for a component whose object has been destroyed.
+template <class T> struct FieldTraits<ObjectRef<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     static const char* typeName() { return "component"; }
-    static nlohmann::json toJson(const T* v) {
-        return v ? nlohmann::json(fields::pathOf(static_cast<const Component*>(v))) : nlohmann::json();
+    static nlohmann::json toJson(const ObjectRef<T>& v) {
+        const T* c = v.get();
+        return c ? nlohmann::json(fields::pathOf(static_cast<const Component*>(c))) : nlohmann::json();
     }
-    static std::string fromJson(const nlohmann::json& j, T*& out, const RefContext& refs) {
+    static std::string fromJson(const nlohmann::json& j, ObjectRef<T>& out, const RefContext& refs) {
         if (j.is_null()) {
             out = nullptr;
             return "";

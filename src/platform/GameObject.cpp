@@ -9,6 +9,17 @@ namespace roadside {
 GameObject::GameObject(Scene& scene, std::uint64_t id, std::string name)
     : scene_(&scene), id_(id), name_(std::move(name)) {}
 
+std::weak_ptr<const void> GameObject::liveness() const {
+    if (destroyed_) return {};
+    if (!liveness_) liveness_ = std::make_shared<char>();
+    return liveness_;
+}
+
+void GameObject::markDestroyed() {
+    destroyed_ = true;
+    liveness_.reset();
+}
+
 void GameObject::setName(std::string name) {
     if (name == name_) return;
     std::string old = std::move(name_);

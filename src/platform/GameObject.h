@@ -38,6 +38,9 @@ class GameObject {
     void setActive(bool active) { active_ = active; }
     // True once a destroy has taken effect (the object is about to be freed).
     bool destroyed() const { return destroyed_; }
+    // Shared with the ObjectRefs to this object and its components until the
+    // object is destroyed; empty from then on.
+    std::weak_ptr<const void> liveness() const;
 
     Vec3 localPosition;
     Vec3 localScale{1, 1, 1};
@@ -71,6 +74,8 @@ class GameObject {
   private:
     friend class Scene;
     Component* adopt(std::unique_ptr<Component> c, const ClassInfo* info);
+    // Marks the object destroyed and lets every reference to it go null.
+    void markDestroyed();
 
     Scene* scene_;
     std::uint64_t id_;
@@ -79,6 +84,9 @@ class GameObject {
     std::vector<GameObject*> children_;
     bool active_ = true;
     bool destroyed_ = false;
+    // Made on the first reference taken, so objects nobody points at cost
+    // nothing.
+    mutable std::shared_ptr<const void> liveness_;
     std::vector<std::unique_ptr<Component>> components_;
 };
 

@@ -8,8 +8,10 @@
 namespace roadside {
 
 Scene::~Scene() {
-    // Components may hold pointers to each other; free components first, then
-    // objects, so no destructor sees a half-freed tree.
+    // Every reference into the scene goes null first; then components are
+    // freed before objects, so no destructor sees a half-freed tree.
+    for (auto& o : objects_)
+        o->markDestroyed();
     for (auto& o : objects_)
         o->components_.clear();
 }
@@ -183,7 +185,7 @@ void Scene::discard(GameObject& object) {
 void Scene::removeObjects(const std::vector<GameObject*>& doomed) {
     if (doomed.empty()) return;
     for (GameObject* o : doomed) {
-        o->destroyed_ = true;
+        o->markDestroyed();
         for (auto& c : o->components_)
             engine().routines().cancelOwner(c.get());
     }

@@ -12,7 +12,7 @@ class BonusDestr final : public Component {
   public:
     static constexpr float kLifetime = 120.0f;
 
-    TextLabel* m_MyText = nullptr;
+    ObjectRef<TextLabel> m_MyText;
 
     void onStart() override;
     void update() override;

@@ -11,7 +11,7 @@ class GameObject;
 
 class adSenseRewarded final : public Component {
   public:
-    GameObject* m_ButtonChild = nullptr;
+    ObjectRef<GameObject> m_ButtonChild;
 
     void onStart() override;
     void update() override;

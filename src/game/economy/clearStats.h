@@ -14,7 +14,7 @@ namespace roadside {
 class clearStats final : public Component {
   public:
     std::int32_t guzikStan = 0;
-    SpriteRenderer* spriteR = nullptr;
+    ObjectRef<SpriteRenderer> spriteR;
     std::vector<std::string> sprites;
     float closeButton = 0;
 

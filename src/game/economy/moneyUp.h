@@ -10,7 +10,7 @@ namespace roadside {
 
 class moneyUp final : public Component {
   public:
-    TextLabel* m_MyText = nullptr;
+    ObjectRef<TextLabel> m_MyText;
 
     void onStart() override;
     void update() override;

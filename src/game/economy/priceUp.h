@@ -33,9 +33,9 @@ class priceUp final : public Component {
     std::int32_t totalMoneyM = 0;
     std::int32_t totalMoneyB = 0;
     std::int32_t totalCars = 0;
-    TextLabel* m_MyText = nullptr;
+    ObjectRef<TextLabel> m_MyText;
     std::int32_t m_pulpitEkran = 3;
-    Animator* animator = nullptr;
+    ObjectRef<Animator> animator;
     std::int64_t myMoney = 0;
     std::int32_t myStationUp = 0;
     std::int32_t myDistUp = 0;

@@ -12,7 +12,7 @@ class priceUp;
 
 class statTotalMoney final : public Component {
   public:
-    TextLabel* m_MyText = nullptr;
+    ObjectRef<TextLabel> m_MyText;
 
     void onStart() override;
     void update() override;

@@ -9,7 +9,7 @@ namespace roadside {
 
 class statsLevel final : public Component {
   public:
-    TextLabel* m_MyText = nullptr;
+    ObjectRef<TextLabel> m_MyText;
     std::int32_t myStationUp = 0;
 
     void onStart() override;

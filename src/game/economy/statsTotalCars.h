@@ -7,7 +7,7 @@ namespace roadside {
 
 class statsTotalCars final : public Component {
   public:
-    TextLabel* m_MyText = nullptr;
+    ObjectRef<TextLabel> m_MyText;
 
     void onStart() override;
     void update() override;

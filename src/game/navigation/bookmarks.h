@@ -12,9 +12,9 @@ enum class TabPage { Left, Center, Right };
 
 template <TabPage Shown> class Bookmark final : public Component {
   public:
-    GameObject* keyLeft = nullptr;
-    GameObject* keyCenter = nullptr;
-    GameObject* keyRight = nullptr;
+    ObjectRef<GameObject> keyLeft;
+    ObjectRef<GameObject> keyCenter;
+    ObjectRef<GameObject> keyRight;
 
     void onStart() override { rend = gameObject().template get<Graphic>(); }
     void onPointerEnter() override {

@@ -12,7 +12,7 @@ class Graphic;
 
 class buttonShop final : public Component {
   public:
-    GameObject* myCam = nullptr;
+    ObjectRef<GameObject> myCam;
     float speedTransform = 2;
     std::int32_t numberMenu = 1; // 1 shop, 2 home, 3 settings
 

@@ -14,7 +14,7 @@ enum class LeverKind { Audio, Music, Sound };
 
 template <LeverKind Kind> class Lever final : public Component {
   public:
-    GameObject* m_Camera = nullptr;
+    ObjectRef<GameObject> m_Camera;
     Vec3 scaleChange{0, 6.4f, 0};
 
     void onStart() override;
@@ -22,7 +22,7 @@ template <LeverKind Kind> class Lever final : public Component {
 
   private:
     void flip();
-    AudioSource* source = nullptr;
+    ObjectRef<AudioSource> source;
 };
 
 using leverAudio = Lever<LeverKind::Audio>;

@@ -23,7 +23,7 @@ class radioPlayer final : public Component {
     AudioClip soundTrack5;
     std::int32_t currentTrack = 1;
     float nextClip = 0;
-    GameObject* kreskaRadio = nullptr;
+    ObjectRef<GameObject> kreskaRadio;
 
     void onStart() override;
     void update() override;

@@ -25,7 +25,7 @@ class swipTouch final : public Component {
     float sceneWidth = 10;
     std::int32_t dystrCount = 0;
     float yMax = -1.9f;
-    Animator* animator = nullptr;
+    ObjectRef<Animator> animator;
     const Template* m_ButtonRewarded = nullptr;
 
     void onStart() override;

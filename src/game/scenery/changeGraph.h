@@ -22,8 +22,8 @@ class changeGraph final : public Component {
     std::vector<std::string> spritesJesien;
     std::int32_t poraRoku = 0;
     std::int32_t levelGame = 0;
-    SpriteRenderer* m_LeftDoor = nullptr;
-    SpriteRenderer* m_RightDoor = nullptr;
+    ObjectRef<SpriteRenderer> m_LeftDoor;
+    ObjectRef<SpriteRenderer> m_RightDoor;
     std::vector<std::string> spriteZimaLeft;
     std::vector<std::string> spriteZimaRight;
     std::vector<std::string> spriteNormalLeft;

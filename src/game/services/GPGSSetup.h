@@ -17,12 +17,12 @@ class TextLabel;
 
 class GPGSSetup final : public Component {
   public:
-    TextLabel* statusTxt = nullptr;
+    ObjectRef<TextLabel> statusTxt;
     std::int32_t priceGas = 1;
     std::int32_t priceGasCent = 0;
     float wynik = 0;
     std::int64_t m_wynik = 0;
-    std::vector<Graphic*> achivmentImage = std::vector<Graphic*>(27, nullptr);
+    std::vector<ObjectRef<Graphic>> achivmentImage = std::vector<ObjectRef<Graphic>>(27);
     std::vector<std::int32_t> arcivmentSuccess = std::vector<std::int32_t>(27, 0);
 
     void onStart() override;

@@ -29,9 +29,9 @@ template <std::size_t I> class BusinessButton final : public Component {
     const Template* soldOutTemplate = nullptr;
     std::int32_t price = member.defaultPrice;
     // Taken from the button's own object on start.
-    Image* image = nullptr;
+    ObjectRef<Image> image;
     // Gold tier only: brightened once the plain tier is owned.
-    Image* iconImage = nullptr;
+    ObjectRef<Image> iconImage;
     AudioClip audioBuy;
 
     // The row's public fields, under the row's names, for the registry.

@@ -31,14 +31,14 @@ template <std::size_t I> class UpgradeButton final : public Component {
     const Template* soldOutTemplate = nullptr;
     std::int32_t price = member.defaultPrice;
     // Taken from the button's own object on start.
-    Image* image = nullptr;
+    ObjectRef<Image> image;
     // Not on the station level, which has no icon and no gate.
-    Image* iconImage = nullptr;
+    ObjectRef<Image> iconImage;
     // Copy of the station counter behind the gate, refreshed every frame.
     std::int32_t levelCopy = 0;
     AudioClip audioBuy;
     // Shows the steps bought and the cap, as in "3/5".
-    TextLabel* m_MyText = nullptr;
+    ObjectRef<TextLabel> m_MyText;
 
     // The row's public fields, under the row's names, for the registry.
     static void describe(ClassBuilder<UpgradeButton>& c);

@@ -11,7 +11,7 @@ namespace roadside {
 
 class autoTexture final : public Component {
   public:
-    SpriteRenderer* spriteR = nullptr;
+    ObjectRef<SpriteRenderer> spriteR;
     std::vector<std::string> my_Sprite;
     std::int32_t my_SpriteLength = 0;
 

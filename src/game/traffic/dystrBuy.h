@@ -16,9 +16,9 @@ class dystrBuy final : public Component {
     double nextPrice = 0;
     std::int64_t myMoney = 0;
     std::int32_t dystrCount = 0;
-    Image* image = nullptr;
+    ObjectRef<Image> image;
     AudioClip audioBuy;
-    AudioSource* audioSource = nullptr;
+    ObjectRef<AudioSource> audioSource;
 
     void onStart() override;
     void update() override;

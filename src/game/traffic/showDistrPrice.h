@@ -9,7 +9,7 @@ namespace roadside {
 
 class showDistrPrice final : public Component {
   public:
-    TextLabel* m_MyText = nullptr;
+    ObjectRef<TextLabel> m_MyText;
 
     void onStart() override;
     void update() override;

@@ -10,7 +10,7 @@ namespace roadside {
 class statsDistrybutors final : public Component {
   public:
     std::int32_t dystrCount = 0;
-    TextLabel* m_MyText = nullptr;
+    ObjectRef<TextLabel> m_MyText;
 
     void onStart() override;
     void update() override;

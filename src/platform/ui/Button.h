@@ -9,7 +9,7 @@ namespace roadside {
 
 class Button final : public Component {
   public:
-    Component* target = nullptr;
+    ObjectRef<Component> target;
     std::string operation;
     bool interactable = true;
 

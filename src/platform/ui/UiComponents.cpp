@@ -54,8 +54,9 @@ ROADSIDE_COMPONENT(Button, c) {
 }
 
 void Button::onClick() {
-    if (!interactable || !target || !target->classInfo()) return;
-    if (auto* op = target->classInfo()->operation(operation)) op->invoke(*target);
+    Component* to = target;
+    if (!interactable || !to || !to->classInfo()) return;
+    if (auto* op = to->classInfo()->operation(operation)) op->invoke(*to);
 }
 
 // --- AudioSource -----------------------------------------------------------

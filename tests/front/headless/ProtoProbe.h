@@ -24,7 +24,7 @@ class ProtoProbe final : public Component {
     double precise = 0.1;
     Vec3 where;
     bool frames = false; // also trace update and fixedUpdate
-    GameObject* other = nullptr;
+    ObjectRef<GameObject> other;
 
     void Bump() { ++count; }
     void Say() { log().write(tag + " says hi"); }
