@@ -61,6 +61,14 @@ TEST(DestroyedReferences, ReadAsNullThroughTheProtocolOnceTheTargetIsGone) {
     // A field set again points at a live object as before.
     s.set("Holder", "m_Camera", "Stays", "leverAudio");
     EXPECT_EQ(s.get("Holder", "m_Camera", "leverAudio"), "Stays");
+    // A refused set leaves it so.
+    json r = s.send({{"op", "set"},
+                     {"object", "Holder"},
+                     {"component", "leverAudio"},
+                     {"field", "m_Camera"},
+                     {"value", "Puff"}});
+    EXPECT_EQ(r.value("ok", true), false) << r.dump();
+    EXPECT_EQ(s.get("Holder", "m_Camera", "leverAudio"), "Stays");
 }
 
 TEST(DestroyedReferences, AReloadGivesTheNewSceneItsOwnLiveReferences) {
