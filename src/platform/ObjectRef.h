@@ -2,8 +2,9 @@
 // A reference to a scene object, or to a component of one, that reads as
 // null once that object is destroyed: by a timed destroy, a discard, or the
 // whole scene going away on a reload. Components keep references to other
-// objects in these, never in plain pointers, so neither they nor the
-// automation protocol can follow a pointer into a freed object.
+// objects in these (a plain pointer suits only their own object, which they
+// cannot outlive), so neither they nor the automation protocol can follow a
+// pointer into a freed object. Reference fields of the registry are these.
 //
 //   ObjectRef<TextLabel> label = other.get<TextLabel>();
 //   if (TextLabel* l = label) l->text = "hi";   // null once `other` is gone
