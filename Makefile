@@ -32,6 +32,7 @@ screenshots: build-release
 
 bench: build-release
 	./build/release/bench/roadside_bench
+	bench/first-frame build/release/roadside
 
 deps:
 	@$(DEPS)

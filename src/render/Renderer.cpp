@@ -25,6 +25,14 @@ std::string compile(GLenum kind, const char* src, GLuint& out) {
     return "";
 }
 
+// Linear, clamped, no mipmaps: not a power of two in general (WebGL 1 rules).
+void setSampling() {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
 } // namespace
 
 Renderer::~Renderer() {
@@ -35,6 +43,11 @@ Renderer::~Renderer() {
 }
 
 std::string Renderer::init(const FrameTexture& texture) {
+    if (auto e = initProgram(); !e.empty()) return e;
+    return initTexture(texture);
+}
+
+std::string Renderer::initProgram() {
     GLuint vs = 0, fs = 0;
     if (auto e = compile(GL_VERTEX_SHADER, shaders::kVertex, vs); !e.empty()) return e;
     if (auto e = compile(GL_FRAGMENT_SHADER, shaders::kFragment, fs); !e.empty()) {
@@ -56,6 +69,23 @@ std::string Renderer::init(const FrameTexture& texture) {
     aUv_ = glGetAttribLocation(program_, "aUv");
     aColor_ = glGetAttribLocation(program_, "aColor");
 
+    // Indices of every quad a call can hold, uploaded once.
+    std::vector<std::uint16_t> idx(DrawList::kMaxQuadsPerCall * 6);
+    for (std::size_t q = 0; q < DrawList::kMaxQuadsPerCall; ++q) {
+        auto b = static_cast<std::uint16_t>(q * 4);
+        std::uint16_t quad[6] = {b, static_cast<std::uint16_t>(b + 1), static_cast<std::uint16_t>(b + 2), b,
+                                 static_cast<std::uint16_t>(b + 2), static_cast<std::uint16_t>(b + 3)};
+        std::copy(quad, quad + 6, idx.begin() + static_cast<std::ptrdiff_t>(q * 6));
+    }
+    glGenBuffers(1, &ibo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint16_t)), idx.data(),
+                 GL_STATIC_DRAW);
+    glGenBuffers(1, &vbo_);
+    return glGetError() == GL_NO_ERROR ? "" : "OpenGL error while setting up the renderer";
+}
+
+std::string Renderer::initTexture(const FrameTexture& texture) {
     GLint maxSize = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
     if (texture.width() > maxSize || texture.height() > maxSize)
@@ -74,29 +104,46 @@ std::string Renderer::init(const FrameTexture& texture) {
     for (std::size_t i = whole ? 1 : 0; i < pieces.size(); ++i)
         glTexSubImage2D(GL_TEXTURE_2D, 0, pieces[i].x, pieces[i].y, pieces[i].w, pieces[i].h, GL_RGBA,
                         GL_UNSIGNED_BYTE, pieces[i].rgba);
-    // Not a power of two in general: no mipmaps, clamped (WebGL 1 rules).
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    setSampling();
+    return glGetError() == GL_NO_ERROR ? "" : "OpenGL error while uploading the frame texture";
+}
 
-    // Indices of every quad a call can hold, uploaded once.
-    std::vector<std::uint16_t> idx(DrawList::kMaxQuadsPerCall * 6);
-    for (std::size_t q = 0; q < DrawList::kMaxQuadsPerCall; ++q) {
-        auto b = static_cast<std::uint16_t>(q * 4);
-        std::uint16_t quad[6] = {b, static_cast<std::uint16_t>(b + 1), static_cast<std::uint16_t>(b + 2), b,
-                                 static_cast<std::uint16_t>(b + 2), static_cast<std::uint16_t>(b + 3)};
-        std::copy(quad, quad + 6, idx.begin() + static_cast<std::ptrdiff_t>(q * 6));
-    }
-    glGenBuffers(1, &ibo_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint16_t)), idx.data(),
-                 GL_STATIC_DRAW);
-    glGenBuffers(1, &vbo_);
-    return glGetError() == GL_NO_ERROR ? "" : "OpenGL error while setting up the renderer";
+void Renderer::finish() const {
+    glFinish();
+}
+
+void Renderer::useTexture(unsigned name) {
+    texture_ = name;
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    setSampling();
+}
+
+void Renderer::warmUp(const FrameTexture& texture) {
+    // Drivers key their compiled shaders on the texture's format, sampling
+    // and whether each side is a power of two, so the stand-in matches those.
+    auto side = [](int n) { return n > 0 && (n & (n - 1)) == 0 ? 4 : 3; };
+    int w = side(texture.width()), h = side(texture.height());
+    std::vector<std::uint8_t> white(static_cast<std::size_t>(w * h * 4), 255);
+    GLuint standIn = 0;
+    glGenTextures(1, &standIn);
+    glBindTexture(GL_TEXTURE_2D, standIn);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, white.data());
+    setSampling();
+    DrawList list;
+    list.beginPass({0, 0, 2, 2}, std::nullopt);
+    list.quad(0, 0, 2, 2, {0, 0, 1, 1}, {1, 1, 1, 0.5f});
+    drawWith(standIn, list, 2, 2, 0, 2);
+    glFinish();
+    glDeleteTextures(1, &standIn);
 }
 
 void Renderer::draw(const DrawList& list, int fullWidth, int fbh, int originX, int width) {
+    drawWith(texture_, list, fullWidth, fbh, originX, width);
+}
+
+void Renderer::drawWith(unsigned texture, const DrawList& list, int fullWidth, int fbh, int originX,
+                        int width) {
     lastDrawCalls_ = 0;
     int fbw = width < 0 ? fullWidth : width;
     glDisable(GL_SCISSOR_TEST);
@@ -113,7 +160,7 @@ void Renderer::draw(const DrawList& list, int fullWidth, int fbh, int originX, i
     glUniform2f(uScreen_, static_cast<float>(fbw), static_cast<float>(fbh));
     glUniform1i(uTexture_, 0);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture_);
+    glBindTexture(GL_TEXTURE_2D, texture);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
     const auto& v = list.vertices();

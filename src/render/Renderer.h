@@ -21,6 +21,22 @@ class Renderer {
 
     // Compiles the shaders and uploads the texture; returns "" or what failed.
     std::string init(const FrameTexture& texture);
+    // The two halves of init, for two contexts that share their objects:
+    // the texture uploads in one while the program builds in the other.
+    std::string initProgram();
+    std::string initTexture(const FrameTexture& texture);
+    // Waits until the GPU has done every call so far (before another
+    // context uses what this one made).
+    void finish() const;
+    // The texture's GL name, and a texture made elsewhere to draw with
+    // instead (this renderer's context then owns it).
+    unsigned textureName() const { return texture_; }
+    void useTexture(unsigned name);
+    // Draws one quad into the current framebuffer with a small stand-in
+    // texture sampled as `texture` will be, so a driver that compiles its
+    // shader variants at the first draw (Mesa's llvmpipe) does it now, not
+    // in the first frame. Needs initProgram, not initTexture.
+    void warmUp(const FrameTexture& texture);
     // Draws into the framebuffer's columns from originX, width wide (the
     // list's pixels are relative to that area); the rest is cleared dark.
     void draw(const DrawList& list, int framebufferWidth, int framebufferHeight, int originX = 0, int width = -1);
@@ -30,6 +46,9 @@ class Renderer {
     int lastDrawCalls() const { return lastDrawCalls_; }
 
   private:
+    void drawWith(unsigned texture, const DrawList& list, int framebufferWidth, int framebufferHeight,
+                  int originX, int width);
+
     unsigned program_ = 0, texture_ = 0, vbo_ = 0, ibo_ = 0;
     int uScreen_ = -1, uTexture_ = -1, aPos_ = -1, aUv_ = -1, aColor_ = -1;
     int lastDrawCalls_ = 0;

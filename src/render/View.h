@@ -32,6 +32,9 @@ class View {
 
     const DrawList& drawList() const { return list_; }
     const Renderer& renderer() const { return renderer_; }
+    // For a front end that sets up GL in its own steps instead of initGl.
+    Renderer& renderer() { return renderer_; }
+    FrameTexture& texture() { return texture_; }
     const SceneDrawer& drawer() const { return drawer_; }
     SceneDrawer& drawer() { return drawer_; }
 

@@ -1,9 +1,14 @@
 #include "front/desktop/EglContext.h"
 
 #include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <GLES2/gl2.h>
+#include <GLES2/gl2ext.h>
 #include <X11/Xlib.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <string_view>
 #include <vector>
 
 namespace roadside::desktop {
@@ -15,6 +20,21 @@ std::string eglMessage(const char* what) {
     return what + std::string(code);
 }
 
+template <class F> F proc(const char* name) {
+    return reinterpret_cast<F>(eglGetProcAddress(name));
+}
+
+// Whether a space-separated extension list names `name`. (Stubs for any
+// name come back from eglGetProcAddress, so the lists decide.)
+bool lists(const char* extensions, std::string_view name) {
+    std::string_view all = extensions ? extensions : "";
+    for (std::size_t at = all.find(name); at != std::string_view::npos; at = all.find(name, at + 1)) {
+        std::size_t end = at + name.size();
+        if ((at == 0 || all[at - 1] == ' ') && (end == all.size() || all[end] == ' ')) return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void EglContext::allowThreads() {
@@ -24,15 +44,18 @@ void EglContext::allowThreads() {
 EglContext::~EglContext() {
     if (display_) {
         unbindWindow();
-        eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        if (offscreen_) eglDestroySurface(display_, offscreen_);
         if (context_) eglDestroyContext(display_, context_);
-        eglTerminate(display_);
-        eglReleaseThread();
+        if (x_) {
+            eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+            eglTerminate(display_);
+            eglReleaseThread();
+        }
     }
     if (x_) XCloseDisplay(static_cast<Display*>(x_));
 }
 
-std::string EglContext::create() {
+std::string EglContext::open() {
     auto* x = XOpenDisplay(nullptr);
     if (!x) return "no X display";
     x_ = x;
@@ -64,14 +87,36 @@ std::string EglContext::create() {
             break;
         }
     }
+    return "";
+}
+
+std::string EglContext::create() {
+    if (!display_)
+        if (auto e = open(); !e.empty()) return e;
     const EGLint attributes[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
-    context_ = eglCreateContext(display, config_, EGL_NO_CONTEXT, attributes);
+    context_ = eglCreateContext(display_, config_, EGL_NO_CONTEXT, attributes);
     if (context_ == EGL_NO_CONTEXT) {
         context_ = nullptr;
         return eglMessage("cannot create an OpenGL ES 2 context");
     }
-    // Current without a surface until the window is there.
-    if (!eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context_))
+    return "";
+}
+
+std::string EglContext::createOn(const EglContext& other) {
+    if (!other.display_) return "no EGL display";
+    display_ = other.display_;
+    config_ = other.config_;
+    return create();
+}
+
+std::string EglContext::makeCurrent(bool offscreen) {
+    if (offscreen && !offscreen_) {
+        const EGLint size[] = {EGL_WIDTH, 4, EGL_HEIGHT, 4, EGL_NONE};
+        offscreen_ = eglCreatePbufferSurface(display_, config_, size);
+        if (offscreen_ == EGL_NO_SURFACE) offscreen_ = nullptr;
+    }
+    EGLSurface s = offscreen && offscreen_ ? offscreen_ : EGL_NO_SURFACE;
+    if (!eglMakeCurrent(display_, s, s, context_))
         return eglMessage("cannot use an OpenGL ES 2 context without a window");
     return "";
 }
@@ -104,6 +149,37 @@ void EglContext::swap() {
 
 void EglContext::setSwapInterval(int interval) {
     if (surface_) eglSwapInterval(display_, interval);
+}
+
+void* EglContext::exportTexture(unsigned texture) {
+    if (!lists(eglQueryString(display_, EGL_EXTENSIONS), "EGL_KHR_gl_texture_2D_image")) return nullptr;
+    auto createImage = proc<PFNEGLCREATEIMAGEKHRPROC>("eglCreateImageKHR");
+    if (!createImage) return nullptr;
+    const EGLint attributes[] = {EGL_GL_TEXTURE_LEVEL_KHR, 0, EGL_NONE};
+    EGLImageKHR image =
+        createImage(display_, context_, EGL_GL_TEXTURE_2D_KHR,
+                    reinterpret_cast<EGLClientBuffer>(static_cast<std::uintptr_t>(texture)), attributes);
+    return image == EGL_NO_IMAGE_KHR ? nullptr : image;
+}
+
+unsigned EglContext::importTexture(void* image) {
+    auto destroyImage = proc<PFNEGLDESTROYIMAGEKHRPROC>("eglDestroyImageKHR");
+    auto target = proc<PFNGLEGLIMAGETARGETTEXTURE2DOESPROC>("glEGLImageTargetTexture2DOES");
+    GLuint texture = 0;
+    const char* glExtensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    if (target && lists(glExtensions, "GL_OES_EGL_image")) {
+        while (glGetError() != GL_NO_ERROR) {
+        }
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        target(GL_TEXTURE_2D, image);
+        if (glGetError() != GL_NO_ERROR) {
+            glDeleteTextures(1, &texture);
+            texture = 0;
+        }
+    }
+    if (destroyImage) destroyImage(display_, image);
+    return texture;
 }
 
 } // namespace roadside::desktop

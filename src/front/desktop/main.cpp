@@ -3,6 +3,7 @@
 // protocol instead, without a window.
 #include "front/desktop/AudioOut.h"
 #include "front/desktop/EglContext.h"
+#include "front/desktop/GlStart.h"
 #include "front/desktop/Notice.h"
 #include "front/desktop/Options.h"
 #include "front/desktop/Script.h"
@@ -83,14 +84,6 @@ std::string writeLayout(const std::string& path, const Scene& scene, const rende
     return out ? "" : path + ": cannot write";
 }
 
-// What the GL thread did at start, and when each step ended (ms).
-struct GlStart {
-    std::string assets;  // the font cannot load: the game cannot run
-    std::string context; // no EGL context: the window makes one through GLFW
-    std::string gl;      // shaders or texture failed
-    double contextAt = 0, assetsAt = 0, glAt = 0;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -112,10 +105,9 @@ int main(int argc, char** argv) {
     };
 
     bool shooting = !opt.screenshot.empty();
-    // Start-up runs on three threads. One makes the GL context (the driver
-    // loads), then compiles the shaders and uploads the atlas; one reads
-    // the atlas and bakes the font for it; this one opens the window and
-    // loads the scene. The context then moves here, into the window.
+    // The GL side starts on threads of its own (see GlStart.h) while this
+    // one opens the window and loads the scene; then the context moves
+    // here, into the window.
     render::View view;
     view.drawer().recordBounds(!opt.layout.empty() || !opt.taps.empty());
     view.drawer().skip(opt.skip);
@@ -123,20 +115,9 @@ int main(int argc, char** argv) {
     assetLog.setEcho(false);
     std::string atlasDir = opt.atlas.empty() ? ROADSIDE_ATLAS_DIR : opt.atlas;
     auto egl = std::make_unique<desktop::EglContext>();
-    auto glStart = std::async(std::launch::async, [&] {
-        GlStart r;
-        auto assets = std::async(std::launch::async, [&] {
-            return view.loadAssets(ROADSIDE_ASSET_DIR "/fonts/Comfortaa-Bold.ttf", atlasDir, assetLog);
-        });
-        r.context = egl->create();
-        r.contextAt = since();
-        r.assets = assets.get();
-        r.assetsAt = since();
-        if (r.assets.empty() && r.context.empty()) r.gl = view.initGl();
-        r.glAt = since();
-        egl->release();
-        return r;
-    });
+    auto glStart = desktop::startGl(
+        *egl, view,
+        [&] { return view.loadAssets(ROADSIDE_ASSET_DIR "/fonts/Comfortaa-Bold.ttf", atlasDir, assetLog); }, since);
 
     std::string scenePath = opt.scene.empty() ? ROADSIDE_ASSET_DIR "/scene/main.json" : opt.scene;
     SceneData data;
@@ -170,7 +151,7 @@ int main(int argc, char** argv) {
     engine.addReloadHook([&] { audio.forgetSources(); });
     double tAudio = since();
 
-    GlStart gl = glStart.get();
+    desktop::GlStart gl = glStart.get();
     double tReady = since();
     if (!gl.assets.empty()) return fail(gl.assets);
     for (auto& line : assetLog.drain())
