@@ -9,6 +9,7 @@
 #include <AL/alc.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -66,16 +67,23 @@ bool AudioOut::open(const std::string& musicDir, Log& log) {
     return true;
 }
 
-void AudioOut::prepare(const Scene& scene) {
-    if (!context_ || worker_.joinable()) return;
+void AudioOut::queueClips(const Scene& scene, std::vector<std::string>& order) {
     std::vector<std::pair<float, std::string>> clips;
     for (auto& [name, clip] : scene.clips())
         clips.push_back({clip.length, name});
     std::sort(clips.begin(), clips.end());
-    for (auto& c : clips)
+    for (auto& c : clips) {
         queued_.insert(c.second);
-    worker_ = std::thread([this, clips, dir = musicDir_] {
-        for (auto& [length, name] : clips) {
+        order.push_back(c.second);
+    }
+}
+
+void AudioOut::prepare(const Scene& scene) {
+    if (!context_ || worker_.joinable()) return;
+    std::vector<std::string> order;
+    queueClips(scene, order);
+    worker_ = std::thread([this, order, dir = musicDir_] {
+        for (auto& name : order) {
             Made m;
             std::string text;
             m.error = noteData(dir, name, text);
@@ -84,6 +92,42 @@ void AudioOut::prepare(const Scene& scene) {
             made_[name] = std::move(m);
         }
     });
+}
+
+void AudioOut::prepareInSlices(const Scene& scene) {
+    if (!context_ || !toMake_.empty() || !making_.empty()) return;
+    queueClips(scene, toMake_);
+    std::reverse(toMake_.begin(), toMake_.end()); // taken from the back, shortest first
+}
+
+void AudioOut::work(double seconds) {
+    using Clock = std::chrono::steady_clock;
+    const auto until = Clock::now() + std::chrono::duration<double>(seconds);
+    // Samples rendered between looks at the clock: a millisecond or so.
+    constexpr std::size_t kSlice = 20000;
+    while (Clock::now() < until) {
+        if (making_.empty()) {
+            if (toMake_.empty()) return;
+            making_ = std::move(toMake_.back());
+            toMake_.pop_back();
+            std::string text;
+            Made m;
+            m.error = noteData(musicDir_, making_, text);
+            if (m.error.empty()) m.error = synthesis_.start(text);
+            if (!m.error.empty()) {
+                std::lock_guard<std::mutex> hold(madeLock_);
+                made_[making_] = std::move(m);
+                making_.clear();
+            }
+            continue;
+        }
+        if (!synthesis_.step(kSlice)) continue;
+        Made m;
+        synthesis_.finish(m.sound);
+        std::lock_guard<std::mutex> hold(madeLock_);
+        made_[making_] = std::move(m);
+        making_.clear();
+    }
 }
 
 unsigned AudioOut::buffer(const std::string& clip, bool& pending) {

@@ -36,6 +36,11 @@ class AudioOut {
     // Synthesizes the scene's clips on a worker thread, shortest first, so
     // the first frames do not wait for the music.
     void prepare(const Scene& scene);
+    // The same without a thread (the web build): the clips are made a slice
+    // at a time by work(), called once a frame after drawing.
+    void prepareInSlices(const Scene& scene);
+    // Spends about `seconds` on the clips prepareInSlices() queued.
+    void work(double seconds);
     bool live() const { return context_ != nullptr; }
     // Follows every audio source of the scene; call once per frame.
     void sync(Scene& scene);
@@ -72,6 +77,11 @@ class AudioOut {
     std::map<std::string, Made> made_; // by the worker, taken by buffer()
     std::set<std::string> queued_;     // given to the worker, not yet taken
     std::thread worker_;
+    // prepareInSlices(): the clips still to make and the one being made.
+    std::vector<std::string> toMake_;
+    std::string making_;
+    audio::Synthesis synthesis_;
+    void queueClips(const Scene& scene, std::vector<std::string>& order);
 };
 
 } // namespace roadside::desktop

@@ -33,6 +33,8 @@ namespace {
 constexpr const char* kCanvas = "#canvas";
 // A frame after a long pause (hidden tab, debugger) counts as this long.
 constexpr double kMaxFrameSeconds = 0.25;
+// Time a frame spends on making the sound clips until they are all made.
+constexpr double kAudioWorkSeconds = 0.004;
 
 struct WebGame {
     std::shared_ptr<web::WebStore> store = std::make_shared<web::WebStore>("roadside:");
@@ -47,6 +49,7 @@ struct WebGame {
     double lastMs = 0;
     int width = 0, height = 0;
     bool shown = false;
+    bool audioOpened = false;
     std::string notice;
     std::string reply;
 
@@ -93,6 +96,15 @@ void showStoreState(WebGame& g) {
     web::page::showNotice(g.notice);
 }
 
+// Sound starts after the first frame: the browser keeps it suspended until
+// the first touch or click anyway, and its clips are made a slice a frame.
+void openAudio(WebGame& g) {
+    g.audioOpened = true;
+    if (g.audio.open(ROADSIDE_ASSET_DIR "/music", g.engine().log()))
+        g.audio.prepareInSlices(g.engine().scene());
+    web::page::unlockSoundOnGesture();
+}
+
 void frame() {
     WebGame& g = *game;
     const double now = emscripten_get_now();
@@ -106,6 +118,10 @@ void frame() {
     if (!g.shown) {
         g.shown = true;
         web::page::firstFrameShown();
+    } else if (!g.audioOpened) {
+        openAudio(g);
+    } else {
+        g.audio.work(kAudioWorkSeconds);
     }
 }
 
@@ -157,8 +173,11 @@ int main() {
     headless::Options options;
     options.seed = static_cast<std::uint64_t>(std::time(nullptr)) ^
                    static_cast<std::uint64_t>(emscripten_get_now() * 1000.0);
+    const double t0 = emscripten_get_now();
     SceneData data;
     error = SceneData::read(options.scenePath, data);
+    const double tRead = emscripten_get_now();
+    double tScene = tRead;
     if (error.empty()) {
         g.session = std::make_unique<headless::Session>(options, g.store, std::move(data));
         error = g.session->startError();
@@ -166,17 +185,19 @@ int main() {
     if (error.empty()) {
         g.engine().services().links = &g.links;
         g.input = std::make_unique<web::PageInput>(g.engine().input(), kCanvas);
+        tScene = emscripten_get_now();
         error = g.view.loadAssets(ROADSIDE_ASSET_DIR "/fonts/Comfortaa-Bold.ttf", ROADSIDE_ATLAS_DIR,
                                   g.engine().log());
     }
+    const double tAssets = emscripten_get_now();
     if (error.empty()) error = g.view.initGl();
+    const double tGl = emscripten_get_now();
+    emscripten_log(EM_LOG_CONSOLE, "startup: read %.0f scene %.0f assets %.0f gl %.0f ms", tRead - t0,
+                   tScene - tRead, tAssets - tScene, tGl - tAssets);
     if (!error.empty()) {
         web::page::fail("The game could not start: " + error);
         return 0;
     }
-    // The browser keeps the sound suspended until the first touch or click.
-    g.audio.open(ROADSIDE_ASSET_DIR "/music", g.engine().log());
-    web::page::unlockSoundOnGesture();
     g.engine().addReloadHook([] { game->audio.forgetSources(); });
     web::page::onHide(pageHidden);
     if (web::page::testMode()) web::page::exposeSend(answer);

@@ -11,7 +11,9 @@
 //                   "notes": "C4 E4 G4:2 r C5+E5+G5:4" } ] }
 // A note is a pitch (C4, F#3, Bb5) or chord of pitches joined by '+', or
 // "r" for a rest, with an optional ":beats" (default 1, fractions allowed).
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,38 @@ struct Sound {
     int sampleRate = 44100;
     std::vector<std::int16_t> samples;
     float seconds() const { return samples.empty() ? 0 : static_cast<float>(samples.size()) / sampleRate; }
+};
+
+// Renders note data in steps, so a caller without threads (the web build)
+// can spread the work over frames: start(), step() until it says done,
+// finish().
+class Synthesis {
+  public:
+    struct Voice;
+    Synthesis();
+    ~Synthesis();
+    Synthesis(Synthesis&&) noexcept;
+    Synthesis& operator=(Synthesis&&) noexcept;
+
+    // Reads note data given as JSON text; "" or what is wrong with it.
+    std::string start(const std::string& noteJson, int sampleRate = 44100);
+    // Renders notes until about `budget` samples were added; true when done.
+    bool step(std::size_t budget);
+    // Renders what is left and hands over the samples.
+    void finish(Sound& out);
+
+  private:
+    struct Placed {
+        float start, held, freq;
+        std::size_t voice;
+    };
+    std::unique_ptr<std::vector<Voice>> voices_;
+    std::vector<Placed> placed_;
+    std::vector<float> mix_;
+    std::size_t next_ = 0;
+    std::uint32_t noise_ = 12345;
+    int rate_ = 44100;
+    bool started_ = false;
 };
 
 // Renders note data given as JSON text; returns "" or what is wrong with it.

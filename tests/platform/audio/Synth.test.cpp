@@ -1,6 +1,6 @@
 // The synthesizer and the game's note data.
-#include "platform/SceneData.h"
 #include "platform/audio/Synth.h"
+#include "platform/SceneData.h"
 
 #include <gtest/gtest.h>
 
@@ -37,22 +37,25 @@ TEST(Synth, NamesPitches) {
     struct Case {
         const char* name;
         float hz;
-    } cases[] = {{"A4", 440}, {"C4", 261.63f}, {"A#4", 466.16f}, {"Bb4", 466.16f}, {"C2", 65.41f},
-                 {"G9", 12543.85f}, {"H4", 0}, {"C", 0}, {"C10", 0}, {"4A", 0}, {"", 0}};
+    } cases[] = {{"A4", 440},    {"C4", 261.63f},   {"A#4", 466.16f}, {"Bb4", 466.16f},
+                 {"C2", 65.41f}, {"G9", 12543.85f}, {"H4", 0},        {"C", 0},
+                 {"C10", 0},     {"4A", 0},         {"", 0}};
     for (const Case& c : cases)
         EXPECT_NEAR(pitchFrequency(c.name), c.hz, 0.05f) << c.name;
 }
 
 TEST(Synth, RendersNotesAndRefusesBrokenData) {
     Sound s;
-    ASSERT_EQ(synthesize(R"({"tempo": 120, "voices": [{"wave": "square", "release": 0.1, "notes": "A4 r:2 A4+E5:0.5"}]})",
-                         s, 8000),
-              "");
+    ASSERT_EQ(
+        synthesize(
+            R"({"tempo": 120, "voices": [{"wave": "square", "release": 0.1, "notes": "A4 r:2 A4+E5:0.5"}]})",
+            s, 8000),
+        "");
     // 3.5 beats at 120 bpm, plus the release.
     EXPECT_NEAR(s.seconds(), 1.75f + 0.1f, 0.01f);
-    EXPECT_GT(rms(s, 0.05f, 0.4f), 1000);  // the first note sounds
-    EXPECT_LT(rms(s, 0.7f, 1.4f), 1);      // the rest is silent
-    EXPECT_GT(rms(s, 1.5f, 1.7f), 1000);   // the chord
+    EXPECT_GT(rms(s, 0.05f, 0.4f), 1000); // the first note sounds
+    EXPECT_LT(rms(s, 0.7f, 1.4f), 1);     // the rest is silent
+    EXPECT_GT(rms(s, 1.5f, 1.7f), 1000);  // the chord
 
     const char* broken[] = {
         "not json",
@@ -102,4 +105,33 @@ TEST(Synth, SceneClipLengthsMatchTheirNoteData) {
         ASSERT_EQ(synthesize(readFile(file), s), "") << name;
         EXPECT_NEAR(s.seconds(), clip["length"].get<float>(), 3.0f) << "clip " << name;
     }
+}
+
+// Made in small slices (as the web build does between frames), a track has
+// exactly the samples it has when made at once; an unused or reused
+// Synthesis holds nothing from before.
+TEST(Synth, SlicesMakeTheSameSamplesAsOneGo) {
+    const std::string text = readFile(kMusic / "radio_2.json");
+    Sound whole;
+    ASSERT_EQ(synthesize(text, whole, 8000), "");
+    for (std::size_t slice : {std::size_t{1}, std::size_t{997}, std::size_t{50000}}) {
+        Synthesis s;
+        ASSERT_EQ(s.start(text, 8000), "");
+        int steps = 0;
+        while (!s.step(slice))
+            ++steps;
+        Sound sliced;
+        s.finish(sliced);
+        EXPECT_GT(steps, 0) << slice;
+        EXPECT_EQ(sliced.sampleRate, 8000);
+        EXPECT_TRUE(sliced.samples == whole.samples) << "slice " << slice;
+        // Finished: nothing left to render or hand over.
+        EXPECT_TRUE(s.step(1));
+        Sound again;
+        s.finish(again);
+        EXPECT_TRUE(again.samples.empty());
+    }
+    Synthesis broken;
+    EXPECT_NE(broken.start("not json"), "");
+    EXPECT_TRUE(broken.step(1));
 }
