@@ -54,6 +54,21 @@ std::string FrameTexture::parseIndex(const std::string& text, std::map<std::stri
     return "";
 }
 
+std::string FrameTexture::loadExternalAtlas(const std::string& dir, int width, int height, float scale) {
+    std::ifstream in(dir + "/atlas.json", std::ios::binary);
+    if (!in) return dir + "/atlas.json: cannot open";
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    std::map<std::string, AtlasEntry> index;
+    if (auto e = parseIndex(ss.str(), index); !e.empty()) return dir + "/atlas.json: " + e;
+    if (width <= 0 || height <= 0 || !(scale > 0)) return "the atlas image is empty";
+    for (auto& [name, e] : index)
+        e.pixels = {e.pixels.x * scale, e.pixels.y * scale, e.pixels.w * scale, e.pixels.h * scale};
+    setAtlas(width, height, std::shared_ptr<const std::uint8_t>(), std::move(index));
+    external_ = true;
+    return "";
+}
+
 std::string FrameTexture::loadAtlas(const std::string& dir) {
     std::ifstream in(dir + "/atlas.json", std::ios::binary);
     if (!in) return dir + "/atlas.json: cannot open";
@@ -91,6 +106,7 @@ void FrameTexture::setAtlas(int width, int height, std::shared_ptr<const std::ui
     atlasH_ = height;
     atlas_ = std::move(rgba);
     index_ = std::move(index);
+    external_ = false;
 }
 
 namespace {
@@ -168,7 +184,8 @@ void FrameTexture::build(const Font& font) {
 
 std::vector<FrameTexture::Piece> FrameTexture::pieces() const {
     std::vector<Piece> out;
-    if (atlasRows_ > 0 && atlas_) out.push_back({0, 0, atlasW_, atlasRows_, atlas_.get()});
+    if (atlasRows_ > 0 && external_) out.push_back({0, 0, atlasW_, atlasRows_, nullptr});
+    else if (atlasRows_ > 0 && atlas_) out.push_back({0, 0, atlasW_, atlasRows_, atlas_.get()});
     if (!fontRgba_.empty()) out.push_back({fontX_, fontY_, fontRegionW_, fontRegionH_, fontRgba_.data()});
     return out;
 }
@@ -177,7 +194,7 @@ std::array<std::uint8_t, 4> FrameTexture::texel(int x, int y) const {
     // Later pieces lie over earlier ones, as they are uploaded.
     std::array<std::uint8_t, 4> c{0, 0, 0, 0};
     for (const Piece& p : pieces())
-        if (x >= p.x && x < p.x + p.w && y >= p.y && y < p.y + p.h) {
+        if (p.rgba && x >= p.x && x < p.x + p.w && y >= p.y && y < p.y + p.h) {
             const std::uint8_t* q = p.rgba + (static_cast<std::size_t>(y - p.y) * static_cast<std::size_t>(p.w) + static_cast<std::size_t>(x - p.x)) * 4;
             c = {q[0], q[1], q[2], q[3]};
         }

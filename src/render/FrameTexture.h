@@ -40,6 +40,11 @@ class FrameTexture {
     // Loads atlas.png and atlas.json from a folder. On an error the texture
     // still builds without sprites (every sprite then draws as missing).
     std::string loadAtlas(const std::string& dir);
+    // The atlas pixels come from the front end (the web page rasterizes the
+    // vector atlas itself): only the index is read, its rectangles scaled by
+    // `scale` to an image of width x height. The atlas piece then has no
+    // pixels here; the front end uploads them (Renderer's ExternalUpload).
+    std::string loadExternalAtlas(const std::string& dir, int width, int height, float scale);
     // Uses an RGBA image and its index directly (tests, tools).
     void setAtlas(int width, int height, std::vector<std::uint8_t> rgba, std::map<std::string, AtlasEntry> index);
     // The same with pixels someone else keeps (a mapped file), not copied.
@@ -51,7 +56,8 @@ class FrameTexture {
     int width() const { return width_; }
     int height() const { return height_; }
     // What to upload: rectangles of RGBA rows, later ones over earlier ones.
-    // Texels outside every piece are never sampled.
+    // Texels outside every piece are never sampled. An external atlas is a
+    // piece without pixels (`rgba` null).
     struct Piece {
         int x, y, w, h;
         const std::uint8_t* rgba;
@@ -70,6 +76,7 @@ class FrameTexture {
     int atlasW_ = 0, atlasH_ = 0;
     std::shared_ptr<const std::uint8_t> atlas_;
     std::map<std::string, AtlasEntry> index_;
+    bool external_ = false;
 
     int width_ = 0, height_ = 0;
     int atlasRows_ = 0;

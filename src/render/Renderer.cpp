@@ -42,9 +42,9 @@ Renderer::~Renderer() {
     if (ibo_) glDeleteBuffers(1, &ibo_);
 }
 
-std::string Renderer::init(const FrameTexture& texture) {
+std::string Renderer::init(const FrameTexture& texture, const ExternalUpload& external) {
     if (auto e = initProgram(); !e.empty()) return e;
-    return initTexture(texture);
+    return initTexture(texture, external);
 }
 
 std::string Renderer::initProgram() {
@@ -85,25 +85,31 @@ std::string Renderer::initProgram() {
     return glGetError() == GL_NO_ERROR ? "" : "OpenGL error while setting up the renderer";
 }
 
-std::string Renderer::initTexture(const FrameTexture& texture) {
+std::string Renderer::initTexture(const FrameTexture& texture, const ExternalUpload& external) {
     GLint maxSize = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
     if (texture.width() > maxSize || texture.height() > maxSize)
         return "the sprite atlas (" + std::to_string(texture.width()) + "x" + std::to_string(texture.height()) +
                ") is larger than this GPU's textures (" + std::to_string(maxSize) + ")";
+    if (texture_) glDeleteTextures(1, &texture_);
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // When the first piece covers the whole texture (the atlas with the
     // glyphs in a free corner) it is the texture's data: one copy, not two.
     auto pieces = texture.pieces();
-    bool whole = !pieces.empty() && pieces[0].x == 0 && pieces[0].y == 0 && pieces[0].w == texture.width() &&
-                 pieces[0].h == texture.height();
+    bool whole = !pieces.empty() && pieces[0].rgba && pieces[0].x == 0 && pieces[0].y == 0 &&
+                 pieces[0].w == texture.width() && pieces[0].h == texture.height();
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture.width(), texture.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  whole ? pieces[0].rgba : nullptr);
-    for (std::size_t i = whole ? 1 : 0; i < pieces.size(); ++i)
+    for (std::size_t i = whole ? 1 : 0; i < pieces.size(); ++i) {
+        if (!pieces[i].rgba) {
+            if (external) external(pieces[i]);
+            continue;
+        }
         glTexSubImage2D(GL_TEXTURE_2D, 0, pieces[i].x, pieces[i].y, pieces[i].w, pieces[i].h, GL_RGBA,
                         GL_UNSIGNED_BYTE, pieces[i].rgba);
+    }
     setSampling();
     return glGetError() == GL_NO_ERROR ? "" : "OpenGL error while uploading the frame texture";
 }

@@ -7,6 +7,7 @@
 #include "render/FrameTexture.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,12 +20,16 @@ class Renderer {
     Renderer& operator=(const Renderer&) = delete;
     ~Renderer();
 
+    // Uploads a piece whose pixels the front end holds, into the bound
+    // texture at the piece's place (the web page's rasterized atlas).
+    using ExternalUpload = std::function<void(const FrameTexture::Piece&)>;
     // Compiles the shaders and uploads the texture; returns "" or what failed.
-    std::string init(const FrameTexture& texture);
+    std::string init(const FrameTexture& texture, const ExternalUpload& external = {});
     // The two halves of init, for two contexts that share their objects:
     // the texture uploads in one while the program builds in the other.
+    // initTexture again replaces the texture (the web page's sharper atlas).
     std::string initProgram();
-    std::string initTexture(const FrameTexture& texture);
+    std::string initTexture(const FrameTexture& texture, const ExternalUpload& external = {});
     // Waits until the GPU has done every call so far (before another
     // context uses what this one made).
     void finish() const;

@@ -7,16 +7,37 @@ namespace roadside::render {
 
 std::string View::loadAssets(const std::string& fontPath, const std::string& atlasDir, Log& log) {
     if (auto e = font_.load(fontPath); !e.empty()) return e;
-    if (auto e = texture_.loadAtlas(atlasDir); !e.empty()) log.write("no sprite atlas: " + e);
+    return finishLoading(texture_.loadAtlas(atlasDir), log);
+}
+
+std::string View::loadAssets(const std::string& fontPath, const std::string& atlasDir, int width, int height,
+                             float scale, Log& log) {
+    if (auto e = font_.load(fontPath); !e.empty()) return e;
+    return finishLoading(texture_.loadExternalAtlas(atlasDir, width, height, scale), log);
+}
+
+std::string View::finishLoading(const std::string& atlasError, Log& log) {
+    if (!atlasError.empty()) log.write("no sprite atlas: " + atlasError);
     texture_.build(font_);
     drawer_.setLog(&log);
     return "";
 }
 
-std::string View::initGl() {
-    auto e = renderer_.init(texture_);
+std::string View::initGl(const Renderer::ExternalUpload& external) {
+    auto e = renderer_.init(texture_, external);
     texture_.releasePixels();
     return e;
+}
+
+std::string View::replaceAtlas(const std::string& atlasDir, int width, int height, float scale,
+                               const Renderer::ExternalUpload& external) {
+    FrameTexture next;
+    if (auto e = next.loadExternalAtlas(atlasDir, width, height, scale); !e.empty()) return e;
+    next.build(font_);
+    if (auto e = renderer_.initTexture(next, external); !e.empty()) return e;
+    next.releasePixels();
+    texture_ = std::move(next);
+    return "";
 }
 
 void View::frame(const Scene& scene, int w, int h, int originX, int width) {

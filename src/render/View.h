@@ -25,10 +25,20 @@ class View {
     // written to the log and the game still runs (sprites show as
     // placeholders); a font that cannot load is an error.
     std::string loadAssets(const std::string& fontPath, const std::string& atlasDir, Log& log);
-    std::string initGl();
+    // The same with the atlas pixels held by the front end: a width x height
+    // image of the index in atlasDir scaled by `scale`; initGl's `external`
+    // then uploads them.
+    std::string loadAssets(const std::string& fontPath, const std::string& atlasDir, int width, int height,
+                           float scale, Log& log);
+    std::string initGl(const Renderer::ExternalUpload& external = {});
+    // Swaps in an atlas image of another scale (the page's sharper one,
+    // made after the first frame); on an error the old one stays.
+    std::string replaceAtlas(const std::string& atlasDir, int width, int height, float scale,
+                             const Renderer::ExternalUpload& external);
     // Draws the scene into the columns originX .. originX + width of the
     // framebuffer (width -1: all of it).
-    void frame(const Scene& scene, int framebufferWidth, int framebufferHeight, int originX = 0, int width = -1);
+    void frame(const Scene& scene, int framebufferWidth, int framebufferHeight, int originX = 0,
+               int width = -1);
 
     const DrawList& drawList() const { return list_; }
     const Renderer& renderer() const { return renderer_; }
@@ -39,6 +49,8 @@ class View {
     SceneDrawer& drawer() { return drawer_; }
 
   private:
+    std::string finishLoading(const std::string& atlasError, Log& log);
+
     Font font_;
     FrameTexture texture_;
     SceneDrawer drawer_;

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 using namespace roadside;
 using roadside::render::AtlasEntry;
 using roadside::render::FrameTexture;
@@ -18,7 +21,9 @@ TEST(FrameTexture, ReadsTheAtlasIndexInItsForms) {
         {R"({"width": 64, "height": 64, "sprites": {"car": {"x": 1, "y": 2, "w": 30, "h": 40, "units": [3, 4]}}})",
          true,
          {{1, 2, 30, 40}, {3, 4}}},
-        {R"({"frames": {"car": {"frame": {"x": 1, "y": 2, "w": 30, "h": 40}}}})", true, {{1, 2, 30, 40}, {0.3f, 0.4f}}},
+        {R"({"frames": {"car": {"frame": {"x": 1, "y": 2, "w": 30, "h": 40}}}})",
+         true,
+         {{1, 2, 30, 40}, {0.3f, 0.4f}}},
         {R"({"sprites": {"car": {"x": 1, "y": 2, "w": 30, "h": 40, "units": [0, 4]}}})", false, {}},
         {R"({"car": [1, 2, 0, 40]})", false, {}},
         {R"({"sprites": {"car": "big"}})", false, {}},
@@ -86,4 +91,52 @@ TEST(FrameTexture, PutsTheGlyphsInFreeAtlasSpaceSoTheTextureDoesNotGrow) {
     });
     auto w = t.white();
     EXPECT_GE(w.u0 * static_cast<float>(t.width()), wide.w);
+}
+
+// The web page holds the atlas pixels itself: the index (in units of the
+// scale-1 atlas) is scaled to the page's image, the glyphs still go into a
+// free corner of it, and the atlas piece comes first without pixels so the
+// page's upload lies under the glyphs.
+TEST(FrameTexture, ScalesAnExternalAtlasIndexAndLeavesItsPixelsToTheFrontEnd) {
+    render::Font font;
+    ASSERT_EQ(font.load(ROADSIDE_SOURCE_DIR "/assets/fonts/Comfortaa-Bold.ttf", {24}), "");
+    const auto dir = std::filesystem::temp_directory_path() / "roadside-external-atlas";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "atlas.json")
+        << R"({"width": 4096, "height": 2048, "sprites": {"car": {"x": 0, "y": 0, "w": 800, "h": 400, "units": [2, 1]},
+              "sky": {"x": 0, "y": 404, "w": 4000, "h": 1600, "units": [6, 2.4]}}})";
+    struct Case {
+        float scale;
+        int width, height;
+    } cases[] = {{0.25f, 1024, 512}, {0.5f, 2048, 1024}, {0.75f, 3072, 1536}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scale);
+        FrameTexture t;
+        ASSERT_EQ(t.loadExternalAtlas(dir.string(), c.width, c.height, c.scale), "");
+        t.build(font);
+        EXPECT_GE(t.width(), c.width); // wider only if the glyphs are
+        ASSERT_NE(t.sprite("sky"), nullptr);
+        EXPECT_EQ(t.sprite("sky")->width, 4000 * c.scale);
+        EXPECT_EQ(t.sprite("sky")->units.x, 6);
+        const auto& uv = t.sprite("car")->uv;
+        EXPECT_NEAR(uv.u1 * static_cast<float>(t.width()), 800 * c.scale - 0.5f, 1e-3);
+        auto pieces = t.pieces();
+        ASSERT_EQ(pieces.size(), 2u);
+        EXPECT_EQ(pieces[0].rgba, nullptr);
+        EXPECT_EQ(pieces[0].w, c.width);
+        EXPECT_LE(pieces[0].h, c.height);
+        EXPECT_NE(pieces[1].rgba, nullptr);
+        EXPECT_LE(pieces[1].y + pieces[1].h, t.height());
+        // The glyphs lie over no sprite.
+        for (Rect r : {Rect{0, 0, 800, 400}, Rect{0, 404, 4000, 1600}}) {
+            const float x = r.x * c.scale, y = r.y * c.scale, w = r.w * c.scale, h = r.h * c.scale;
+            const auto& g = pieces[1];
+            EXPECT_TRUE(g.x >= x + w || g.x + g.w <= x || g.y >= y + h || g.y + g.h <= y)
+                << r.x << "," << r.y;
+        }
+    }
+    FrameTexture t;
+    EXPECT_NE(t.loadExternalAtlas((dir / "none").string(), 64, 64, 1), "");
+    EXPECT_NE(t.loadExternalAtlas(dir.string(), 0, 64, 1), "");
+    std::filesystem::remove_all(dir);
 }

@@ -25,6 +25,9 @@ test("the page loads and draws the game full screen at the device pixel ratio", 
     const stats = await screenshotStats(page, { background: pageBackground });
     assert.ok(stats.otherShare > 0.9, `the game covers the screen (${stats.otherShare})`);
     assert.ok(stats.colours > 200, `the scene's art is drawn, not one flat colour (${stats.colours} colours)`);
+    // The first frame draws from a quick small raster of the vector atlas;
+    // a 3x phone then gets the sharpest one the game makes.
+    await page.waitForFunction(() => window.roadsidePage.atlasScale === 0.75, null, { timeout: 10000 });
     assert.deepEqual(errors, []);
     console.log(`# first frame ${canvas.firstFrameMs.toFixed(0)} ms after navigation`);
   });
@@ -43,7 +46,8 @@ test("after the service worker installed, the game starts with the server gone",
         const cache = await caches.open(names.find((n) => n.startsWith("roadside-")));
         return (await cache.keys()).map((r) => new URL(r.url).pathname);
       });
-      for (const f of ["/", "/index.html", "/roadside.js", "/roadside.wasm", "/roadside.data", "/manifest.webmanifest"])
+      for (const f of ["/", "/index.html", "/roadside.js", "/roadside.wasm", "/roadside.data", "/atlas.svg",
+                       "/manifest.webmanifest"])
         assert.ok(cached.includes(f), `${f} is cached (${cached.join(" ")})`);
 
       await own.stop();
@@ -108,6 +112,22 @@ test("the manifest makes the game installable", async () => {
       assert.ok(manifest.decoded.some((i) => i.sizes === `${px}x${px}` && i.width === px && i.height === px),
                 `a ${px} px icon (${JSON.stringify(manifest.decoded)})`);
   });
+});
+
+test("pictures that cannot be read are reported, not a blank or endless page", async () => {
+  const own = await startServer();
+  own.overrides.set("/atlas.svg", () => "this is not a picture");
+  const browser = await launchBrowser();
+  try {
+    const page = browser.context.pages()[0] || (await browser.context.newPage());
+    await page.goto(own.url);
+    await page.waitForSelector("#failure:not([hidden])", { timeout: 20000 });
+    assert.match(await page.textContent("#failure"), /pictures could not be loaded/);
+    assert.ok(await page.evaluate(() => document.getElementById("loading").hidden), "no endless loading");
+  } finally {
+    await browser.close();
+    await own.stop();
+  }
 });
 
 test("without WebGL the page says so instead of staying blank", async () => {

@@ -59,14 +59,40 @@ def polyline(points, stroke, sw, fill="none", **kw):
     return f"<polyline {_attrs(points=pts, fill=fill, **_stroke(stroke, sw), **kw)}/>"
 
 
-def text(x, y, s, size, fill, weight="bold", anchor="middle", family="DejaVu Sans", stroke=None, sw=0):
+_FONTS = {"bold": "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+          "normal": "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}
+_loaded = {}
+
+
+def _font(weight):
+    if weight not in _loaded:
+        from fontTools.ttLib import TTFont
+        f = TTFont(_FONTS[weight])
+        _loaded[weight] = (f, f.getGlyphSet(), f.getBestCmap(), f["head"].unitsPerEm)
+    return _loaded[weight]
+
+
+def text(x, y, s, size, fill, weight="bold", anchor="middle", stroke=None, sw=0):
+    """A line of text as outlines (DejaVu Sans), so every renderer draws the
+    same letters without the font installed. The baseline is a little
+    below y, where the art was laid out."""
+    from fontTools.pens.svgPathPen import SVGPathPen
+    from fontTools.pens.transformPen import TransformPen
+    font, glyphs, cmap, upm = _font(weight)
+    names = [cmap.get(ord(ch), ".notdef") for ch in s]
+    advance = sum(font["hmtx"][n][0] for n in names)
+    k = size / upm
+    x0 = x - advance * k / 2 if anchor == "middle" else x - advance * k if anchor == "end" else x
+    baseline = y + size * 0.08
+    pen = SVGPathPen(glyphs, ntos=lambda v: ("%.1f" % v).rstrip("0").rstrip("."))
+    pen_x = 0
+    for n in names:
+        glyphs[n].draw(TransformPen(pen, (k, 0, 0, -k, x0 + pen_x * k, baseline)))
+        pen_x += font["hmtx"][n][0]
     extra = ""
     if stroke:
         extra = f' stroke="{stroke}" stroke-width="{sw}" stroke-linejoin="round" paint-order="stroke"'
-    # "central" centres the em box; capitals sit a little above its middle
-    y = round(y + size * 0.08, 2)
-    return (f'<text x="{x}" y="{y}" font-family="{family}" font-weight="{weight}" font-size="{size}" '
-            f'text-anchor="{anchor}" dominant-baseline="central" fill="{fill}"{extra}>{s}</text>')
+    return f'<path d="{pen.getCommands()}" fill="{fill}"{extra}/>'
 
 
 def group(parts, transform=None, opacity=None):

@@ -57,6 +57,25 @@ EM_JS(void, roadside_page_unlock_sound, (), {
     });
 });
 
+EM_JS(int, roadside_page_atlas, (int* width, int* height, float* scale), {
+    const a = window.roadsidePage && window.roadsidePage.atlas;
+    if (!a) return 0;
+    HEAP32[width >> 2] = a.canvas.width;
+    HEAP32[height >> 2] = a.canvas.height;
+    HEAPF32[scale >> 2] = a.scale;
+    return 1;
+});
+
+EM_JS(void, roadside_page_upload_atlas, (int x, int y, int w, int h), {
+    const a = window.roadsidePage && window.roadsidePage.atlas;
+    if (!a) return;
+    const pixels = a.canvas.getContext("2d").getImageData(0, 0, w, h);
+    GLctx.texSubImage2D(GLctx.TEXTURE_2D, 0, x, y, GLctx.RGBA, GLctx.UNSIGNED_BYTE, pixels);
+    a.canvas.width = a.canvas.height = 0;
+    window.roadsidePage.atlas = null;
+    window.roadsidePage.atlasScale = a.scale; // what the game draws with, for the curious and the tests
+});
+
 EM_JS(int, roadside_page_test_mode, (), { return new URLSearchParams(location.search).has("test") ? 1 : 0; });
 
 EM_JS(void, roadside_page_expose_send, (int fn), {
@@ -99,6 +118,12 @@ void onHide(void (*fn)()) {
 }
 void unlockSoundOnGesture() {
     roadside_page_unlock_sound();
+}
+bool atlasImage(int& width, int& height, float& scale) {
+    return roadside_page_atlas(&width, &height, &scale) != 0;
+}
+void uploadAtlas(int x, int y, int w, int h) {
+    roadside_page_upload_atlas(x, y, w, h);
 }
 bool testMode() {
     return roadside_page_test_mode() != 0;

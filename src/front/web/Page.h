@@ -23,6 +23,13 @@ void onHide(void (*onHide)());
 // user gesture (they keep it suspended until one, and may suspend it again
 // when the page goes to the background).
 void unlockSoundOnGesture();
+// The sprite atlas the page rasterized from its vectors while the game
+// loaded: its size in pixels and the scale of its index. False when the
+// page has none (it could not be loaded).
+bool atlasImage(int& width, int& height, float& scale);
+// Uploads the atlas image's top-left w x h pixels into the bound texture at
+// (x, y), then lets the page drop its copy.
+void uploadAtlas(int x, int y, int w, int h);
 // True when the page was opened with ?test.
 bool testMode();
 // Installs window.roadside.send(line) -> reply line, calling `answer`.

@@ -105,6 +105,21 @@ void openAudio(WebGame& g) {
     web::page::unlockSoundOnGesture();
 }
 
+void uploadAtlas(const render::FrameTexture::Piece& p) {
+    web::page::uploadAtlas(p.x, p.y, p.w, p.h);
+}
+
+// Swaps in the page's sharper atlas once it is rasterized (after the first
+// frame, which uses a quick small one); false while there is none.
+bool takeSharperAtlas(WebGame& g) {
+    int w = 0, h = 0;
+    float scale = 0;
+    if (!web::page::atlasImage(w, h, scale)) return false;
+    if (auto e = g.view.replaceAtlas(ROADSIDE_ATLAS_DIR, w, h, scale, uploadAtlas); !e.empty())
+        g.engine().log().write("sharper atlas not used: " + e);
+    return true;
+}
+
 void frame() {
     WebGame& g = *game;
     const double now = emscripten_get_now();
@@ -118,10 +133,12 @@ void frame() {
     if (!g.shown) {
         g.shown = true;
         web::page::firstFrameShown();
-    } else if (!g.audioOpened) {
-        openAudio(g);
-    } else {
-        g.audio.work(kAudioWorkSeconds);
+    } else if (!takeSharperAtlas(g)) {
+        // One piece of start-up work a frame after the first.
+        if (!g.audioOpened)
+            openAudio(g);
+        else
+            g.audio.work(kAudioWorkSeconds);
     }
 }
 
@@ -148,12 +165,16 @@ const char* answer(const char* line) {
     return g.reply.c_str();
 }
 
+// The page made this context already, with these attributes (web/page.js),
+// while checking for WebGL; asking again returns it.
 bool createContext(WebGame& g) {
     EmscriptenWebGLContextAttributes attrs;
     emscripten_webgl_init_context_attributes(&attrs);
     attrs.alpha = EM_FALSE;
     attrs.antialias = EM_FALSE;
     attrs.majorVersion = 1;
+    // The renderer uses plain WebGL 1; turning on every extension costs time.
+    attrs.enableExtensionsByDefault = EM_FALSE;
     g.gl = emscripten_webgl_create_context(kCanvas, &attrs);
     if (g.gl <= 0) return false;
     emscripten_webgl_make_context_current(g.gl);
@@ -173,11 +194,8 @@ int main() {
     headless::Options options;
     options.seed = static_cast<std::uint64_t>(std::time(nullptr)) ^
                    static_cast<std::uint64_t>(emscripten_get_now() * 1000.0);
-    const double t0 = emscripten_get_now();
     SceneData data;
     error = SceneData::read(options.scenePath, data);
-    const double tRead = emscripten_get_now();
-    double tScene = tRead;
     if (error.empty()) {
         g.session = std::make_unique<headless::Session>(options, g.store, std::move(data));
         error = g.session->startError();
@@ -185,15 +203,16 @@ int main() {
     if (error.empty()) {
         g.engine().services().links = &g.links;
         g.input = std::make_unique<web::PageInput>(g.engine().input(), kCanvas);
-        tScene = emscripten_get_now();
-        error = g.view.loadAssets(ROADSIDE_ASSET_DIR "/fonts/Comfortaa-Bold.ttf", ROADSIDE_ATLAS_DIR,
-                                  g.engine().log());
+        // The page rasterized the atlas from its vectors, small at first.
+        int atlasW = 0, atlasH = 0;
+        float atlasScale = 0;
+        if (!web::page::atlasImage(atlasW, atlasH, atlasScale))
+            error = "its pictures could not be loaded. Check the connection and reload";
+        else
+            error = g.view.loadAssets(ROADSIDE_ASSET_DIR "/fonts/Comfortaa-Bold.ttf", ROADSIDE_ATLAS_DIR,
+                                      atlasW, atlasH, atlasScale, g.engine().log());
     }
-    const double tAssets = emscripten_get_now();
-    if (error.empty()) error = g.view.initGl();
-    const double tGl = emscripten_get_now();
-    emscripten_log(EM_LOG_CONSOLE, "startup: read %.0f scene %.0f assets %.0f gl %.0f ms", tRead - t0,
-                   tScene - tRead, tAssets - tScene, tGl - tAssets);
+    if (error.empty()) error = g.view.initGl(uploadAtlas);
     if (!error.empty()) {
         web::page::fail("The game could not start: " + error);
         return 0;

@@ -1,0 +1,170 @@
+#!/usr/bin/env python3
+"""Packs every sprite SVG into one SVG atlas for the web build.
+
+    vector_atlas.py OUT.svg OUT.json SPRITE_DIR [SIZES_FILE]
+
+The page rasterizes OUT.svg at the scale its screen needs, so the art stays
+sharp on any phone and ships as vectors. OUT.json is the same index the
+raster packer writes ({"width", "height", "sprites": {name: {"x", "y", "w",
+"h", "units"}}}), in atlas units at scale 1.
+
+Every cell's position and size are multiples of 4, so at scales of 1/4,
+1/2, 3/4 and 1 each sprite fills whole pixels (no half-covered edge texels,
+no seams between tiles). A clear gap of 4 units follows each cell, so
+filtering never picks up a neighbour. Identical pictures share one cell.
+"""
+import json
+import math
+import os
+import re
+import sys
+
+GRID = 4
+GAP = 4
+WIDTH = 4096
+MAX_HEIGHT = 4096
+
+ROOT_TAG = re.compile(r"<svg\b[^>]*>")
+
+
+def attr(tag, name):
+    m = re.search(r'\s%s="([^"]*)"' % name, tag)
+    return m.group(1) if m else None
+
+
+def up(v):
+    return int(math.ceil(v / GRID)) * GRID
+
+
+def read_zooms(path):
+    zooms = {}
+    if path and os.path.exists(path):
+        for line in open(path, encoding="utf-8"):
+            line = line.split("#", 1)[0].split()
+            if len(line) >= 2:
+                zooms[line[0]] = float(line[1])
+    return zooms
+
+
+def load(sprite_dir, zooms):
+    sprites = []
+    for file in sorted(os.listdir(sprite_dir)):
+        if not file.endswith(".svg"):
+            continue
+        name = file[:-4]
+        text = open(os.path.join(sprite_dir, file), encoding="utf-8").read()
+        text = re.sub(r"<\?xml[^>]*\?>", "", text).strip()
+        root = ROOT_TAG.search(text)
+        if not root:
+            raise SystemExit(f"{file}: no <svg> element")
+        tag = root.group(0)
+        try:
+            w, h = float(attr(tag, "width")), float(attr(tag, "height"))
+        except (TypeError, ValueError):
+            raise SystemExit(f"{file}: the <svg> element needs a numeric width and height")
+        box = attr(tag, "viewBox") or f"0 0 {w} {h}"
+        parts = [float(v) for v in re.split(r"[\s,]+", box.strip())]
+        if len(parts) != 4 or parts[2] <= 0 or parts[3] <= 0:
+            raise SystemExit(f"{file}: bad viewBox '{box}'")
+        zoom = zooms.get(name, 1.0)
+        body = text[root.end():]
+        body = body[: body.rindex("</svg>")]
+        sprites.append({"name": name, "w": up(w * zoom), "h": up(h * zoom), "box": box,
+                        "units": [parts[2] / 100, parts[3] / 100], "body": body})
+    return sprites
+
+
+def pack(cells):
+    """Skyline bottom-left packing of (w, h) cells into WIDTH columns."""
+    sky = [(0, WIDTH, 0)]  # (x, width, top) segments
+    placed = {}
+    order = sorted(range(len(cells)), key=lambda i: (-cells[i][1], -cells[i][0], i))
+    for i in order:
+        cw, ch = cells[i]
+        best = None
+        for s in range(len(sky)):
+            x = sky[s][0]
+            if x + cw > WIDTH:
+                break
+            top, k, covered = 0, s, 0
+            while covered < cw:
+                top = max(top, sky[k][2])
+                covered += sky[k][1]
+                k += 1
+            if best is None or (top, x) < (best[0], best[1]):
+                best = (top, x, s)
+        if best is None:
+            raise SystemExit("vector atlas: a sprite is wider than the atlas")
+        top, x, _ = best
+        placed[i] = (x, top)
+        # Raise the skyline over [x, x + cw) to top + ch.
+        new, end = [], x + cw
+        for sx, sw, st in sky:
+            se = sx + sw
+            if se <= x or sx >= end:
+                new.append((sx, sw, st))
+                continue
+            if sx < x:
+                new.append((sx, x - sx, st))
+            if se > end:
+                new.append((end, se - end, st))
+        new.append((x, cw, top + ch))
+        new.sort()
+        merged = []
+        for seg in new:
+            if merged and merged[-1][2] == seg[2] and merged[-1][0] + merged[-1][1] == seg[0]:
+                merged[-1] = (merged[-1][0], merged[-1][1] + seg[1], seg[2])
+            else:
+                merged.append(seg)
+        sky = merged
+    return placed
+
+
+def scoped(body, prefix):
+    """Ids made unique to one sprite, with every reference to them."""
+    body = re.sub(r'\bid="([^"]*)"', lambda m: f'id="{prefix}{m.group(1)}"', body)
+    body = re.sub(r"url\(#([^)]*)\)", lambda m: f"url(#{prefix}{m.group(1)})", body)
+    return re.sub(r'href="#([^"]*)"', lambda m: f'href="#{prefix}{m.group(1)}"', body)
+
+
+def main(argv):
+    if len(argv) not in (4, 5):
+        print(__doc__.strip().splitlines()[2].strip(), file=sys.stderr)
+        return 2
+    out_svg, out_json, sprite_dir = argv[1:4]
+    sprites = load(sprite_dir, read_zooms(argv[4] if len(argv) == 5 else None))
+    cells, cell_of = [], {}
+    for s in sprites:
+        key = (s["w"], s["h"], s["box"], s["body"])
+        if key not in cell_of:
+            cell_of[key] = len(cells)
+            cells.append(s)
+        s["cell"] = cell_of[key]
+    placed = pack([(c["w"] + GAP, c["h"] + GAP) for c in cells])
+    height = up(max(placed[i][1] + c["h"] + GAP for i, c in enumerate(cells)))
+    if height > MAX_HEIGHT:
+        raise SystemExit(f"vector atlas: the sprites need {WIDTH}x{height}, above {MAX_HEIGHT}")
+
+    parts = [f'<svg xmlns="http://www.w3.org/2000/svg" width="{WIDTH}" height="{height}" '
+             f'viewBox="0 0 {WIDTH} {height}">']
+    for i, c in enumerate(cells):
+        x, y = placed[i]
+        body = re.sub(r">\s+<", "><", scoped(c["body"], f"c{i}_"))
+        parts.append(f'<svg x="{x}" y="{y}" width="{c["w"]}" height="{c["h"]}" viewBox="{c["box"]}" '
+                     f'preserveAspectRatio="none">{body}</svg>')
+    parts.append("</svg>\n")
+    with open(out_svg, "w", encoding="utf-8") as f:
+        f.write("".join(parts))
+
+    index = {}
+    for s in sprites:
+        x, y = placed[s["cell"]]
+        index[s["name"]] = {"x": x, "y": y, "w": s["w"], "h": s["h"], "units": s["units"]}
+    with open(out_json, "w", encoding="utf-8") as f:
+        json.dump({"width": WIDTH, "height": height, "sprites": index}, f, separators=(",", ":"))
+    print(f"vector atlas: {len(sprites)} sprites ({len(cells)} distinct) in {WIDTH}x{height}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
