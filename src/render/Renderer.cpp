@@ -210,15 +210,16 @@ std::vector<std::uint8_t> Renderer::readPixels(int w, int h) const {
     std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-    // GL rows run bottom up; PNG rows top down.
-    std::vector<std::uint8_t> flipped(px.size());
+    // GL rows run bottom up; PNG rows top down: swapped in place.
     std::size_t row = static_cast<std::size_t>(w) * 4;
-    for (int y = 0; y < h; ++y)
-        std::copy_n(px.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * row), row,
-                    flipped.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(h - 1 - y) * row));
-    for (std::size_t i = 3; i < flipped.size(); i += 4)
-        flipped[i] = 255;
-    return flipped;
+    for (int y = 0; y < h / 2; ++y) {
+        auto top = px.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * row);
+        auto bottom = px.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(h - 1 - y) * row);
+        std::swap_ranges(top, top + static_cast<std::ptrdiff_t>(row), bottom);
+    }
+    for (std::size_t i = 3; i < px.size(); i += 4)
+        px[i] = 255;
+    return px;
 }
 
 } // namespace roadside::render
