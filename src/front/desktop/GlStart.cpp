@@ -47,12 +47,11 @@ std::future<GlStart> startGl(EglContext& egl, render::View& view, std::function<
         Upload u = upload.valid() ? upload.get() : Upload{};
         unsigned imported = ready && u.image ? egl.importTexture(u.image) : 0;
         // Without images between contexts the atlas uploads again here.
-        // Without a context the pixels stay for the window's own context.
+        // The pixels stay until the context draws into the window.
         if (imported)
             renderer.useTexture(imported);
         else if (ready)
             r.gl = !u.error.empty() ? u.error : renderer.initTexture(view.texture());
-        if (ready) view.texture().releasePixels();
         r.glAt = clock();
         egl.release();
         return r;

@@ -4,7 +4,9 @@
 // uploads in a second context and comes over as an EGL image, while the
 // context that will draw builds the shader program and draws once
 // offscreen (the driver compiles its shaders). By the time the result is
-// ready that context is current on no thread, ready to move into the window.
+// ready that context is current on no thread, ready to move into the window;
+// the atlas pixels are still there, should the window need a context of
+// its own after all.
 #include "front/desktop/EglContext.h"
 
 #include <functional>

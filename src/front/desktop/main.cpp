@@ -157,12 +157,15 @@ int main(int argc, char** argv) {
     for (auto& line : assetLog.drain())
         engine.log().write(line);
     view.drawer().setLog(&engine.log());
-    if (gl.context.empty()) {
-        if (auto e = window.adopt(std::move(egl)); !e.empty()) return fail(e);
-        if (!gl.gl.empty()) return fail(gl.gl);
+    if (!gl.gl.empty()) return fail(gl.gl);
+    std::string noEgl = gl.context;
+    if (noEgl.empty()) noEgl = window.adopt(std::move(egl));
+    if (noEgl.empty()) {
+        view.texture().releasePixels();
     } else {
-        // No EGL here: GLFW makes the context, and the GL set-up runs now.
-        engine.log().write("EGL: " + gl.context + "; the window makes its own context");
+        // No EGL here (or it cannot draw into this window): GLFW makes the
+        // context, and the GL set-up runs now.
+        engine.log().write("EGL: " + noEgl + "; the window makes its own context");
         egl.reset();
         if (auto e = window.makeContext(); !e.empty()) return fail(e);
         if (auto e = view.initGl(); !e.empty()) return fail(e);
