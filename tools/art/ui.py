@@ -152,7 +152,7 @@ def sold_out():
     g = [rect(10, 12, 140, 46, P.WHITE, rx=10, opacity=0.85),
          rect(10, 12, 140, 46, "none", rx=10, stroke=P.RED, sw=5),
          rect(17, 19, 126, 32, "none", rx=6, stroke=P.RED, sw=2),
-         text(80, 35, "SOLD OUT", 22, P.RED)]
+         text(80, 40.7, "SOLD OUT", 20, P.RED)]
     d.add(group(g, transform="rotate(-8 80 35)"))
     return d
 
