@@ -69,8 +69,13 @@ EM_JS(int, roadside_page_atlas, (int* width, int* height, float* scale), {
 EM_JS(void, roadside_page_upload_atlas, (int x, int y, int w, int h), {
     const a = window.roadsidePage && window.roadsidePage.atlas;
     if (!a) return;
-    const pixels = a.canvas.getContext("2d").getImageData(0, 0, w, h);
-    GLctx.texSubImage2D(GLctx.TEXTURE_2D, 0, x, y, GLctx.RGBA, GLctx.UNSIGNED_BYTE, pixels);
+    // In bands of rows, so no copy of the whole image is ever held at once.
+    const context = a.canvas.getContext("2d");
+    for (let top = 0; top < h; top += 256) {
+        const rows = Math.min(256, h - top);
+        GLctx.texSubImage2D(GLctx.TEXTURE_2D, 0, x, y + top, GLctx.RGBA, GLctx.UNSIGNED_BYTE,
+                            context.getImageData(0, top, w, rows));
+    }
     a.canvas.width = a.canvas.height = 0;
     window.roadsidePage.atlas = null;
     window.roadsidePage.atlasScale = a.scale; // what the game draws with, for the curious and the tests
