@@ -180,11 +180,12 @@ int main(int argc, char** argv) {
         if (firstFrameMs >= 0) return;
         firstFrameMs = since();
         if (opt.stats)
-            std::printf("roadside: window %.0f ms, scene %.0f ms, audio %.0f ms; GL thread: context %.0f ms, "
-                        "then assets %.0f ms, GL set-up %.0f ms; waited %.0f ms, window bound %.0f ms, first "
-                        "frame %.0f ms\n",
-                        tWindow, tScene - tWindow, tAudio - tScene, gl.contextAt, gl.assetsAt - gl.contextAt,
-                        gl.glAt - gl.assetsAt, tReady - tAudio, tGl - tReady, firstFrameMs - tGl);
+            std::printf(
+                "roadside: window %.0f ms, scene %.0f ms, audio %.0f ms; GL threads: context %.0f ms, "
+                "then shaders %.0f ms, then atlas on the GPU %.0f ms; waited %.0f ms, window bound %.0f "
+                "ms, first frame %.0f ms\n",
+                tWindow, tScene - tWindow, tAudio - tScene, gl.contextAt, gl.assetsAt - gl.contextAt,
+                gl.glAt - gl.assetsAt, tReady - tAudio, tGl - tReady, firstFrameMs - tGl);
     };
     double last = window.time();
     long long frames = 0;
