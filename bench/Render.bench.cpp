@@ -65,4 +65,18 @@ void GameFrameOnly(benchmark::State& state) {
 }
 BENCHMARK(GameFrameOnly)->Unit(benchmark::kMicrosecond);
 
+// What the desktop start does off the GL threads before the upload: the
+// atlas index read and its pixels mapped (atlas.rgba), the glyphs laid in.
+void AtlasLoadAndBuild(benchmark::State& state) {
+    render::Font font;
+    font.load(ROADSIDE_ASSET_DIR "/fonts/Comfortaa-Bold.ttf");
+    for (auto _ : state) {
+        render::FrameTexture texture;
+        texture.loadAtlas(ROADSIDE_ATLAS_DIR);
+        texture.build(font);
+        benchmark::DoNotOptimize(texture.pieces().data());
+    }
+}
+BENCHMARK(AtlasLoadAndBuild)->Unit(benchmark::kMillisecond);
+
 } // namespace
