@@ -83,10 +83,12 @@
     out.getContext("2d", { willReadFrequently: true }).drawImage(atlasVectors, 0, 0, out.width, out.height);
     page.atlas = { canvas: out, scale: scale };
   }
+  // page.atlasPending stays true while the game should look for a raster.
+  page.atlasPending = true;
   function sharperAtlas() {
-    if (!atlasVectors) return;
-    const scale = atlasScale(atlasVectors.naturalWidth);
+    const scale = atlasVectors ? atlasScale(atlasVectors.naturalWidth) : 0;
     if (scale > firstScale) rasterAtlas(scale);
+    else page.atlasPending = false;
     atlasVectors = null;
   }
 

@@ -101,6 +101,7 @@ void AudioOut::prepareInSlices(const Scene& scene) {
 }
 
 void AudioOut::work(double seconds) {
+    if (making_.empty() && toMake_.empty()) return;
     using Clock = std::chrono::steady_clock;
     const auto until = Clock::now() + std::chrono::duration<double>(seconds);
     // Samples rendered between looks at the clock: a millisecond or so.

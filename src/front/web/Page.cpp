@@ -66,6 +66,10 @@ EM_JS(int, roadside_page_atlas, (int* width, int* height, float* scale), {
     return 1;
 });
 
+EM_JS(int, roadside_page_atlas_pending, (), {
+    return window.roadsidePage && window.roadsidePage.atlasPending ? 1 : 0;
+});
+
 EM_JS(void, roadside_page_upload_atlas, (int x, int y, int w, int h), {
     const a = window.roadsidePage && window.roadsidePage.atlas;
     if (!a) return;
@@ -126,6 +130,9 @@ void unlockSoundOnGesture() {
 }
 bool atlasImage(int& width, int& height, float& scale) {
     return roadside_page_atlas(&width, &height, &scale) != 0;
+}
+bool atlasPending() {
+    return roadside_page_atlas_pending() != 0;
 }
 void uploadAtlas(int x, int y, int w, int h) {
     roadside_page_upload_atlas(x, y, w, h);

@@ -27,6 +27,8 @@ void unlockSoundOnGesture();
 // loaded: its size in pixels and the scale of its index. False when the
 // page has none (it could not be loaded).
 bool atlasImage(int& width, int& height, float& scale);
+// False once the page will make no further atlas image.
+bool atlasPending();
 // Uploads the atlas image's top-left w x h pixels into the bound texture at
 // (x, y), then lets the page drop its copy.
 void uploadAtlas(int x, int y, int w, int h);

@@ -50,6 +50,7 @@ struct WebGame {
     int width = 0, height = 0;
     bool shown = false;
     bool audioOpened = false;
+    bool atlasSettled = false; // the sharper atlas is in, or none will come
     std::string notice;
     std::string reply;
 
@@ -112,11 +113,16 @@ void uploadAtlas(const render::FrameTexture::Piece& p) {
 // Swaps in the page's sharper atlas once it is rasterized (after the first
 // frame, which uses a quick small one); false while there is none.
 bool takeSharperAtlas(WebGame& g) {
+    if (g.atlasSettled) return false;
     int w = 0, h = 0;
     float scale = 0;
-    if (!web::page::atlasImage(w, h, scale)) return false;
+    if (!web::page::atlasImage(w, h, scale)) {
+        g.atlasSettled = !web::page::atlasPending();
+        return false;
+    }
     if (auto e = g.view.replaceAtlas(ROADSIDE_ATLAS_DIR, w, h, scale, uploadAtlas); !e.empty())
         g.engine().log().write("sharper atlas not used: " + e);
+    g.atlasSettled = true;
     return true;
 }
 
