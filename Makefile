@@ -30,9 +30,10 @@ web: build-web
 screenshots: build-release
 	scripts/screenshots build/release/roadside docs/screenshots
 
-bench: build-release
+bench: build-release build-web $(WEB_TEST_MODULES)
 	./build/release/bench/roadside_bench
 	bench/first-frame build/release/roadside
+	node bench/web-start.mjs
 
 deps:
 	@$(DEPS)
