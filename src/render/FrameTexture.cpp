@@ -54,13 +54,18 @@ std::string FrameTexture::parseIndex(const std::string& text, std::map<std::stri
     return "";
 }
 
-std::string FrameTexture::loadExternalAtlas(const std::string& dir, int width, int height, float scale) {
+std::string FrameTexture::readIndex(const std::string& dir, std::map<std::string, AtlasEntry>& out) {
     std::ifstream in(dir + "/atlas.json", std::ios::binary);
     if (!in) return dir + "/atlas.json: cannot open";
     std::ostringstream ss;
     ss << in.rdbuf();
+    if (auto e = parseIndex(ss.str(), out); !e.empty()) return dir + "/atlas.json: " + e;
+    return "";
+}
+
+std::string FrameTexture::loadExternalAtlas(const std::string& dir, int width, int height, float scale) {
     std::map<std::string, AtlasEntry> index;
-    if (auto e = parseIndex(ss.str(), index); !e.empty()) return dir + "/atlas.json: " + e;
+    if (auto e = readIndex(dir, index); !e.empty()) return e;
     if (width <= 0 || height <= 0 || !(scale > 0)) return "the atlas image is empty";
     for (auto& [name, e] : index)
         e.pixels = {e.pixels.x * scale, e.pixels.y * scale, e.pixels.w * scale, e.pixels.h * scale};
@@ -70,12 +75,8 @@ std::string FrameTexture::loadExternalAtlas(const std::string& dir, int width, i
 }
 
 std::string FrameTexture::loadAtlas(const std::string& dir) {
-    std::ifstream in(dir + "/atlas.json", std::ios::binary);
-    if (!in) return dir + "/atlas.json: cannot open";
-    std::ostringstream ss;
-    ss << in.rdbuf();
     std::map<std::string, AtlasEntry> index;
-    if (auto e = parseIndex(ss.str(), index); !e.empty()) return dir + "/atlas.json: " + e;
+    if (auto e = readIndex(dir, index); !e.empty()) return e;
     int w = 0, h = 0, n = 0;
     std::string png = dir + "/atlas.png", raw = dir + "/atlas.rgba";
     std::shared_ptr<const std::uint8_t> rgba;

@@ -73,6 +73,9 @@ class FrameTexture {
     UvRect glyph(const Font::Glyph& g) const;
 
   private:
+    // Reads and parses <dir>/atlas.json.
+    static std::string readIndex(const std::string& dir, std::map<std::string, AtlasEntry>& out);
+
     int atlasW_ = 0, atlasH_ = 0;
     std::shared_ptr<const std::uint8_t> atlas_;
     std::map<std::string, AtlasEntry> index_;
