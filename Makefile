@@ -8,12 +8,12 @@ PORT ?= 8000
 WEB_SITE = build/web/site
 WEB_TEST_MODULES = tests/web/node_modules/.package-lock.json
 
-.PHONY: play test bench screenshots deps build-release build-asan clean web build-web test-web
+.PHONY: play test bench screenshots deps build-release build-asan clean web build-web test-web format format-check
 
 play: build-release
 	./build/release/roadside
 
-test: build-asan build-web $(WEB_TEST_MODULES)
+test: format-check build-asan build-web $(WEB_TEST_MODULES)
 	cd build/asan && ctest --output-on-failure -j $(JOBS)
 	$(MAKE) --no-print-directory test-web
 
@@ -37,6 +37,15 @@ bench: build-release build-web $(WEB_TEST_MODULES)
 
 deps:
 	@$(DEPS)
+
+# C++ sources follow .clang-format: `make format` rewrites them, `make test` checks them first.
+FORMAT_FILES = git ls-files -z '*.cpp' '*.h'
+format: deps
+	@$(FORMAT_FILES) | xargs -0 clang-format -i
+
+format-check: deps
+	@$(FORMAT_FILES) | xargs -0 clang-format --dry-run -Werror || \
+	  { echo "format-check: sources differ from .clang-format; run 'make format'"; exit 1; }
 
 build-release: deps
 	cmake --preset release >/dev/null

@@ -80,7 +80,8 @@ std::string Font::loadFromMemory(std::vector<unsigned char> ttf, std::vector<flo
         height_ = h;
         bitmap_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
         stbtt_pack_context pc;
-        if (!stbtt_PackBegin(&pc, bitmap_.data(), width_, height_, 0, 1, nullptr)) return "cannot pack glyphs";
+        if (!stbtt_PackBegin(&pc, bitmap_.data(), width_, height_, 0, 1, nullptr))
+            return "cannot pack glyphs";
         bakes_.clear();
         bool fits = true;
         for (float px : bakeHeights) {

@@ -25,9 +25,8 @@ std::string FrameTexture::parseIndex(const std::string& text, std::map<std::stri
         const json* r = &v;
         if (v.is_object() && v.contains("frame")) r = &v["frame"];
         Rect rect;
-        if (r->is_array() && r->size() == 4 && std::all_of(r->begin(), r->end(), [](auto& e) {
-                return e.is_number();
-            })) {
+        if (r->is_array() && r->size() == 4 &&
+            std::all_of(r->begin(), r->end(), [](auto& e) { return e.is_number(); })) {
             rect = {(*r)[0].get<float>(), (*r)[1].get<float>(), (*r)[2].get<float>(), (*r)[3].get<float>()};
         } else if (r->is_object() && r->contains("x") && r->contains("y") && r->contains("w") &&
                    r->contains("h") && (*r)["x"].is_number() && (*r)["y"].is_number() &&
@@ -43,8 +42,8 @@ std::string FrameTexture::parseIndex(const std::string& text, std::map<std::stri
         Vec2 units{rect.w / 100, rect.h / 100};
         if (r->is_object() && r->contains("units")) {
             const json& u = (*r)["units"];
-            if (!u.is_array() || u.size() != 2 || !u[0].is_number() || !u[1].is_number() || u[0].get<float>() <= 0 ||
-                u[1].get<float>() <= 0)
+            if (!u.is_array() || u.size() != 2 || !u[0].is_number() || !u[1].is_number() ||
+                u[0].get<float>() <= 0 || u[1].get<float>() <= 0)
                 return "atlas index: '" + name + "' has bad units";
             units = {u[0].get<float>(), u[1].get<float>()};
         }
@@ -127,7 +126,8 @@ void FrameTexture::build(const Font& font) {
     int used = 0;
     for (auto& [name, e] : index_) {
         const Rect& r = e.pixels;
-        if (r.x < 0 || r.y < 0 || r.x + r.w > static_cast<float>(atlasW_) || r.y + r.h > static_cast<float>(atlasH_))
+        if (r.x < 0 || r.y < 0 || r.x + r.w > static_cast<float>(atlasW_) ||
+            r.y + r.h > static_cast<float>(atlasH_))
             continue; // outside the image: treated as missing
         taken.push_back({r.x - 2, r.y - 2, r.w + 4, r.h + 4});
         used = std::max(used, static_cast<int>(std::ceil(r.y + r.h)) + 2);
@@ -140,7 +140,8 @@ void FrameTexture::build(const Font& font) {
         for (int x = atlasW_ - regionW; !placed && x >= 0; x -= 16) {
             Rect region{static_cast<float>(x), static_cast<float>(y), static_cast<float>(regionW),
                         static_cast<float>(regionH)};
-            if (std::none_of(taken.begin(), taken.end(), [&](const Rect& t) { return overlaps(t, region); })) {
+            if (std::none_of(taken.begin(), taken.end(),
+                             [&](const Rect& t) { return overlaps(t, region); })) {
                 fontX_ = x, fontY_ = y;
                 placed = true;
             }
@@ -156,14 +157,19 @@ void FrameTexture::build(const Font& font) {
     fontRgba_.assign(static_cast<std::size_t>(regionW) * static_cast<std::size_t>(regionH) * 4, 0);
     for (int y = 0; y < fontH; ++y)
         for (int x = 0; x < fontW; ++x) {
-            std::size_t p = (static_cast<std::size_t>(y) * static_cast<std::size_t>(regionW) + static_cast<std::size_t>(x)) * 4;
+            std::size_t p = (static_cast<std::size_t>(y) * static_cast<std::size_t>(regionW) +
+                             static_cast<std::size_t>(x)) *
+                            4;
             fontRgba_[p] = fontRgba_[p + 1] = fontRgba_[p + 2] = 255;
-            fontRgba_[p + 3] = font.bitmap()[static_cast<std::size_t>(y) * static_cast<std::size_t>(fontW) + static_cast<std::size_t>(x)];
+            fontRgba_[p + 3] = font.bitmap()[static_cast<std::size_t>(y) * static_cast<std::size_t>(fontW) +
+                                             static_cast<std::size_t>(x)];
         }
     int wx = fontW + 1, wy = 1;
     for (int y = 0; y < kWhite; ++y)
         for (int x = 0; x < kWhite; ++x) {
-            std::size_t p = (static_cast<std::size_t>(wy + y) * static_cast<std::size_t>(regionW) + static_cast<std::size_t>(wx + x)) * 4;
+            std::size_t p = (static_cast<std::size_t>(wy + y) * static_cast<std::size_t>(regionW) +
+                             static_cast<std::size_t>(wx + x)) *
+                            4;
             std::fill_n(fontRgba_.begin() + static_cast<std::ptrdiff_t>(p), 4, 255);
         }
     float fw = static_cast<float>(width_), fh = static_cast<float>(height_);
@@ -173,20 +179,24 @@ void FrameTexture::build(const Font& font) {
     sprites_.clear();
     for (auto& [name, entry] : index_) {
         const Rect& r = entry.pixels;
-        if (r.x < 0 || r.y < 0 || r.x + r.w > static_cast<float>(atlasW_) || r.y + r.h > static_cast<float>(atlasRows_))
+        if (r.x < 0 || r.y < 0 || r.x + r.w > static_cast<float>(atlasW_) ||
+            r.y + r.h > static_cast<float>(atlasRows_))
             continue;
         // Half a texel in, so filtering never picks up a neighbour.
-        sprites_[name] = {{(r.x + 0.5f) / fw, (r.y + 0.5f) / fh, (r.x + r.w - 0.5f) / fw, (r.y + r.h - 0.5f) / fh},
-                          r.w,
-                          r.h,
-                          entry.units};
+        sprites_[name] = {
+            {(r.x + 0.5f) / fw, (r.y + 0.5f) / fh, (r.x + r.w - 0.5f) / fw, (r.y + r.h - 0.5f) / fh},
+            r.w,
+            r.h,
+            entry.units};
     }
 }
 
 std::vector<FrameTexture::Piece> FrameTexture::pieces() const {
     std::vector<Piece> out;
-    if (atlasRows_ > 0 && external_) out.push_back({0, 0, atlasW_, atlasRows_, nullptr});
-    else if (atlasRows_ > 0 && atlas_) out.push_back({0, 0, atlasW_, atlasRows_, atlas_.get()});
+    if (atlasRows_ > 0 && external_)
+        out.push_back({0, 0, atlasW_, atlasRows_, nullptr});
+    else if (atlasRows_ > 0 && atlas_)
+        out.push_back({0, 0, atlasW_, atlasRows_, atlas_.get()});
     if (!fontRgba_.empty()) out.push_back({fontX_, fontY_, fontRegionW_, fontRegionH_, fontRgba_.data()});
     return out;
 }
@@ -196,7 +206,10 @@ std::array<std::uint8_t, 4> FrameTexture::texel(int x, int y) const {
     std::array<std::uint8_t, 4> c{0, 0, 0, 0};
     for (const Piece& p : pieces())
         if (p.rgba && x >= p.x && x < p.x + p.w && y >= p.y && y < p.y + p.h) {
-            const std::uint8_t* q = p.rgba + (static_cast<std::size_t>(y - p.y) * static_cast<std::size_t>(p.w) + static_cast<std::size_t>(x - p.x)) * 4;
+            const std::uint8_t* q =
+                p.rgba + (static_cast<std::size_t>(y - p.y) * static_cast<std::size_t>(p.w) +
+                          static_cast<std::size_t>(x - p.x)) *
+                             4;
             c = {q[0], q[1], q[2], q[3]};
         }
     return c;

@@ -46,7 +46,8 @@ class FrameTexture {
     // pixels here; the front end uploads them (Renderer's ExternalUpload).
     std::string loadExternalAtlas(const std::string& dir, int width, int height, float scale);
     // Uses an RGBA image and its index directly (tests, tools).
-    void setAtlas(int width, int height, std::vector<std::uint8_t> rgba, std::map<std::string, AtlasEntry> index);
+    void setAtlas(int width, int height, std::vector<std::uint8_t> rgba,
+                  std::map<std::string, AtlasEntry> index);
     // The same with pixels someone else keeps (a mapped file), not copied.
     void setAtlas(int width, int height, std::shared_ptr<const std::uint8_t> rgba,
                   std::map<std::string, AtlasEntry> index);

@@ -8,7 +8,8 @@ std::string writePng(const std::string& path, int width, int height, const std::
     if (width <= 0 || height <= 0 ||
         rgba.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)
         return path + ": no pixels to write";
-    if (!stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4)) return path + ": cannot write";
+    if (!stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4))
+        return path + ": cannot write";
     return "";
 }
 

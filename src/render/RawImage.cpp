@@ -47,7 +47,8 @@ std::string writeRawImage(const std::string& path, int w, int h, const std::uint
     putU32(head + 4, static_cast<std::uint32_t>(w));
     putU32(head + 8, static_cast<std::uint32_t>(h));
     std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
-    if (std::fwrite(head, 1, sizeof head, f.get()) != sizeof head || std::fwrite(rgba, 1, bytes, f.get()) != bytes)
+    if (std::fwrite(head, 1, sizeof head, f.get()) != sizeof head ||
+        std::fwrite(rgba, 1, bytes, f.get()) != bytes)
         return path + ": cannot write";
     return "";
 }

@@ -73,14 +73,14 @@ std::string Renderer::initProgram() {
     std::vector<std::uint16_t> idx(DrawList::kMaxQuadsPerCall * 6);
     for (std::size_t q = 0; q < DrawList::kMaxQuadsPerCall; ++q) {
         auto b = static_cast<std::uint16_t>(q * 4);
-        std::uint16_t quad[6] = {b, static_cast<std::uint16_t>(b + 1), static_cast<std::uint16_t>(b + 2), b,
-                                 static_cast<std::uint16_t>(b + 2), static_cast<std::uint16_t>(b + 3)};
+        std::uint16_t quad[6] = {b, static_cast<std::uint16_t>(b + 1), static_cast<std::uint16_t>(b + 2),
+                                 b, static_cast<std::uint16_t>(b + 2), static_cast<std::uint16_t>(b + 3)};
         std::copy(quad, quad + 6, idx.begin() + static_cast<std::ptrdiff_t>(q * 6));
     }
     glGenBuffers(1, &ibo_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint16_t)), idx.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint16_t)),
+                 idx.data(), GL_STATIC_DRAW);
     glGenBuffers(1, &vbo_);
     return glGetError() == GL_NO_ERROR ? "" : "OpenGL error while setting up the renderer";
 }
@@ -89,8 +89,9 @@ std::string Renderer::initTexture(const FrameTexture& texture, const ExternalUpl
     GLint maxSize = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
     if (texture.width() > maxSize || texture.height() > maxSize)
-        return "the sprite atlas (" + std::to_string(texture.width()) + "x" + std::to_string(texture.height()) +
-               ") is larger than this GPU's textures (" + std::to_string(maxSize) + ")";
+        return "the sprite atlas (" + std::to_string(texture.width()) + "x" +
+               std::to_string(texture.height()) + ") is larger than this GPU's textures (" +
+               std::to_string(maxSize) + ")";
     if (texture_) glDeleteTextures(1, &texture_);
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
@@ -170,7 +171,8 @@ void Renderer::drawWith(unsigned texture, const DrawList& list, int fullWidth, i
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
     const auto& v = list.vertices();
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(Vertex)), v.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(Vertex)), v.data(),
+                 GL_STREAM_DRAW);
     glEnableVertexAttribArray(static_cast<GLuint>(aPos_));
     glEnableVertexAttribArray(static_cast<GLuint>(aUv_));
     glEnableVertexAttribArray(static_cast<GLuint>(aColor_));
@@ -178,10 +180,12 @@ void Renderer::drawWith(unsigned texture, const DrawList& list, int fullWidth, i
     for (const Pass& p : list.passes()) {
         auto sx = static_cast<GLint>(std::max(0.0f, p.scissor.x));
         auto sy = static_cast<GLint>(std::max(0.0f, p.scissor.y));
-        auto sw = static_cast<GLsizei>(std::clamp(p.scissor.w + p.scissor.x - static_cast<float>(sx), 0.0f,
-                                                  static_cast<float>(fbw)) + 0.5f);
-        auto sh = static_cast<GLsizei>(std::clamp(p.scissor.h + p.scissor.y - static_cast<float>(sy), 0.0f,
-                                                  static_cast<float>(fbh)) + 0.5f);
+        auto sw = static_cast<GLsizei>(
+            std::clamp(p.scissor.w + p.scissor.x - static_cast<float>(sx), 0.0f, static_cast<float>(fbw)) +
+            0.5f);
+        auto sh = static_cast<GLsizei>(
+            std::clamp(p.scissor.h + p.scissor.y - static_cast<float>(sy), 0.0f, static_cast<float>(fbh)) +
+            0.5f);
         glScissor(sx + originX, sy, sw, sh);
         if (p.clear) {
             glClearColor(p.clear->r, p.clear->g, p.clear->b, p.clear->a);

@@ -44,7 +44,8 @@ class Renderer {
     void warmUp(const FrameTexture& texture);
     // Draws into the framebuffer's columns from originX, width wide (the
     // list's pixels are relative to that area); the rest is cleared dark.
-    void draw(const DrawList& list, int framebufferWidth, int framebufferHeight, int originX = 0, int width = -1);
+    void draw(const DrawList& list, int framebufferWidth, int framebufferHeight, int originX = 0,
+              int width = -1);
     // The framebuffer as RGBA rows, top row first (ready for a PNG).
     std::vector<std::uint8_t> readPixels(int width, int height) const;
 

@@ -36,14 +36,15 @@ int effectiveOrder(const GameObject& o) {
 }
 
 struct SceneDrawer::Mapping {
-    Vec2 origin;          // pixel of the object's position
-    Vec2 scale;           // pixels per local unit
-    float spriteUnit;     // local units of one atlas pixel
-    Rect clip;            // the pass's pixels, for culling
+    Vec2 origin;      // pixel of the object's position
+    Vec2 scale;       // pixels per local unit
+    float spriteUnit; // local units of one atlas pixel
+    Rect clip;        // the pass's pixels, for culling
 };
 
 namespace {
-void emit(DrawList& out, const Rect& clip, float x0, float y0, float x1, float y1, const UvRect& uv, Color c) {
+void emit(DrawList& out, const Rect& clip, float x0, float y0, float x1, float y1, const UvRect& uv,
+          Color c) {
     if (c.a <= 0) return;
     float lx = std::min(x0, x1), hx = std::max(x0, x1), ly = std::min(y0, y1), hy = std::max(y0, y1);
     if (hx < clip.x || lx > clip.x + clip.w || hy < clip.y || ly > clip.y + clip.h) return;
@@ -161,7 +162,8 @@ void SceneDrawer::drawObject(const GameObject& o, const Mapping& base, DrawList&
             emit(out, m.clip, x0, y0, x1, y1, uv, tint);
         }
     }
-    if (auto* t = o.get<TextLabel>(); t && t->enabled && (skip_.empty() || !skipped(o, true))) drawText(o, m, out);
+    if (auto* t = o.get<TextLabel>(); t && t->enabled && (skip_.empty() || !skipped(o, true)))
+        drawText(o, m, out);
     if (record_ && out.vertices().size() > firstVertex) {
         const auto& v = out.vertices();
         float lx = v[firstVertex].x, hx = lx, ly = v[firstVertex].y, hy = ly;
@@ -199,7 +201,8 @@ void SceneDrawer::drawText(const GameObject& o, const Mapping& m, DrawList& out)
     float fit = 1;
     // A text that has to shrink keeps a small margin inside its box.
     if (widest * lineH > boxW && widest > 0) fit = std::min(fit, 0.94f * boxW / (widest * lineH));
-    if (n * lineH > boxH * std::max(1.0f, t.fontSize)) fit = std::min(fit, boxH * std::max(1.0f, t.fontSize) / (n * lineH));
+    if (n * lineH > boxH * std::max(1.0f, t.fontSize))
+        fit = std::min(fit, boxH * std::max(1.0f, t.fontSize) / (n * lineH));
     lineH *= fit;
 
     float top = m.origin.y + n * lineH * 0.5f;

@@ -28,11 +28,15 @@ TEST(Font, DecodesUtf8AndReplacesBrokenSequences) {
     } cases[] = {
         {"", {}},
         {"A1 $", {U'A', U'1', U' ', U'$'}},
-        {"\xC5\x81\xC3\xB3""d\xC5\xBA", {0x141, 0xF3, U'd', 0x17A}}, // Łódź
-        {"\xE2\x82\xAC", {0x20AC}},                                   // euro sign
-        {"a\xC3", {U'a', U'?'}},                                      // cut short
-        {"\xFF""b", {U'?', U'b'}},                                    // not a lead byte
-        {"\xC3(", {U'?', U'('}},                                      // bad continuation
+        {"\xC5\x81\xC3\xB3"
+         "d\xC5\xBA",
+         {0x141, 0xF3, U'd', 0x17A}}, // Łódź
+        {"\xE2\x82\xAC", {0x20AC}},   // euro sign
+        {"a\xC3", {U'a', U'?'}},      // cut short
+        {"\xFF"
+         "b",
+         {U'?', U'b'}},          // not a lead byte
+        {"\xC3(", {U'?', U'('}}, // bad continuation
     };
     for (const Case& c : cases)
         EXPECT_EQ(Font::decode(c.text), c.expected) << c.text;
@@ -67,8 +71,8 @@ TEST(Font, RefusesWhatIsNotAFont) {
     Font f;
     EXPECT_NE(f.loadFromMemory({'n', 'o', 'p', 'e'}, {24}), "");
     // A table directory that points past the end of the file.
-    std::vector<unsigned char> cut = {0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 'h', 'e', 'a', 'd',
-                                      0, 0, 0, 0, 0, 0, 0, 12, 0, 0, 0x10, 0};
+    std::vector<unsigned char> cut = {0,   1,   0, 0, 0, 1, 0, 0, 0, 0,  0, 0, 'h',  'e',
+                                      'a', 'd', 0, 0, 0, 0, 0, 0, 0, 12, 0, 0, 0x10, 0};
     EXPECT_NE(f.loadFromMemory(cut, {24}), "");
     EXPECT_FALSE(f.loaded());
     EXPECT_NE(f.load("/nonexistent/font.ttf").find("cannot open"), std::string::npos);

@@ -17,10 +17,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
-#include <iterator>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -140,7 +140,8 @@ bool onScreen(const Entry& e, const Image& img) {
 // The price board's label: under PriceUI, with a digit in its text.
 const Entry* priceLabel(const std::vector<Entry>& es) {
     for (const Entry& e : es)
-        if (e.path.rfind("PriceUI", 0) == 0 && e.text.find_first_of("0123456789") != std::string::npos) return &e;
+        if (e.path.rfind("PriceUI", 0) == 0 && e.text.find_first_of("0123456789") != std::string::npos)
+            return &e;
     return nullptr;
 }
 
@@ -181,7 +182,8 @@ int mainScreen() {
                 car = &e;
         }
         if (!price) return std::fprintf(stderr, "render check: the price board's text was not drawn\n"), 1;
-        if (!building) return std::fprintf(stderr, "render check: no building sprite was drawn on screen\n"), 1;
+        if (!building)
+            return std::fprintf(stderr, "render check: no building sprite was drawn on screen\n"), 1;
         if (!car) {
             std::fprintf(stderr, "render check: no car on screen after %.0f s, trying later\n", after);
             continue;
@@ -189,7 +191,8 @@ int mainScreen() {
         // The same frame without them: their pixels must be what changes.
         if (!shoot("without", after, {"--skip", "car_,building_,text:" + lastName(price->path)})) return 1;
         auto b = loadPng(workDir + "/without.png");
-        if (!b || b->w != a->w || b->h != a->h) return std::fprintf(stderr, "render check: bad second frame\n"), 1;
+        if (!b || b->w != a->w || b->h != a->h)
+            return std::fprintf(stderr, "render check: bad second frame\n"), 1;
         struct Need {
             const char* what;
             const Entry* e;
@@ -221,18 +224,22 @@ int click() {
     if (!price) return std::fprintf(stderr, "render check: the price board's text was not drawn\n"), 1;
     Entry target = *price;
 
-    pid_t game = start({roadside, "--screenshot", workDir + "/after.png", "--layout", workDir + "/after.json",
-                        "--after", std::to_string(after), "--screen", "390x844", "--seed", "5", "--mute", "--show"});
+    pid_t game =
+        start({roadside, "--screenshot", workDir + "/after.png", "--layout", workDir + "/after.json",
+               "--after", std::to_string(after), "--screen", "390x844", "--seed", "5", "--mute", "--show"});
     std::string x = std::to_string(target.x + target.w / 2), y = std::to_string(target.y + target.h / 2);
-    std::string cmd = "xdotool search --sync --onlyvisible --name '^Roadside$' | head -n 1 > '" + workDir + "/wid'";
+    std::string cmd =
+        "xdotool search --sync --onlyvisible --name '^Roadside$' | head -n 1 > '" + workDir + "/wid'";
     if (std::system(cmd.c_str()) != 0) return std::fprintf(stderr, "render check: no window appeared\n"), 1;
     std::ifstream widIn(workDir + "/wid");
     std::string wid;
     widIn >> wid;
     // A press and release over the board, a moment apart.
-    std::string clickCmd = "xdotool mousemove --window " + wid + " " + x + " " + y + " sleep 0.2 mousedown 1 sleep 0.1 mouseup 1";
+    std::string clickCmd = "xdotool mousemove --window " + wid + " " + x + " " + y +
+                           " sleep 0.2 mousedown 1 sleep 0.1 mouseup 1";
     if (std::system(clickCmd.c_str()) != 0) return std::fprintf(stderr, "render check: xdotool failed\n"), 1;
-    if (int rc = finish(game); rc != 0) return std::fprintf(stderr, "render check: the game exited with %d\n", rc), 1;
+    if (int rc = finish(game); rc != 0)
+        return std::fprintf(stderr, "render check: the game exited with %d\n", rc), 1;
     auto later = loadJson(workDir + "/after.json");
     if (!later) return 1;
     auto es2 = entries(*later);
@@ -249,7 +256,8 @@ struct Wave {
     int channels = 2, rate = 44100;
     std::vector<float> samples;
     double rms(double from, double to) const {
-        auto a = static_cast<std::size_t>(from * rate) * channels, b = static_cast<std::size_t>(to * rate) * channels;
+        auto a = static_cast<std::size_t>(from * rate) * channels,
+             b = static_cast<std::size_t>(to * rate) * channels;
         b = std::min(b, samples.size());
         double sum = 0;
         for (std::size_t i = a; i < b; ++i)
@@ -303,8 +311,17 @@ std::optional<Wave> record(const std::string& name, std::vector<std::string> ext
     std::ofstream(conf) << "[general]\ndrivers = wave\n[wave]\nfile = " << wav << "\n";
     setenv("ALSOFT_CONF", conf.c_str(), 1);
     unsetenv("ALSOFT_DRIVERS");
-    std::vector<std::string> args = {roadside, "--screenshot", workDir + "/" + name + ".png", "--after", "4",
-                                     "--realtime", "--screen", "540x960", "--seed", "5", "--memory-store"};
+    std::vector<std::string> args = {roadside,
+                                     "--screenshot",
+                                     workDir + "/" + name + ".png",
+                                     "--after",
+                                     "4",
+                                     "--realtime",
+                                     "--screen",
+                                     "540x960",
+                                     "--seed",
+                                     "5",
+                                     "--memory-store"};
     args.insert(args.end(), extra.begin(), extra.end());
     int rc = finish(start(args));
     if (rc != 0) {
@@ -319,15 +336,16 @@ std::optional<Wave> record(const std::string& name, std::vector<std::string> ext
 int audio() {
     auto music = record("music", {});
     // Radio off, money to spend, a car wash bought 1.5 s in.
-    auto shop = record("purchase", {"--set", "Main Camera#AudioSource.enabled=false", "--set",
-                                    "PriceUI#priceUp.myMoney=1000000", "--tap", "ShopPanel/PageLeft/ButtonMyjnia@1.5"});
+    auto shop = record("purchase",
+                       {"--set", "Main Camera#AudioSource.enabled=false", "--set",
+                        "PriceUI#priceUp.myMoney=1000000", "--tap", "ShopPanel/PageLeft/ButtonMyjnia@1.5"});
     if (!music || !shop) return 1;
     // The radio's track may take a moment to synthesize (slow sanitizer
     // builds on a busy machine): it counts from anywhere in the run.
     double playing = music->rms(0.5, music->seconds()), before = shop->rms(0.2, 1.3),
            after = shop->rms(1.5, shop->seconds());
-    std::printf("audio check: radio %.4f over %.1f s; without it %.5f before the purchase, %.4f after\n", playing,
-                music->seconds(), before, after);
+    std::printf("audio check: radio %.4f over %.1f s; without it %.5f before the purchase, %.4f after\n",
+                playing, music->seconds(), before, after);
     int failed = 0;
     if (playing < 0.005) failed += std::fprintf(stderr, "audio check: the radio is silent\n") > 0;
     if (before > 0.002) failed += std::fprintf(stderr, "audio check: sound before the purchase\n") > 0;

@@ -1,8 +1,8 @@
 // The scene walk: passes per camera, draw order, placeholders, text fitting,
 // and that what is drawn is where the pointer hits.
+#include "render/SceneDrawer.h"
 #include "platform/Projection.h"
 #include "platform/ui/Camera.h"
-#include "render/SceneDrawer.h"
 #include "support/TestGame.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +20,8 @@ struct Drawing {
     Drawing() {
         EXPECT_EQ(font.load(ROADSIDE_SOURCE_DIR "/assets/fonts/Comfortaa-Bold.ttf", {32}), "");
         std::vector<std::uint8_t> px(64 * 64 * 4, 255);
-        texture.setAtlas(64, 64, px, {{"car_red_0", {{0, 0, 64, 32}, {2, 1}}}, {"lever_on", {{0, 32, 32, 32}, {1, 1}}}});
+        texture.setAtlas(64, 64, px,
+                         {{"car_red_0", {{0, 0, 64, 32}, {2, 1}}}, {"lever_on", {{0, 32, 32, 32}, {1, 1}}}});
         texture.build(font);
     }
     void build(Scene& s, Vec2 screen = {540, 960}) { drawer.build(s, screen, list); }
@@ -88,8 +89,8 @@ TEST(SceneDrawer, OrdersByOrderThenCreationAndChildrenTakeTheirParentsOrder) {
     std::vector<std::uint32_t> colors;
     for (std::size_t i = 0; i < d.list.vertices().size(); i += 4)
         colors.push_back(d.list.vertices()[i].rgba);
-    std::vector<std::uint32_t> expected = {packColor({0, 0, 1, 1}), packColor({1, 1, 0, 1}), packColor({1, 0, 0, 1}),
-                                           packColor({0, 1, 0, 1})};
+    std::vector<std::uint32_t> expected = {packColor({0, 0, 1, 1}), packColor({1, 1, 0, 1}),
+                                           packColor({1, 0, 0, 1}), packColor({0, 1, 0, 1})};
     EXPECT_EQ(colors, expected);
     EXPECT_EQ(effectiveOrder(*game.scene().findPath("Top/Label")), 20);
 }
@@ -166,7 +167,7 @@ TEST(SceneDrawer, ShrinksTextToFitItsBoxAndAlignsIt) {
 TEST(SceneDrawer, DrawsTheFullGameSceneInAHandfulOfCalls) {
     test::TestGame game;
     game.store.setInt("totalDistributors", 40); // a long-played station
-    game.store.setInt("myMoney", 5000000);     // every shop button tinted
+    game.store.setInt("myMoney", 5000000);      // every shop button tinted
     SceneData data;
     ASSERT_EQ(SceneData::read(ROADSIDE_SOURCE_DIR "/assets/scene/main.json", data), "");
     ASSERT_EQ(game.engine.load(std::move(data)), "");

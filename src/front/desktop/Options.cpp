@@ -58,8 +58,8 @@ std::string parseOptions(int argc, char** argv, Options& o, bool& help) {
             std::string s = v;
             auto x = s.find('x');
             if (x == std::string::npos || !number(s.substr(0, x).c_str(), o.width) ||
-                !number(s.substr(x + 1).c_str(), o.height) || o.width < 16 || o.height < 16 || o.width > 8192 ||
-                o.height > 8192)
+                !number(s.substr(x + 1).c_str(), o.height) || o.width < 16 || o.height < 16 ||
+                o.width > 8192 || o.height > 8192)
                 return "--screen needs WxH between 16 and 8192, e.g. 390x844";
         } else if (a == "--memory-store") {
             o.memoryStore = true;
@@ -86,7 +86,8 @@ std::string parseOptions(int argc, char** argv, Options& o, bool& help) {
             std::string list = v;
             for (std::size_t start = 0; start <= list.size();) {
                 std::size_t comma = list.find(',', start);
-                std::string one = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+                std::string one =
+                    list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
                 if (!one.empty()) o.skip.push_back(one);
                 if (comma == std::string::npos) break;
                 start = comma + 1;
@@ -95,7 +96,8 @@ std::string parseOptions(int argc, char** argv, Options& o, bool& help) {
             if (!value(v)) return "--set needs TARGET=VALUE";
             std::string t = v;
             auto eq = t.find('=');
-            if (eq == std::string::npos || eq == 0) return "--set needs TARGET=VALUE, e.g. 'Main Camera.position=[6,0,-10]'";
+            if (eq == std::string::npos || eq == 0)
+                return "--set needs TARGET=VALUE, e.g. 'Main Camera.position=[6,0,-10]'";
             o.sets.push_back({t.substr(0, eq), t.substr(eq + 1)});
         } else if (a == "--tap") {
             if (!value(v)) return "--tap needs TARGET@SECONDS";

@@ -16,7 +16,8 @@ std::string applySet(Scene& scene, const std::string& target, const std::string&
     auto hash = target.find('#');
     if (hash == std::string::npos) {
         const std::string suffix = ".position";
-        if (target.size() <= suffix.size() || target.compare(target.size() - suffix.size(), suffix.size(), suffix) != 0)
+        if (target.size() <= suffix.size() ||
+            target.compare(target.size() - suffix.size(), suffix.size(), suffix) != 0)
             return "--set " + target + ": expected PATH.position or PATH#Class.field";
         GameObject* o = scene.findPath(target.substr(0, target.size() - suffix.size()));
         if (!o) return "--set " + target + ": no such object";

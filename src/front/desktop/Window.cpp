@@ -105,7 +105,8 @@ void Window::updateSize() {
         contentW_ = static_cast<int>(kMaxAspect * static_cast<float>(fbh_));
         contentX_ = (fbw_ - contentW_) / 2;
     }
-    if (contentW_ > 0 && fbh_ > 0) input_->setScreenSize({static_cast<float>(contentW_), static_cast<float>(fbh_)});
+    if (contentW_ > 0 && fbh_ > 0)
+        input_->setScreenSize({static_cast<float>(contentW_), static_cast<float>(fbh_)});
 }
 
 void Window::poll() {

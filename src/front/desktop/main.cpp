@@ -117,7 +117,8 @@ int main(int argc, char** argv) {
     auto egl = std::make_unique<desktop::EglContext>();
     auto glStart = desktop::startGl(
         *egl, view,
-        [&] { return view.loadAssets(ROADSIDE_ASSET_DIR "/fonts/Comfortaa-Bold.ttf", atlasDir, assetLog); }, since);
+        [&] { return view.loadAssets(ROADSIDE_ASSET_DIR "/fonts/Comfortaa-Bold.ttf", atlasDir, assetLog); },
+        since);
 
     std::string scenePath = opt.scene.empty() ? ROADSIDE_ASSET_DIR "/scene/main.json" : opt.scene;
     SceneData data;

@@ -1,7 +1,7 @@
 // The desktop game's command line and its scripted changes and clicks.
+#include "front/desktop/Script.h"
 #include "front/desktop/Notice.h"
 #include "front/desktop/Options.h"
-#include "front/desktop/Script.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/TextLabel.h"
@@ -39,8 +39,10 @@ TEST(DesktopOptions, ReadsTheCommandLineAndRefusesWhatItCannotUse) {
         bool ok;
     } cases[] = {
         {{}, true},
-        {{"--screenshot", "a.png", "--after", "2.5", "--frames", "3", "--screen", "390x844", "--seed", "9"}, true},
-        {{"--tap", "10,20@1", "--tap", "MenuCamera/Bar/ButtonShop@0.5", "--set", "Cam.position=[1,2,3]"}, true},
+        {{"--screenshot", "a.png", "--after", "2.5", "--frames", "3", "--screen", "390x844", "--seed", "9"},
+         true},
+        {{"--tap", "10,20@1", "--tap", "MenuCamera/Bar/ButtonShop@0.5", "--set", "Cam.position=[1,2,3]"},
+         true},
         {{"--skip", "car_,text:PriceUI"}, true},
         {{"--headless", "--anything", "goes"}, true}, // the protocol reads the rest
         {{"--screen", "390"}, false},
@@ -59,7 +61,8 @@ TEST(DesktopOptions, ReadsTheCommandLineAndRefusesWhatItCannotUse) {
         EXPECT_EQ(e.empty(), c.ok) << (c.args.empty() ? "(none)" : c.args[0]) << ": " << e;
     }
     Options o;
-    ASSERT_EQ(parse({"--screen", "390x844", "--after", "2.5", "--tap", "ButtonShop@1.5", "--skip", "a,,b"}, o), "");
+    ASSERT_EQ(
+        parse({"--screen", "390x844", "--after", "2.5", "--tap", "ButtonShop@1.5", "--skip", "a,,b"}, o), "");
     EXPECT_EQ(o.width, 390);
     EXPECT_EQ(o.height, 844);
     EXPECT_FLOAT_EQ(o.after, 2.5f);
@@ -137,8 +140,9 @@ TEST(DesktopScript, TapsPressAtTheirMomentAndReleaseTheFrameAfter) {
 TEST(DesktopNotice, ShowsAPanelOverEverythingAndTakesItAway) {
     test::TestGame game;
     game.load(kScene);
-    showNotice(game.scene(), "The saved game could not be read (file is not a database). It was kept as "
-                             "/home/player/.local/share/roadside/save.sqlite.corrupt-20260101T000000Z",
+    showNotice(game.scene(),
+               "The saved game could not be read (file is not a database). It was kept as "
+               "/home/player/.local/share/roadside/save.sqlite.corrupt-20260101T000000Z",
                2);
     GameObject* notice = game.scene().find("StoreNotice");
     ASSERT_NE(notice, nullptr);
