@@ -3,7 +3,7 @@
 // changed. Each case also reports its time as a share of the all-changed
 // commit measured in the same run ("vs_all"), which carries over between
 // machines better than the absolute figures.
-#include "platform/store/SqliteStore.h"
+#include "backends/sqlite/SqliteStore.h"
 
 #include <benchmark/benchmark.h>
 

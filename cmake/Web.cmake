@@ -16,16 +16,6 @@ file(MAKE_DIRECTORY ${ROADSIDE_WEB_SYSINC})
 file(CREATE_LINK /usr/include/nlohmann ${ROADSIDE_WEB_SYSINC}/nlohmann SYMBOLIC)
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE ${ROADSIDE_WEB_SYSINC})
-# CLI11 likewise (the headless command line; the page has none, but the
-# headless sources are configured in every build).
-file(CREATE_LINK /usr/include/CLI ${ROADSIDE_WEB_SYSINC}/CLI SYMBOLIC)
-file(WRITE ${ROADSIDE_WEB_SYSINC}/cmake/CLI11Config.cmake
-     "if(NOT TARGET CLI11::CLI11)\n"
-     "  add_library(CLI11::CLI11 INTERFACE IMPORTED)\n"
-     "  target_include_directories(CLI11::CLI11 SYSTEM INTERFACE ${ROADSIDE_WEB_SYSINC})\n"
-     "endif()\n")
-set(CLI11_DIR ${ROADSIDE_WEB_SYSINC}/cmake CACHE PATH "CLI11 headers for the web build" FORCE)
-
 # Floating-point to_chars/from_chars, missing from this Emscripten's libc++.
 add_compile_options("SHELL:-include ${CMAKE_CURRENT_SOURCE_DIR}/src/front/web/compat/FloatCharconv.h")
 

@@ -1,7 +1,7 @@
 // Only absolute http(s) addresses reach the browser.
 #include "platform/LinkOpener.h"
+#include "backends/posix/SystemLinkOpener.h"
 #include "platform/RecordingLinkOpener.h"
-#include "platform/SystemLinkOpener.h"
 
 #include <gtest/gtest.h>
 

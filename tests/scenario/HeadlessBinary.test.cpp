@@ -1,5 +1,5 @@
 // The game binary in --headless mode, driven through pipes as a tool would.
-#include "platform/store/SqliteStore.h"
+#include "backends/sqlite/SqliteStore.h"
 #include "support/ProtocolProcess.h"
 
 #include <gtest/gtest.h>

@@ -5,13 +5,22 @@
 #include "platform/Math.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
+
+namespace roadside {
+class PreferenceStore;
+}
 
 namespace roadside::headless {
 
 struct Options {
     std::uint64_t seed = 1;
     std::string storePath; // "" with the in-memory store
+    // Opens the store of the session's local game-services client; in
+    // memory when unset. The headless front end keeps it beside --store.
+    std::function<std::shared_ptr<PreferenceStore>()> servicesStore;
     Vec2 screen{1080, 1920};
     float fps = 60;
     std::string scenePath = ROADSIDE_ASSET_DIR "/scene/main.json";

@@ -41,6 +41,7 @@ int runHeadless(int argc, char** argv) {
         std::fputs(help.c_str(), stdout);
         return 0;
     }
+    headless::keepServicesBesideStore(options);
     // A reader that goes away must not kill the game mid-commit.
     std::signal(SIGPIPE, SIG_IGN);
     FILE* replies = takeStdoutForReplies();

@@ -10,25 +10,19 @@
 
 #include <memory>
 #include <string>
-#ifndef __EMSCRIPTEN__
-#include "platform/store/SqliteStore.h"
-#endif
 
 namespace roadside::headless {
 namespace {
 
 // The session's clients; the game-services client keeps its data in a store
-// of its own, beside the game's file when there is one.
+// of its own (Options::servicesStore).
 struct HeadlessServices {
     std::shared_ptr<PreferenceStore> store;
     std::unique_ptr<LocalServices> services;
 };
 
 std::shared_ptr<PreferenceStore> servicesStore(const Options& options) {
-#ifndef __EMSCRIPTEN__
-    if (!options.storePath.empty()) return std::make_shared<SqliteStore>(options.storePath + ".services");
-#endif
-    (void)options;
+    if (options.servicesStore) return options.servicesStore();
     return std::make_shared<MemoryStore>();
 }
 

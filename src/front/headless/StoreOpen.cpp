@@ -2,11 +2,10 @@
 
 #include "platform/MemoryStore.h"
 
+#include "backends/sqlite/SqliteStore.h"
+
 #include <filesystem>
 #include <system_error>
-#ifndef __EMSCRIPTEN__
-#include "platform/store/SqliteStore.h"
-#endif
 
 namespace roadside::headless {
 
@@ -15,9 +14,6 @@ std::string openStore(const Options& options, std::shared_ptr<PreferenceStore>& 
         out = std::make_shared<MemoryStore>();
         return "";
     }
-#ifdef __EMSCRIPTEN__
-    return "--store: this build has no SQLite store";
-#else
     // The store sets aside whatever it cannot open as a database; a folder
     // named by mistake must not be moved away for that.
     std::error_code ec;
@@ -29,7 +25,13 @@ std::string openStore(const Options& options, std::shared_ptr<PreferenceStore>& 
     // be written at all still runs, unsaved, and says so there too.
     out = std::make_shared<SqliteStore>(options.storePath);
     return "";
-#endif
+}
+
+void keepServicesBesideStore(Options& options) {
+    if (options.storePath.empty()) return;
+    options.servicesStore = [path = options.storePath + ".services"]() -> std::shared_ptr<PreferenceStore> {
+        return std::make_shared<SqliteStore>(path);
+    };
 }
 
 } // namespace roadside::headless

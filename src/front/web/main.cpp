@@ -5,7 +5,7 @@
 // a protocol session, as headless does, so that with ?test the page answers
 // roadside.send(line) with the same ops; frames there run in real time, so
 // "frames" and "seconds" are refused.
-#include "front/desktop/AudioOut.h"
+#include "backends/openal/AudioOut.h"
 #include "front/headless/OpTable.h"
 #include "front/headless/Session.h"
 #include "front/web/Page.h"
@@ -44,7 +44,7 @@ struct WebGame {
     std::unique_ptr<web::PageInput> input;
     web::PageLinks links;
     render::View view;
-    desktop::AudioOut audio;
+    openal::AudioOut audio;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE gl = 0;
     double lastMs = 0;
     int width = 0, height = 0;
@@ -65,7 +65,7 @@ WebGame* game = nullptr;
 // scene loads so its components find them at start.
 ROADSIDE_SESSION_SETUP(webLocalServices, session) {
     auto services = std::make_shared<LocalServices>(session.engine(), game->servicesStore,
-                                                    std::string(ROADSIDE_ASSET_DIR));
+                                                    std::string(ROADSIDE_ASSET_DIR), "Player");
     session.keep(services);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The advert units of the game's advertising account, settings of the build
 // (cmake/settings/ads.cmake).
+#include "roadside/BuildSettings.h"
+
 namespace roadside::ad_units {
 
 inline constexpr const char* kBanner = ROADSIDE_AD_UNIT_BANNER;

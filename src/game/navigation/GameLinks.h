@@ -2,6 +2,8 @@
 // The two outside links, settings of the build (ROADSIDE_LINK_SOCIAL and
 // ROADSIDE_LINK_STORE). A build without them has empty links, which the
 // link buttons refuse.
+#include "roadside/BuildSettings.h"
+
 namespace roadside {
 
 #ifdef ROADSIDE_LINK_SOCIAL

@@ -24,7 +24,7 @@ GameServicesCatalog gameServicesCatalog(const std::string& assetDir, std::string
 class LocalServices {
   public:
     LocalServices(Engine& engine, PreferenceStore& servicesStore, const std::string& assetDir,
-                  const std::string& playerName = systemUserName());
+                  const std::string& playerName);
     LocalServices(const LocalServices&) = delete;
     LocalServices& operator=(const LocalServices&) = delete;
 

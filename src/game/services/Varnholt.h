@@ -1,6 +1,8 @@
 #pragma once
 // The game-services identifiers: the 27 achievements and the leaderboard.
 // Their values are settings of the build (cmake/settings/games.cmake).
+#include "roadside/BuildSettings.h"
+
 namespace roadside {
 
 class Varnholt {

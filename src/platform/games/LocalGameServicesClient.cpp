@@ -13,11 +13,6 @@
 #include <cstdlib>
 #include <ctime>
 
-#if !defined(__EMSCRIPTEN__)
-#include <pwd.h>
-#include <unistd.h>
-#endif
-
 namespace roadside {
 
 // The close button of the client's screens; the client adds it in code, so
@@ -71,13 +66,6 @@ void setText(GameObject& row, const char* name, const std::string& text, Color c
 }
 
 } // namespace
-
-std::string systemUserName() {
-#if !defined(__EMSCRIPTEN__)
-    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_name && *pw->pw_name) return pw->pw_name;
-#endif
-    return "Player";
-}
 
 LocalGameServicesClient::LocalGameServicesClient(Engine& engine, PreferenceStore& store,
                                                  GameServicesCatalog catalog, std::string defaultPlayer)

@@ -111,7 +111,4 @@ class LocalGameServicesClient final : public GameServicesClient {
     nlohmann::json posts_ = nlohmann::json::array();
 };
 
-// The system user's name, for a first local profile ("Player" if unknown).
-std::string systemUserName();
-
 } // namespace roadside

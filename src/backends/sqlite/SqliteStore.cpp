@@ -1,4 +1,4 @@
-#include "platform/store/SqliteStore.h"
+#include "backends/sqlite/SqliteStore.h"
 
 #include <sqlite3.h>
 

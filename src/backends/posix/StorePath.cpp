@@ -1,4 +1,4 @@
-#include "platform/store/StorePath.h"
+#include "backends/posix/StorePath.h"
 
 #include <cstdlib>
 #include <pwd.h>

@@ -22,7 +22,7 @@ class Scene;
 class AudioSource;
 } // namespace roadside
 
-namespace roadside::desktop {
+namespace roadside::openal {
 
 class AudioOut {
   public:
@@ -84,4 +84,4 @@ class AudioOut {
     void queueClips(const Scene& scene, std::vector<std::string>& order);
 };
 
-} // namespace roadside::desktop
+} // namespace roadside::openal

@@ -1,5 +1,5 @@
-#include "platform/store/SqliteStore.h"
-#include "platform/store/StorePath.h"
+#include "backends/sqlite/SqliteStore.h"
+#include "backends/posix/StorePath.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

@@ -1,7 +1,6 @@
 #pragma once
 // Opens links in the desktop's browser through `xdg-open`, started directly
-// (no shell) with the address as its single argument. Not built for the web.
-#ifndef __EMSCRIPTEN__
+// (no shell) with the address as its single argument.
 #include "platform/LinkOpener.h"
 
 #include <sys/types.h>
@@ -26,4 +25,3 @@ class SystemLinkOpener final : public LinkOpener {
 };
 
 } // namespace roadside
-#endif

@@ -1,5 +1,4 @@
-#ifndef __EMSCRIPTEN__
-#include "platform/SystemLinkOpener.h"
+#include "backends/posix/SystemLinkOpener.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -33,4 +32,3 @@ std::string SystemLinkOpener::open(const std::string& url) {
 }
 
 } // namespace roadside
-#endif

@@ -1,4 +1,4 @@
-#include "front/desktop/AudioOut.h"
+#include "backends/openal/AudioOut.h"
 
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -15,7 +15,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace roadside::desktop {
+namespace roadside::openal {
 
 namespace {
 
@@ -252,4 +252,4 @@ void AudioOut::sync(Scene& scene) {
     }
 }
 
-} // namespace roadside::desktop
+} // namespace roadside::openal

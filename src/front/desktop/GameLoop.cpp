@@ -1,0 +1,98 @@
+#include "front/desktop/GameLoop.h"
+
+#include "front/desktop/Screenshot.h"
+#include "front/desktop/Script.h"
+#include "front/desktop/Startup.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+namespace roadside::desktop {
+namespace {
+
+int fail(const std::string& message) {
+    std::fprintf(stderr, "roadside: %s\n", message.c_str());
+    return 1;
+}
+
+// What the loop counts for --stats. The first frame counts once its pixels
+// are done: swapped to the window, or read back for a screenshot.
+struct FrameStats {
+    long long frames = 0;
+    int maxDrawCalls = 0;
+    double firstFrameMs = -1;
+};
+
+void firstFrameDone(const Options& opt, DesktopGame& g, FrameStats& stats) {
+    if (stats.firstFrameMs >= 0) return;
+    stats.firstFrameMs = g.since();
+    if (opt.stats) printStartTimes(g.times, stats.firstFrameMs);
+}
+
+// Elapsed time drives the game (there may be no vsync, as under Xvfb);
+// screenshots step a fixed 1/60 s so a seed repeats a picture.
+float frameTime(const Options& opt, double now, double last) {
+    if (!opt.screenshot.empty() && !opt.realtime) return 1.0f / 60.0f;
+    return static_cast<float>(std::clamp(now - last, 0.0, 0.1));
+}
+
+// A screenshot draws only its last second (and taps need drawn positions);
+// the game before it runs at full speed.
+bool drawsThisFrame(const Options& opt, Engine& engine) {
+    return opt.screenshot.empty() || !opt.taps.empty() || opt.show || opt.realtime ||
+           engine.clock().time() + 1.0f >= opt.after;
+}
+
+bool screenshotDue(const Options& opt, Engine& engine, const FrameStats& stats) {
+    return !opt.screenshot.empty() && stats.frames >= opt.frames && engine.clock().time() >= opt.after;
+}
+
+int takeScreenshot(const Options& opt, DesktopGame& g, FrameStats& stats) {
+    Picture picture = readPicture(g);
+    firstFrameDone(opt, g, stats);
+    if (auto e = writeScreenshot(g, picture, opt.screenshot, opt.layout); !e.empty()) return fail(e);
+    if (opt.stats)
+        std::printf("roadside: %lld frames, first frame after %.1f ms, %d draw calls, %zu quads\n",
+                    stats.frames, stats.firstFrameMs, g.view.renderer().lastDrawCalls(),
+                    g.view.drawList().quadCount());
+    return 0;
+}
+
+} // namespace
+
+int runGameLoop(const Options& opt, DesktopGame& g) {
+    Engine& engine = *g.engine;
+    Window& window = g.window;
+    TapScript taps(opt.taps);
+    FrameStats stats;
+    double last = window.time();
+    while (!window.shouldClose()) {
+        window.poll();
+        double now = window.time();
+        float dt = frameTime(opt, now, last);
+        last = now;
+        Vec2 screen{static_cast<float>(window.contentWidth()),
+                    static_cast<float>(window.framebufferHeight())};
+        if (auto e = taps.beforeFrame(engine, g.view.drawer(), screen); !e.empty()) return fail(e);
+        engine.frame(dt);
+        g.audio.sync(engine.scene());
+        bool draw = drawsThisFrame(opt, engine);
+        if (draw && window.framebufferWidth() > 0 && window.framebufferHeight() > 0)
+            g.view.frame(engine.scene(), window.framebufferWidth(), window.framebufferHeight(),
+                         window.contentX(), window.contentWidth());
+        ++stats.frames;
+        stats.maxDrawCalls = std::max(stats.maxDrawCalls, g.view.renderer().lastDrawCalls());
+        if (screenshotDue(opt, engine, stats)) return takeScreenshot(opt, g, stats);
+        if (draw) {
+            window.swap();
+            firstFrameDone(opt, g, stats);
+        }
+    }
+    if (opt.stats)
+        std::printf("roadside: %lld frames, first frame after %.1f ms, at most %d draw calls\n", stats.frames,
+                    stats.firstFrameMs, stats.maxDrawCalls);
+    return 0;
+}
+
+} // namespace roadside::desktop
