@@ -96,7 +96,8 @@ export async function until(what, read, done) {
   for (;;) {
     const value = await read();
     if (done(value)) return value;
-    if (Date.now() > end) throw new Error(`waited ${patience / 1000} s for ${what}; last seen: ${JSON.stringify(value)}`);
+    if (Date.now() > end)
+      throw new Error(`waited ${patience / 1000} s for ${what}; last seen: ${JSON.stringify(value)}`);
     await delay(20); // how often to look, not how long to wait
   }
 }
