@@ -4,7 +4,7 @@
 // test hook (?test).
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { startServer, withGame, waitFirstFrame, send, desktop } from "./support.mjs";
+import { startServer, withGame, waitFirstFrame, send, desktop, until, untilInPage, framesPass } from "./support.mjs";
 
 let server;
 before(async () => { server = await startServer(); });
@@ -26,68 +26,89 @@ async function cssOf(page, object) {
   return { x: r.css[0], y: r.css[1] };
 }
 
-// Where the object is once it stopped moving (the menu pans into place).
+// Where the object is once it stopped moving (the camera pans into place at
+// the start): the same place over several frames.
 async function restingCssOf(page, object) {
   let last = await cssOf(page, object);
-  for (let i = 0; i < 40; ++i) {
-    await page.waitForTimeout(100);
+  await until(`${object} to stop moving`, async () => {
+    await framesPass(page, 6);
     const now = await cssOf(page, object);
-    if (Math.abs(now.x - last.x) < 0.5 && Math.abs(now.y - last.y) < 0.5) return now;
+    const moved = Math.hypot(now.x - last.x, now.y - last.y);
     last = now;
-  }
-  assert.fail(`${object} keeps moving`);
+    return moved;
+  }, (moved) => moved < 0.5);
+  return last;
 }
 
-// Frames run in real time: let a few of them pass.
-const settle = (page) => page.waitForTimeout(250);
+// The price the board shows once it changed from `before`, after a few more
+// frames: a touch counted twice would show by then.
+async function priceAfterChange(page, before, what) {
+  await until(what, () => priceCents(page), (p) => p !== before);
+  await framesPass(page, 5);
+  return priceCents(page);
+}
+
+// A tap on the price board that the game counted: returns the new price.
+async function tapBoard(page, board, tap = (x, y) => page.touchscreen.tap(x, y)) {
+  const gain = (await value(page, "PriceUI", "my_ClickBonus")) + 1;
+  const before = await priceCents(page);
+  await tap(board.x, board.y);
+  const after = await priceAfterChange(page, before, "the tap on the price board to change the price");
+  assert.equal(after, before + gain, `one tap raises ${before} by ${gain} cents`);
+  return after;
+}
 
 // With money enough, a touch on the dispenser button buys one more.
 async function buyDispenser(page) {
   assert.ok((await send(page, { op: "set", object: "PriceUI", field: "myMoney", value: 50000 })).ok);
+  await until("the dispenser button to see the money", () => value(page, "ButtonDystrybutor", "myMoney"),
+              (m) => m >= 50000);
   const count = await value(page, "Dystrybutory", "dystrCount");
   const button = await restingCssOf(page, "ButtonDystrybutor");
   await page.touchscreen.tap(button.x, button.y);
-  await settle(page);
+  await until("the dispenser count to change", () => value(page, "Dystrybutory", "dystrCount"), (n) => n !== count);
   assert.equal(await value(page, "Dystrybutory", "dystrCount"), count + 1);
   assert.ok((await value(page, "PriceUI", "myMoney")) < 50000, "the dispenser was paid for");
 }
 
-// A one-finger drag through the browser's own touch events.
+async function cameraX(page) {
+  const r = await send(page, { op: "object", object: "Main Camera" });
+  assert.ok(r.ok, JSON.stringify(r));
+  return r.localPosition[0];
+}
+
+// A one-finger drag through the browser's own touch events, a step a frame;
+// the finger holds at the end until the camera has followed it off the main
+// screen (it follows a finger held for a moment), then lifts.
 async function swipe(page, from, to, steps = 8) {
   const cdp = await page.context().newCDPSession(page);
-  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [from] });
-  for (let i = 1; i <= steps; ++i) {
-    const p = { x: from.x + ((to.x - from.x) * i) / steps, y: from.y + ((to.y - from.y) * i) / steps };
-    await cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: [p] });
-    await page.waitForTimeout(16);
+  try {
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [from] });
+    for (let i = 1; i <= steps; ++i) {
+      const p = { x: from.x + ((to.x - from.x) * i) / steps, y: from.y + ((to.y - from.y) * i) / steps };
+      await cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: [p] });
+      await framesPass(page, 1);
+    }
+    await until("the camera to follow the finger off the main screen", () => cameraX(page),
+                (x) => x > 3.1 || x < -3.0);
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  } finally {
+    await cdp.detach();
   }
-  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
-  await cdp.detach();
 }
 
 test("a tap on the price board raises the price by one step, exactly once", async () => {
   await withGame(server.url + "?test", async ({ page, errors }) => {
     assert.equal(await value(page, "Main Camera", "pulpitEkran"), 3);
     const board = await cssOf(page, "PriceUI");
-    for (let tap = 1; tap <= 3; ++tap) {
-      const gain = (await value(page, "PriceUI", "my_ClickBonus")) + 1;
-      const before = await priceCents(page);
-      await page.touchscreen.tap(board.x, board.y);
-      await settle(page);
-      assert.equal(await priceCents(page), before + gain, `tap ${tap}`);
-    }
+    for (let tap = 1; tap <= 3; ++tap) await tapBoard(page, board);
     assert.deepEqual(errors, []);
   });
 });
 
 test("on a desktop browser a mouse click raises the price exactly once", async () => {
   await withGame(server.url + "?test", async ({ page }) => {
-    const board = await cssOf(page, "PriceUI");
-    const gain = (await value(page, "PriceUI", "my_ClickBonus")) + 1;
-    const before = await priceCents(page);
-    await page.mouse.click(board.x, board.y);
-    await settle(page);
-    assert.equal(await priceCents(page), before + gain);
+    await tapBoard(page, await cssOf(page, "PriceUI"), (x, y) => page.mouse.click(x, y));
   }, { device: desktop });
 });
 
@@ -119,13 +140,15 @@ test("the sound starts at the first tap", async () => {
   };
   await withGame(server.url + "?test", async ({ page }) => {
     const state = () => page.evaluate(() => window.audioContexts.map((c) => c.state));
+    // The game opens its sound a few frames after the first one.
+    await untilInPage(page, "the game to open its sound output", () => window.audioContexts.length > 0);
     // Headless chromium does not always hold the sound back before a
     // gesture, so only the state after the first tap is certain.
-    assert.equal((await state()).length, 1, "the game opened one sound output");
     const board = await cssOf(page, "PriceUI");
     await page.touchscreen.tap(board.x, board.y);
-    await settle(page);
-    assert.deepEqual(await state(), ["running"]);
+    await untilInPage(page, "the sound to run after the tap",
+                      () => window.audioContexts.some((c) => c.state === "running"));
+    assert.deepEqual(await state(), ["running"], "one sound output, running");
   }, { init: recordAudioContexts });
 });
 
@@ -133,8 +156,8 @@ test("a swipe moves the camera to the next screen", async () => {
   await withGame(server.url + "?test", async ({ page }) => {
     assert.equal(await value(page, "Main Camera", "pulpitEkran"), 3);
     await swipe(page, { x: 330, y: 300 }, { x: 60, y: 300 });
-    await page.waitForTimeout(1000);
-    const screen = await value(page, "Main Camera", "pulpitEkran");
+    const screen = await until("the camera to leave the main screen", () => value(page, "Main Camera", "pulpitEkran"),
+                               (s) => s !== 3);
     assert.ok(screen === 2 || screen === 4, `screen ${screen}`);
   });
 });
@@ -148,12 +171,11 @@ test("a purchase with enough money buys a dispenser", async () => {
 test("the saved game survives a reload", async () => {
   await withGame(server.url + "?test", async ({ page }) => {
     const board = await cssOf(page, "PriceUI");
-    for (let i = 0; i < 4; ++i) await page.touchscreen.tap(board.x, board.y);
-    await settle(page);
-    const price = await priceCents(page);
+    let price = 0;
+    for (let i = 0; i < 4; ++i) price = await tapBoard(page, board);
     assert.ok(price > 100, `price ${price}`);
-    const saved = await page.evaluate(() => localStorage.getItem("roadside:totalPriceCent"));
-    assert.equal(saved, `i:${price % 100}`);
+    await untilInPage(page, `the price ${price} to be saved`,
+                      (v) => localStorage.getItem("roadside:totalPriceCent") === v, `i:${price % 100}`);
 
     await page.evaluate(() => { window.roadsideFirstFrameMs = undefined; });
     await page.reload();
@@ -172,9 +194,8 @@ test("a save the browser refuses is shown to the player and retried", async () =
     };
   };
   await withGame(server.url + "?test", async ({ page }) => {
-    const board = await cssOf(page, "PriceUI");
-    await page.touchscreen.tap(board.x, board.y);
-    await settle(page);
+    const price = await tapBoard(page, await cssOf(page, "PriceUI"));
+    await untilInPage(page, "the notice that the game was not saved", () => !document.getElementById("notice").hidden);
     const notice = await page.evaluate(() => {
       const n = document.getElementById("notice");
       return { hidden: n.hidden, text: n.textContent, visible: n.getBoundingClientRect().height > 0 };
@@ -183,10 +204,8 @@ test("a save the browser refuses is shown to the player and retried", async () =
     assert.match(notice.text, /could not be saved/);
     assert.match(notice.text, /QuotaExceededError/);
 
-    const price = await priceCents(page);
     await page.evaluate(() => { window.refuseWrites = false; });
-    await settle(page);
-    assert.ok(await page.evaluate(() => document.getElementById("notice").hidden), "the message goes once saved");
+    await untilInPage(page, "the notice to go once saved", () => document.getElementById("notice").hidden);
     assert.equal(await page.evaluate(() => localStorage.getItem("roadside:totalPriceCent")), `i:${price % 100}`);
   }, { init: refuseWrites });
 });
@@ -198,17 +217,11 @@ test("with storage blocked the game still starts and says it cannot save", async
     });
   };
   await withGame(server.url + "?test", async ({ page }) => {
-    const notice = await page.evaluate(() => {
-      const n = document.getElementById("notice");
-      return { hidden: n.hidden, text: n.textContent };
-    });
-    assert.ok(!notice.hidden, "the message is on screen");
-    assert.match(notice.text, /does not let the game save/);
-    assert.match(notice.text, /SecurityError/);
-    const board = await cssOf(page, "PriceUI");
-    const before = await priceCents(page);
-    await page.touchscreen.tap(board.x, board.y);
-    await settle(page);
-    assert.ok((await priceCents(page)) > before, "the game plays on");
+    await untilInPage(page, "the notice that the game cannot save", () => !document.getElementById("notice").hidden);
+    const notice = await page.evaluate(() => document.getElementById("notice").textContent);
+    assert.match(notice, /does not let the game save/);
+    assert.match(notice, /SecurityError/);
+    // The game plays on.
+    await tapBoard(page, await cssOf(page, "PriceUI"));
   }, { init: blockStorage });
 });

@@ -1,7 +1,7 @@
 // The web build as a phone opens it: headless chromium, 390x844, touch.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { startServer, withGame, launchBrowser, waitFirstFrame, screenshotStats } from "./support.mjs";
+import { startServer, withGame, launchBrowser, waitFirstFrame, screenshotStats, untilInPage } from "./support.mjs";
 
 let server;
 before(async () => { server = await startServer(); });
@@ -27,7 +27,8 @@ test("the page loads and draws the game full screen at the device pixel ratio", 
     assert.ok(stats.colours > 200, `the scene's art is drawn, not one flat colour (${stats.colours} colours)`);
     // The first frame draws from a quick small raster of the vector atlas;
     // a 3x phone then gets the sharpest one the game makes.
-    await page.waitForFunction(() => window.roadsidePage.atlasScale === 0.75, null, { timeout: 10000 });
+    await untilInPage(page, "the game to draw from the sharpest atlas",
+                      () => window.roadsidePage.atlasScale === 0.75);
     assert.deepEqual(errors, []);
     console.log(`# first frame ${canvas.firstFrameMs.toFixed(0)} ms after navigation`);
   });
@@ -37,10 +38,10 @@ test("after the service worker installed, the game starts with the server gone",
   const own = await startServer();
   try {
     await withGame(own.url, async ({ page, errors }) => {
-      await page.waitForFunction(async () => {
+      await untilInPage(page, "the service worker to control the page", async () => {
         await navigator.serviceWorker.ready;
         return navigator.serviceWorker.controller !== null;
-      }, null, { timeout: 20000 });
+      });
       const cached = await page.evaluate(async () => {
         const names = await caches.keys();
         const cache = await caches.open(names.find((n) => n.startsWith("roadside-")));
@@ -70,18 +71,18 @@ test("a new build's service worker replaces the old cache", async () => {
   try {
     await withGame(own.url, async ({ page }) => {
       const cacheNames = () => page.evaluate(async () => (await caches.keys()).filter((n) => n.startsWith("roadside-")));
-      await page.waitForFunction(async () => (await navigator.serviceWorker.ready) && !!navigator.serviceWorker.controller,
-                                 null, { timeout: 20000 });
+      await untilInPage(page, "the service worker to control the page",
+                        async () => (await navigator.serviceWorker.ready) && !!navigator.serviceWorker.controller);
       const [first] = await cacheNames();
       assert.match(first, /^roadside-[0-9a-f]{16}$/);
       // The next visit after a new build (here: a service worker with
       // another version) installs it and drops the old cache.
       own.overrides.set("/sw.js", (text) => text.replace(first, "roadside-0123456789abcdef"));
       await page.reload();
-      await page.waitForFunction(async () => {
+      await untilInPage(page, "the new build's cache to replace the old one", async () => {
         const names = (await caches.keys()).filter((n) => n.startsWith("roadside-"));
         return names.length === 1 && names[0] === "roadside-0123456789abcdef";
-      }, null, { timeout: 20000 });
+      });
     });
   } finally {
     await own.stop().catch(() => {});
@@ -121,7 +122,7 @@ test("pictures that cannot be read are reported, not a blank or endless page", a
   try {
     const page = browser.context.pages()[0] || (await browser.context.newPage());
     await page.goto(own.url);
-    await page.waitForSelector("#failure:not([hidden])", { timeout: 20000 });
+    await untilInPage(page, "the message that the pictures failed", () => !document.getElementById("failure").hidden);
     assert.match(await page.textContent("#failure"), /pictures could not be loaded/);
     assert.ok(await page.evaluate(() => document.getElementById("loading").hidden), "no endless loading");
   } finally {
@@ -135,7 +136,7 @@ test("without WebGL the page says so instead of staying blank", async () => {
   try {
     const page = browser.context.pages()[0] || (await browser.context.newPage());
     await page.goto(server.url);
-    await page.waitForSelector("#failure:not([hidden])", { timeout: 10000 });
+    await untilInPage(page, "the message that WebGL is missing", () => !document.getElementById("failure").hidden);
     const text = await page.textContent("#failure");
     assert.match(text, /WebGL/);
     assert.ok(await page.evaluate(() => document.getElementById("loading").hidden), "no endless loading");

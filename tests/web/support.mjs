@@ -1,12 +1,18 @@
 // Helpers of the browser tests: a static server for the built site on a free
-// loopback port, Debian's chromium through playwright-core as a phone, and
-// pixel reading of screenshots.
+// loopback port, Debian's chromium through playwright-core as a phone, waits
+// for a condition, and pixel reading of screenshots.
+//
+// The tests run beside other work on a shared machine, so no test waits for
+// a time: each waits for what it needs to see (the game's frames run in real
+// time and slow down under load), up to `patience`, and then fails naming
+// what it waited for.
 import { createServer } from "node:http";
 import { readFile, stat } from "node:fs/promises";
 import { mkdtemp, rm } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
+import { setTimeout as delay } from "node:timers/promises";
 import { chromium } from "playwright-core";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -79,6 +85,53 @@ export const chromiumArgs = ["--disable-gpu", "--disable-quic", "--no-first-run"
 export const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 export const desktop = { viewport: { width: 540, height: 960 }, deviceScaleFactor: 1, hasTouch: false, isMobile: false };
 
+// How long any one wait may last before its test fails. Far above what a
+// busy machine needs: only a fault reaches it.
+export const patience = 60000;
+
+// Reads `read()` until `done(value)` holds and returns that value; after
+// `patience` fails with `what` and the last value read.
+export async function until(what, read, done) {
+  const end = Date.now() + patience;
+  for (;;) {
+    const value = await read();
+    if (done(value)) return value;
+    if (Date.now() > end)
+      throw new Error(`waited ${patience / 1000} s for ${what}; last seen: ${JSON.stringify(value)}`);
+    await delay(20); // how often to look, not how long to wait
+  }
+}
+
+// page.waitForFunction(fn, arg) up to `patience`; a timeout fails with `what`.
+export async function untilInPage(page, what, fn, arg) {
+  try {
+    return await page.waitForFunction(fn, arg, { timeout: patience });
+  } catch (e) {
+    if (e.name !== "TimeoutError") throw e;
+    throw new Error(`waited ${patience / 1000} s in the page for ${what}`);
+  }
+}
+
+// Waits until the page drew `n` more animation frames: the game runs one
+// frame in each, so input sent before has been seen by at least n - 1.
+export async function framesPass(page, n) {
+  const frames = page.evaluate((count) => new Promise((resolve) => {
+    let left = count;
+    const tick = () => (--left <= 0 ? resolve() : requestAnimationFrame(tick));
+    requestAnimationFrame(tick);
+  }), n);
+  frames.catch(() => {}); // a page closed after a timeout is no second failure
+  let timer;
+  const late = new Promise((_, reject) => {
+    timer = setTimeout(() => reject(new Error(`waited ${patience / 1000} s for ${n} animation frames`)), patience);
+  });
+  try {
+    await Promise.race([frames, late]);
+  } finally {
+    clearTimeout(timer);
+  }
+}
+
 // A fresh browser with its own profile folder; close() removes it.
 export async function launchBrowser({ device = phone, args = [] } = {}) {
   const profile = await mkdtemp(path.join(tmpdir(), "roadside-chromium-"));
@@ -88,6 +141,8 @@ export async function launchBrowser({ device = phone, args = [] } = {}) {
     args: [...chromiumArgs, ...args],
     ...device,
   });
+  context.setDefaultTimeout(patience);
+  context.setDefaultNavigationTimeout(patience);
   return {
     context,
     async close() {
@@ -123,7 +178,7 @@ export async function withGame(url, body, { init, device } = {}) {
 }
 
 export async function waitFirstFrame(page) {
-  await page.waitForFunction(() => typeof window.roadsideFirstFrameMs === "number", null, { timeout: 20000 });
+  await untilInPage(page, "the game's first frame", () => typeof window.roadsideFirstFrameMs === "number");
 }
 
 // What a screenshot shows, decoded and counted by the browser on a blank
