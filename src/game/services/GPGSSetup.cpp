@@ -179,10 +179,9 @@ void GPGSSetup::ladders() {
             if (arcivmentSuccess[static_cast<std::size_t>(i)] != 1) unlock(i);
         }
     };
-    if (GameObject* board = findObject("PriceUI"))
-        if (const priceUp* p = board->get<priceUp>())
-            for (const StationLadder& l : kStationLadders)
-                ladder(l.ladder, [p, &l] { return p->*l.quantity; });
+    if (const priceUp* p = findPriceUp(*this))
+        for (const StationLadder& l : kStationLadders)
+            ladder(l.ladder, [p, &l] { return p->*l.quantity; });
     if (GameObject* row = findObject("Dystrybutory")) {
         // A row without a readable count earns nothing.
         ladder(Ladder::Dispensers,
