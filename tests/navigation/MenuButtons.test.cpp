@@ -1,10 +1,10 @@
 // The menu panel: panning to shop, home and settings, the tabs and their
 // pages, the tint feedback, and the link buttons.
-#include "game/navigation/menuButtons.h"
+#include "game/navigation/Bookmark.h"
 #include "game/navigation/GameLinks.h"
-#include "game/navigation/bookmarks.h"
+#include "game/navigation/LinkButton.h"
+#include "game/navigation/MenuPositionButton.h"
 #include "game/navigation/buttonShop.h"
-#include "game/navigation/linkButtons.h"
 #include "platform/LinkOpener.h"
 #include "platform/RecordingLinkOpener.h"
 #include "platform/ui/Graphic.h"

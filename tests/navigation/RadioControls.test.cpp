@@ -1,6 +1,7 @@
 // The radio's track cycle and dial, its two buttons, and the three levers.
-#include "game/navigation/radioControls.h"
-#include "game/navigation/levers.h"
+#include "game/navigation/Lever.h"
+#include "game/navigation/radioControlLeft.h"
+#include "game/navigation/radioControlRight.h"
 #include "game/navigation/radioPlayer.h"
 #include "platform/ui/AudioSource.h"
 #include "support/TestGame.h"

@@ -4,45 +4,21 @@
 #include "platform/ui/Camera.h"
 #include "shop/ShopFixture.h"
 #include "shop/ShopPages.h"
+#include "support/ShippedScene.h"
 
 #include <set>
 #include <vector>
 
 using namespace roadside;
 
-namespace {
-
-struct ShippedScene {
-    MemoryStore store;
-    Engine engine{store, 7};
-
-    ShippedScene() {
-        SceneData data;
-        EXPECT_EQ(SceneData::read(ROADSIDE_SOURCE_DIR "/assets/scene/main.json", data), "");
-        EXPECT_EQ(engine.load(std::move(data)), "");
-    }
-    Scene& scene() { return engine.scene(); }
-
-    // The one object carrying a component of this class, or null.
-    GameObject* buttonOf(const std::string& className) {
-        GameObject* found = nullptr;
-        for (auto& o : scene().objects())
-            if (o->get(className)) {
-                EXPECT_EQ(found, nullptr) << "two objects carry " << className;
-                found = o.get();
-            }
-        return found;
-    }
-};
-
-} // namespace
+using test::ShippedScene;
 
 TEST(ShopScene, EveryButtonSitsOnItsPageWithItsParts) {
     ShippedScene s;
     for (const test::ShopPage& page : test::shopPages()) {
         for (const std::string& cls : page.classes) {
             SCOPED_TRACE(cls);
-            GameObject* o = s.buttonOf(cls);
+            GameObject* o = s.carrierOf(cls);
             ASSERT_NE(o, nullptr);
             EXPECT_EQ(o->parent(), s.scene().findPath(page.path));
             EXPECT_TRUE(o->hitArea.has_value());

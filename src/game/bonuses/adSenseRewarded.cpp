@@ -39,8 +39,7 @@ void adSenseRewarded::GameOver() {
 void adSenseRewarded::grant() {
     // The bonus comes on closing, watched to the end or not; the station's
     // next frame turns the flag into an overlay.
-    GameObject* board = findObject("PriceUI");
-    auto* station = board ? board->get<priceUp>() : nullptr;
+    priceUp* station = findPriceUp(*this);
     if (!station) return;
     station->adRewardedTest = true;
     scene().destroy(gameObject(), 0.3f);

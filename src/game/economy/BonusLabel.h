@@ -1,18 +1,53 @@
 #pragma once
-// What the three bonus labels share: each frame they write one bonus sum of
-// the station state as "<prefix>" + sum + " point".
+// The three bonus labels (clickBonusText, carBonusText, speedBonusText): one
+// logic over the rows of kBonusLabels. Each frame a label writes its bonus
+// sum of the station state as "<prefix>" + sum + " point", as in
+// "click bonus +2 point".
 #include "game/economy/priceUp.h"
+#include "platform/Component.h"
+#include "platform/Registry.h"
 #include "platform/ui/TextLabel.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
-#include <string>
+#include <string_view>
 
 namespace roadside {
 
-inline void showBonus(const Component& from, TextLabel* label, std::int32_t priceUp::*sum,
-                      const char* prefix) {
-    priceUp* p = findPriceUp(from);
-    if (p && label) label->text = prefix + std::to_string(p->*sum) + " point";
+struct BonusLabelMember {
+    const char* className;
+    std::int32_t priceUp::*sum;
+    const char* prefix;
+};
+
+inline constexpr std::array<BonusLabelMember, 3> kBonusLabels{{
+    {"clickBonusText", &priceUp::my_ClickBonus, "click bonus +"},
+    {"carBonusText", &priceUp::my_CarBonus, "car bonus +"},
+    {"speedBonusText", &priceUp::my_SpeedBonus, "speed bonus +"},
+}};
+
+constexpr std::size_t bonusLabelIndex(std::string_view className) {
+    for (std::size_t i = 0; i < kBonusLabels.size(); ++i)
+        if (className == kBonusLabels[i].className) return i;
+    return kBonusLabels.size();
 }
+
+template <std::size_t I> class BonusLabel final : public Component {
+  public:
+    static constexpr const BonusLabelMember& member = kBonusLabels[I];
+
+    // Taken from the label's own object on start.
+    ObjectRef<TextLabel> m_MyText;
+
+    static void describe(ClassBuilder<BonusLabel>& c);
+
+    void onStart() override;
+    void update() override;
+};
+
+using clickBonusText = BonusLabel<bonusLabelIndex("clickBonusText")>;
+using carBonusText = BonusLabel<bonusLabelIndex("carBonusText")>;
+using speedBonusText = BonusLabel<bonusLabelIndex("speedBonusText")>;
 
 } // namespace roadside

@@ -5,6 +5,11 @@
 
 namespace roadside {
 
+radioPlayer* findRadioPlayer(const Component& from) {
+    GameObject* cam = from.findObject("Main Camera");
+    return cam ? cam->get<radioPlayer>() : nullptr;
+}
+
 ROADSIDE_COMPONENT(radioPlayer, c) {
     c.field("soundTrack1", &radioPlayer::soundTrack1)
         .field("soundTrack2", &radioPlayer::soundTrack2)

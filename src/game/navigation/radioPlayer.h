@@ -36,4 +36,7 @@ class radioPlayer final : public Component {
     AudioSource* source = nullptr;
 };
 
+// The radio on "Main Camera", or null when the object or its radio is missing.
+radioPlayer* findRadioPlayer(const Component& from);
+
 } // namespace roadside

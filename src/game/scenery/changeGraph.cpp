@@ -40,8 +40,7 @@ void changeGraph::onStart() {
 }
 
 void changeGraph::fixedUpdate() {
-    if (GameObject* board = findObject("PriceUI"))
-        if (auto* station = board->get<priceUp>()) levelGame = station->myStationUp;
+    if (priceUp* station = findPriceUp(*this)) levelGame = station->myStationUp;
 
     const std::vector<std::string>* building = nullptr;
     switch (poraRoku) {

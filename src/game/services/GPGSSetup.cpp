@@ -13,10 +13,18 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/TextLabel.h"
 
-#include <initializer_list>
+#include <array>
 #include <string>
+#include <utility>
 
 namespace roadside {
+
+namespace {
+// One unlock operation per row of the achievement table, in index order.
+template <std::size_t... I> void registerUnlocks(ClassBuilder<GPGSSetup>& c, std::index_sequence<I...>) {
+    (c.op(kAchievements[I].operation, &GPGSSetup::unlockAt<I>), ...);
+}
+} // namespace
 
 ROADSIDE_COMPONENT(GPGSSetup, c) {
     c.field("statusTxt", &GPGSSetup::statusTxt)
@@ -25,35 +33,9 @@ ROADSIDE_COMPONENT(GPGSSetup, c) {
         .field("wynik", &GPGSSetup::wynik)
         .field("m_wynik", &GPGSSetup::m_wynik)
         .field("achivmentImage", &GPGSSetup::achivmentImage)
-        .field("arcivmentSuccess", &GPGSSetup::arcivmentSuccess)
-        .op("RookieStationOperator", &GPGSSetup::RookieStationOperator)
-        .op("AdvancedStationOperator", &GPGSSetup::AdvancedStationOperator)
-        .op("AmazingStationOperator", &GPGSSetup::AmazingStationOperator)
-        .op("GreatStationOperator", &GPGSSetup::GreatStationOperator)
-        .op("SupernaturalStationOperator", &GPGSSetup::SupernaturalStationOperator)
-        .op("ExpertStationOperator", &GPGSSetup::ExpertStationOperator)
-        .op("NoviceFingerOperator", &GPGSSetup::NoviceFingerOperator)
-        .op("AdvancedFingerOperator", &GPGSSetup::AdvancedFingerOperator)
-        .op("IndestructibleFingerOperator", &GPGSSetup::IndestructibleFingerOperator)
-        .op("SpiritedFingerOperator", &GPGSSetup::SpiritedFingerOperator)
-        .op("NoviceGasStationWorker", &GPGSSetup::NoviceGasStationWorker)
-        .op("GasStationWorkerAdvanced", &GPGSSetup::GasStationWorkerAdvanced)
-        .op("AmazingGasStationWorker", &GPGSSetup::AmazingGasStationWorker)
-        .op("SpaceGasStationWorker", &GPGSSetup::SpaceGasStationWorker)
-        .op("SuperhumanGasStationWorker", &GPGSSetup::SuperhumanGasStationWorker)
-        .op("NoviceBusinessman", &GPGSSetup::NoviceBusinessman)
-        .op("AdvancedBusinessman", &GPGSSetup::AdvancedBusinessman)
-        .op("SharkBusinessman", &GPGSSetup::SharkBusinessman)
-        .op("GlobalBusinessman", &GPGSSetup::GlobalBusinessman)
-        .op("GalacticBusinessman", &GPGSSetup::GalacticBusinessman)
-        .op("DivineBusinessman", &GPGSSetup::DivineBusinessman)
-        .op("BartenderNovice", &GPGSSetup::BartenderNovice)
-        .op("AdvancedBartender", &GPGSSetup::AdvancedBartender)
-        .op("ExpertBartender", &GPGSSetup::ExpertBartender)
-        .op("NoviceBuilder", &GPGSSetup::NoviceBuilder)
-        .op("AdvancedBuilder", &GPGSSetup::AdvancedBuilder)
-        .op("ExpertBuilder", &GPGSSetup::ExpertBuilder)
-        .op("PobierzDane", &GPGSSetup::PobierzDane)
+        .field("arcivmentSuccess", &GPGSSetup::arcivmentSuccess);
+    registerUnlocks(c, std::make_index_sequence<kAchievementCount>{});
+    c.op("PobierzDane", &GPGSSetup::PobierzDane)
         .op("OdkryjKarty", &GPGSSetup::OdkryjKarty)
         .op("TestDane", &GPGSSetup::TestDane)
         .op("ShowAchievements", &GPGSSetup::ShowAchievements)
@@ -67,10 +49,21 @@ std::string flagKey(int index) {
     return "Achivment" + std::to_string(index);
 }
 
-struct Tier {
-    int index;
-    std::int32_t threshold;
+// The ladders on the station state, in the order the frame's step runs them.
+struct StationLadder {
+    Ladder ladder;
+    std::int32_t priceUp::*quantity;
 };
+
+constexpr std::array<StationLadder, 7> kStationLadders{{
+    {Ladder::Cars, &priceUp::totalCars},
+    {Ladder::Price, &priceUp::priceGas},
+    {Ladder::Thousands, &priceUp::totalMoneyK},
+    {Ladder::Millions, &priceUp::totalMoneyM},
+    {Ladder::Billions, &priceUp::totalMoneyB},
+    {Ladder::Beer, &priceUp::myBeerUp},
+    {Ladder::Station, &priceUp::myStationUp},
+}};
 
 } // namespace
 
@@ -178,27 +171,21 @@ void GPGSSetup::update() {
 void GPGSSetup::ladders() {
     // A tier is tested only while the tiers below it hold; a tier already
     // earned is passed over. The quantity is read again after each unlock.
-    auto ladder = [this](auto quantity, std::initializer_list<Tier> tiers) {
-        for (const Tier& t : tiers) {
-            if (quantity() < t.threshold) return;
-            if (arcivmentSuccess[static_cast<std::size_t>(t.index)] != 1) unlock(t.index);
+    auto ladder = [this](Ladder which, auto quantity) {
+        for (int i = 0; i < kAchievementCount; ++i) {
+            const AchievementEntry& a = kAchievements[static_cast<std::size_t>(i)];
+            if (a.ladder != which) continue;
+            if (quantity() < a.threshold) return;
+            if (arcivmentSuccess[static_cast<std::size_t>(i)] != 1) unlock(i);
         }
     };
-    if (GameObject* board = findObject("PriceUI"))
-        if (const priceUp* p = board->get<priceUp>()) {
-            ladder([p] { return p->totalCars; },
-                   {{0, 10}, {1, 50}, {2, 100}, {3, 500}, {4, 2000}, {5, 10000}});
-            ladder([p] { return p->priceGas; }, {{6, 2}, {7, 6}, {8, 21}, {9, 101}});
-            ladder([p] { return p->totalMoneyK; }, {{15, 1}, {16, 5}, {17, 50}, {18, 200}});
-            ladder([p] { return p->totalMoneyM; }, {{19, 1}});
-            ladder([p] { return p->totalMoneyB; }, {{20, 1}});
-            ladder([p] { return p->myBeerUp; }, {{21, 1}, {22, 5}, {23, 10}});
-            ladder([p] { return p->myStationUp; }, {{24, 2}, {25, 4}, {26, 6}});
-        }
+    if (const priceUp* p = findPriceUp(*this))
+        for (const StationLadder& l : kStationLadders)
+            ladder(l.ladder, [p, &l] { return p->*l.quantity; });
     if (GameObject* row = findObject("Dystrybutory")) {
         // A row without a readable count earns nothing.
-        ladder([row] { return intField(*row, "dystrybutors", "dystrCount").value_or(0); },
-               {{10, 5}, {11, 10}, {12, 20}, {13, 30}, {14, 40}});
+        ladder(Ladder::Dispensers,
+               [row] { return intField(*row, "dystrybutors", "dystrCount").value_or(0); });
     }
 }
 

@@ -6,6 +6,7 @@
 #include "platform/Component.h"
 #include "platform/games/GameServicesClient.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -28,34 +29,9 @@ class GPGSSetup final : public Component {
     void onStart() override;
     void update() override;
 
-    // Unlock operations, one per achievement, in index order.
-    void RookieStationOperator() { unlock(0); }
-    void AdvancedStationOperator() { unlock(1); }
-    void AmazingStationOperator() { unlock(2); }
-    void GreatStationOperator() { unlock(3); }
-    void SupernaturalStationOperator() { unlock(4); }
-    void ExpertStationOperator() { unlock(5); }
-    void NoviceFingerOperator() { unlock(6); }
-    void AdvancedFingerOperator() { unlock(7); }
-    void IndestructibleFingerOperator() { unlock(8); }
-    void SpiritedFingerOperator() { unlock(9); }
-    void NoviceGasStationWorker() { unlock(10); }
-    void GasStationWorkerAdvanced() { unlock(11); }
-    void AmazingGasStationWorker() { unlock(12); }
-    void SpaceGasStationWorker() { unlock(13); }
-    void SuperhumanGasStationWorker() { unlock(14); }
-    void NoviceBusinessman() { unlock(15); }
-    void AdvancedBusinessman() { unlock(16); }
-    void SharkBusinessman() { unlock(17); }
-    void GlobalBusinessman() { unlock(18); }
-    void GalacticBusinessman() { unlock(19); }
-    void DivineBusinessman() { unlock(20); }
-    void BartenderNovice() { unlock(21); }
-    void AdvancedBartender() { unlock(22); }
-    void ExpertBartender() { unlock(23); }
-    void NoviceBuilder() { unlock(24); }
-    void AdvancedBuilder() { unlock(25); }
-    void ExpertBuilder() { unlock(26); }
+    // The unlock operation of achievement I, registered under the
+    // operation name of its row in the achievement table.
+    template <std::size_t I> void unlockAt() { unlock(static_cast<int>(I)); }
 
     void PobierzDane();
     void OdkryjKarty();

@@ -1,6 +1,6 @@
 #include "game/shop/BusinessButton.h"
 
-#include "game/shop/ShopFamily.h"
+#include "game/ComponentFamily.h"
 #include "platform/GameObject.h"
 #include "platform/PreferenceStore.h"
 #include "platform/ui/AudioSource.h"
@@ -19,7 +19,7 @@ template <std::size_t I> void BusinessButton<I>::onStart() {
 }
 
 template <std::size_t I> void BusinessButton<I>::update() {
-    if (priceUp* station = findStation(*this)) {
+    if (priceUp* station = findPriceUp(*this)) {
         myMoney = station->myMoney;
         if (member.tier == BusinessTier::Gold) level = station->*member.counter;
     }
@@ -29,7 +29,7 @@ template <std::size_t I> void BusinessButton<I>::update() {
 }
 
 template <std::size_t I> void BusinessButton<I>::onPress() {
-    priceUp* station = findStation(*this);
+    priceUp* station = findPriceUp(*this);
     if (!station) return;
     myMoney = station->myMoney;
     std::int32_t& counter = station->*member.counter;

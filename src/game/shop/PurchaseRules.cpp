@@ -1,16 +1,9 @@
 #include "game/shop/PurchaseRules.h"
 
-#include "game/economy/priceUp.h"
-#include "platform/GameObject.h"
 #include "platform/ui/AudioSource.h"
 #include "platform/ui/Graphic.h"
 
 namespace roadside::shop {
-
-priceUp* findStation(const Component& from) {
-    GameObject* board = from.findObject("PriceUI");
-    return board ? board->get<priceUp>() : nullptr;
-}
 
 void tint(Image* image, Color c) {
     if (image) image->color = c;

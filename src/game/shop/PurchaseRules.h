@@ -1,6 +1,7 @@
 #pragma once
-// What every shop button shares: the money bounds of its tint and of its
-// purchase, the feedback tints, and the purchase sound.
+// What every shop button (and the dispenser buy button) shares: the money
+// bounds of its tint and of its purchase, the feedback tints, and the
+// purchase sound.
 #include "platform/AudioClip.h"
 #include "platform/Math.h"
 
@@ -10,9 +11,7 @@
 namespace roadside {
 
 class AudioSource;
-class Component;
 class Image;
-class priceUp;
 
 namespace shop {
 
@@ -36,10 +35,6 @@ inline bool canPay(std::int64_t money, std::int32_t price) {
 inline std::int32_t nextStep(std::int32_t v) {
     return v < std::numeric_limits<std::int32_t>::max() ? v + 1 : v;
 }
-
-// The station state on "PriceUI", or null when the object or its component
-// is missing.
-priceUp* findStation(const Component& from);
 
 void tint(Image* image, Color c);
 void playPurchase(AudioSource* source, const AudioClip& clip);

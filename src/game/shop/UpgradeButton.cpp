@@ -1,7 +1,7 @@
 #include "game/shop/UpgradeButton.h"
 
+#include "game/ComponentFamily.h"
 #include "game/shop/PurchaseRules.h"
-#include "game/shop/ShopFamily.h"
 #include "platform/GameObject.h"
 #include "platform/PreferenceStore.h"
 #include "platform/ui/AudioSource.h"
@@ -38,7 +38,7 @@ template <std::size_t I> void UpgradeButton<I>::onStart() {
 
 template <std::size_t I> void UpgradeButton<I>::update() {
     if (m_MyText) m_MyText->text = std::to_string(count) + member.textSuffix;
-    if (priceUp* station = findStation(*this)) {
+    if (priceUp* station = findPriceUp(*this)) {
         myMoney = station->myMoney;
         if constexpr (member.gate != UpgradeGate::None) levelCopy = station->*member.gateCounter;
     }
@@ -53,7 +53,7 @@ template <std::size_t I> void UpgradeButton<I>::update() {
 
 template <std::size_t I> void UpgradeButton<I>::onPress() {
     mouseTouch = true;
-    priceUp* station = findStation(*this);
+    priceUp* station = findPriceUp(*this);
     if (!station) return;
     myMoney = station->myMoney;
     std::int32_t& counter = station->*member.counter;

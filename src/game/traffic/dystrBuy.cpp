@@ -2,6 +2,7 @@
 
 #include "game/economy/SafeMath.h"
 #include "game/economy/priceUp.h"
+#include "game/shop/PurchaseRules.h"
 #include "game/traffic/dystrybutors.h"
 #include "platform/GameObject.h"
 #include "platform/Registry.h"
@@ -37,29 +38,25 @@ void dystrBuy::update() {
             nextPrice = priceFor(dystrCount);
         }
     if (priceUp* p = findPriceUp(*this)) myMoney = p->myMoney;
-    tint(nextPrice < static_cast<double>(myMoney) - 1 ? Color{0, 1, 0, 1} : kWhite);
+    shop::tint(image, nextPrice < static_cast<double>(myMoney) - 1 ? shop::kAffordable : kWhite);
 }
 
 void dystrBuy::onPress() {
     // Compared as doubles, so money at the price buys; a price this test
     // lets through is below 2^63 and converts to 64 bits exactly.
     if (!(nextPrice < static_cast<double>(myMoney) + 1)) return;
-    tint({1, 1, 1, 100.0f / 255.0f});
+    shop::tint(image, shop::kPressed);
     GameObject* o = findObject("Dystrybutory");
     auto* row = o ? o->get<dystrybutors>() : nullptr;
     if (!row) return;
     if (priceUp* p = findPriceUp(*this))
         p->myMoney = saturatingAdd(p->myMoney, -static_cast<std::int64_t>(nextPrice));
     row->dystrCount = saturatingAdd(row->dystrCount, 1);
-    if (audioSource) audioSource->PlayOneShot(audioBuy, 0.7f);
+    shop::playPurchase(audioSource, audioBuy);
 }
 
 void dystrBuy::onRelease() {
-    tint(kWhite);
-}
-
-void dystrBuy::tint(Color c) {
-    if (image) image->color = c;
+    shop::tint(image, kWhite);
 }
 
 } // namespace roadside

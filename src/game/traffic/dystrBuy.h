@@ -1,7 +1,8 @@
 #pragma once
 // The dispenser buy button on "ButtonDystrybutor": the next dispenser costs
 // 500 x 2^count; green while affordable with a margin, a press buys when the
-// money covers the price.
+// money covers the price. Tints and sound are the shop's; the price, being a
+// double past the 32-bit range, is compared here.
 #include "platform/AudioClip.h"
 #include "platform/Component.h"
 #include "platform/ui/AudioSource.h"
@@ -27,9 +28,6 @@ class dystrBuy final : public Component {
 
     // 500 x 2^count, worked out in single precision and widened.
     static double priceFor(std::int32_t count);
-
-  private:
-    void tint(Color c);
 };
 
 } // namespace roadside

@@ -1,4 +1,4 @@
-#include "game/navigation/menuButtons.h"
+#include "game/navigation/MenuPositionButton.h"
 
 #include "game/navigation/buttonShop.h"
 #include "platform/Engine.h"

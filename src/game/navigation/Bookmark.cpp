@@ -1,4 +1,4 @@
-#include "game/navigation/bookmarks.h"
+#include "game/navigation/Bookmark.h"
 
 #include "platform/Engine.h"
 

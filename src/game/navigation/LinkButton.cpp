@@ -1,4 +1,4 @@
-#include "game/navigation/linkButtons.h"
+#include "game/navigation/LinkButton.h"
 
 #include "game/navigation/GameLinks.h"
 #include "platform/Engine.h"

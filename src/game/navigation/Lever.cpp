@@ -1,4 +1,4 @@
-#include "game/navigation/levers.h"
+#include "game/navigation/Lever.h"
 
 #include "game/navigation/radioPlayer.h"
 #include "platform/Engine.h"
@@ -28,8 +28,7 @@ template <LeverKind Kind> void Lever<Kind>::onPress() {
     } else {
         if (source) source->enabled = !source->enabled;
         flip();
-        if (GameObject* cam = findObject("Main Camera"))
-            if (auto* radio = cam->get<radioPlayer>()) radio->nextClip = 0;
+        if (radioPlayer* radio = findRadioPlayer(*this)) radio->nextClip = 0;
     }
 }
 
