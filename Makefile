@@ -8,7 +8,10 @@ PORT ?= 8000
 WEB_SITE = build/web/site
 WEB_TEST_MODULES = tests/web/node_modules/.package-lock.json
 
-.PHONY: play test bench screenshots deps build-release build-asan clean web build-web test-web format format-check
+# `make install` puts the release game under $(PREFIX); `make package` builds its .deb.
+PREFIX ?= /usr/local
+
+.PHONY: install package play test bench screenshots deps build-release build-asan clean web build-web test-web format format-check
 
 play: build-release
 	./build/release/roadside
@@ -26,6 +29,13 @@ web: build-web
 	  for a in $$(hostname -I 2>/dev/null); do echo "Roadside: http://$$a:$(PORT)/"; done; \
 	else echo "Roadside: http://$(HOST):$(PORT)/"; fi
 	python3 -m http.server $(PORT) --bind $(HOST) --directory $(WEB_SITE)
+
+install: build-release
+	cmake --install build/release --prefix $(PREFIX)
+
+package: build-release
+	cd build/release && cpack -G DEB
+	@ls build/release/*.deb
 
 screenshots: build-release
 	scripts/screenshots build/release/roadside docs/screenshots

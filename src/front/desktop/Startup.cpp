@@ -1,5 +1,6 @@
 #include "front/desktop/Startup.h"
 
+#include "backends/posix/DataPaths.h"
 #include "backends/posix/StorePath.h"
 #include "backends/posix/UserName.h"
 #include "backends/sqlite/SqliteStore.h"
@@ -60,16 +61,18 @@ std::string startGame(const Options& opt, DesktopGame& g) {
     g.view.drawer().recordBounds(!opt.layout.empty() || !opt.taps.empty());
     g.view.drawer().skip(opt.skip);
     g.assetLog.setEcho(false);
-    std::string atlasDir = opt.atlas.empty() ? ROADSIDE_ATLAS_DIR : opt.atlas;
+    DataPaths paths;
+    if (auto e = findDataPaths(paths); !e.empty()) return e;
+    std::string atlasDir = opt.atlas.empty() ? paths.atlas : opt.atlas;
     g.egl = std::make_unique<EglContext>();
     g.glStart = startGl(
         *g.egl, g.view,
-        [&g, atlasDir] {
-            return g.view.loadAssets(ROADSIDE_ASSET_DIR "/fonts/Comfortaa-Bold.ttf", atlasDir, g.assetLog);
+        [&g, atlasDir, font = paths.assets + "/fonts/Comfortaa-Bold.ttf"] {
+            return g.view.loadAssets(font, atlasDir, g.assetLog);
         },
         [&g] { return g.since(); });
 
-    std::string scenePath = opt.scene.empty() ? ROADSIDE_ASSET_DIR "/scene/main.json" : opt.scene;
+    std::string scenePath = opt.scene.empty() ? paths.assets + "/scene/main.json" : opt.scene;
     SceneData data;
     if (auto e = SceneData::read(scenePath, data); !e.empty()) return e;
     g.store = openStore(opt.memoryStore || shooting);
@@ -81,14 +84,13 @@ std::string startGame(const Options& opt, DesktopGame& g) {
             g.window.open("Roadside", opt.width, opt.height, !shooting || opt.show, engine.input(), false);
         !e.empty())
         return e;
-    g.window.setIcon(ROADSIDE_ICON_DIR "/icon-192.png");
+    g.window.setIcon(paths.icons + "/icon-192.png");
     g.times.window = g.since();
 
     // The outside services go in before the scene loads, so its components
     // find them at start.
     g.servicesStore = openServicesStore(opt.memoryStore || shooting);
-    g.services =
-        std::make_unique<LocalServices>(engine, *g.servicesStore, ROADSIDE_ASSET_DIR, systemUserName());
+    g.services = std::make_unique<LocalServices>(engine, *g.servicesStore, paths.assets, systemUserName());
     if (!g.services->textsError.empty()) engine.log().write(g.services->textsError);
     engine.services().links = &g.links;
 
@@ -98,8 +100,7 @@ std::string startGame(const Options& opt, DesktopGame& g) {
     for (auto& [target, value] : opt.sets)
         if (auto e = applySet(engine.scene(), target, value); !e.empty()) return e;
     g.times.scene = g.since();
-    if (!opt.muted && g.audio.open(ROADSIDE_ASSET_DIR "/music", engine.log()))
-        g.audio.prepare(engine.scene());
+    if (!opt.muted && g.audio.open(paths.assets + "/music", engine.log())) g.audio.prepare(engine.scene());
     engine.addReloadHook([&g] { g.audio.forgetSources(); });
     g.times.audio = g.since();
 

@@ -23,11 +23,15 @@ struct Options {
     std::function<std::shared_ptr<PreferenceStore>()> servicesStore;
     Vec2 screen{1080, 1920};
     float fps = 60;
-    std::string scenePath = ROADSIDE_ASSET_DIR "/scene/main.json";
+    // The game's data folder (scene, fonts, music notes, texts), found by the
+    // front end at start.
+    std::string assetDir;
+    std::string scenePath; // "" for the game's first scene in assetDir
     // Most frames one op may run, so a typo cannot stall a session for hours.
     long long maxFramesPerOp = 10'000'000;
 
     float frameTime() const { return 1.0f / fps; }
+    std::string scene() const { return scenePath.empty() ? assetDir + "/scene/main.json" : scenePath; }
 };
 
 // Reads the command line into `out`. Returns "" or the message to show;

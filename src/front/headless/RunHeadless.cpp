@@ -1,5 +1,6 @@
 #include "front/headless/RunHeadless.h"
 
+#include "backends/posix/DataPaths.h"
 #include "front/headless/Options.h"
 #include "front/headless/Session.h"
 #include "front/headless/StoreOpen.h"
@@ -41,6 +42,14 @@ int runHeadless(int argc, char** argv) {
         std::fputs(help.c_str(), stdout);
         return 0;
     }
+    if (options.assetDir.empty()) {
+        DataPaths data;
+        if (auto e = findDataPaths(data); !e.empty()) {
+            std::fprintf(stderr, "roadside: %s\n", e.c_str());
+            return 1;
+        }
+        options.assetDir = data.assets;
+    }
     headless::keepServicesBesideStore(options);
     // A reader that goes away must not kill the game mid-commit.
     std::signal(SIGPIPE, SIG_IGN);
@@ -57,7 +66,7 @@ int runHeadless(int argc, char** argv) {
         if (auto e = headless::openStore(options, store); !e.empty()) {
             std::fprintf(stderr, "roadside: %s\n", e.c_str());
             code = 1;
-        } else if (auto se = SceneData::read(options.scenePath, scene); !se.empty()) {
+        } else if (auto se = SceneData::read(options.scene(), scene); !se.empty()) {
             std::fprintf(stderr, "roadside: %s\n", se.c_str());
             code = 1;
         } else {

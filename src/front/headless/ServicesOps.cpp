@@ -46,7 +46,8 @@ ROADSIDE_SESSION_SETUP(localServices, session) {
     if (session.engine().services().ads || session.engine().services().games) return;
     auto h = std::make_shared<HeadlessServices>();
     h->store = servicesStore(session.options());
-    h->services = std::make_unique<LocalServices>(session.engine(), *h->store, ROADSIDE_ASSET_DIR, "Player");
+    h->services =
+        std::make_unique<LocalServices>(session.engine(), *h->store, session.options().assetDir, "Player");
     session.keep(h);
 }
 

@@ -200,8 +200,9 @@ int main() {
     headless::Options options;
     options.seed = static_cast<std::uint64_t>(std::time(nullptr)) ^
                    static_cast<std::uint64_t>(emscripten_get_now() * 1000.0);
+    options.assetDir = ROADSIDE_ASSET_DIR;
     SceneData data;
-    error = SceneData::read(options.scenePath, data);
+    error = SceneData::read(options.scene(), data);
     if (error.empty()) {
         g.session = std::make_unique<headless::Session>(options, g.store, std::move(data));
         error = g.session->startError();
