@@ -11,24 +11,7 @@ namespace roadside::balance {
 namespace {
 
 Row rowOf(int second, const Station& s, const Player& player) {
-    Row r;
-    r.time_s = second;
-    r.money = s.money;
-    r.total_money = s.earned;
-    r.price = s.price();
-    r.cars = s.cars;
-    r.dispensers = s.dispensers;
-    r.station_level = s.stationLevel;
-    r.tap_bonus = s.tapBonus;
-    r.car_bonus = s.carBonus;
-    r.speed_bonus = s.speedBonus;
-    r.purchases = player.purchases();
-    r.spent = player.spent();
-    r.bonus_exp = s.expOverlay;
-    r.bonus_money = s.moneyOverlay;
-    for (bool a : s.achievements)
-        r.achievements += a;
-    return r;
+    return {second, s, player.purchases(), player.spent()};
 }
 
 // Achievements earned and bonuses begun since the last second.

@@ -96,7 +96,7 @@ std::string moneyPrice(const std::vector<RunRecord>& runs, int minutes) {
         s += p + 1 == std::size(panels) ? "set xlabel 'game time (minutes)'\n" : "unset xlabel\n";
         s += panel.log ? "set logscale y\nset format y '10^{%T}'\nset yrange [10:*]\n"
                        : "unset logscale y\nset format y '%.0s%c'\nset yrange [0:*]\n";
-        if (panel.column == 4) s += "set format y '%.0f'\n";
+        if (panel.column == 4) s += "set format y '%g'\n";
         if (p == 1) s += "unset key\n"; // the first panel's key serves all three
         s += "plot ";
         for (std::size_t i = 0; i < runs.size(); ++i) {

@@ -10,10 +10,12 @@ std::string rowsCsv(const RunRecord& run) {
                       "speed_bonus,purchases,spent,bonus_exp,bonus_money,achievements\n";
     char line[256];
     for (const Row& r : run.rows) {
-        std::snprintf(line, sizeof line, "%d,%lld,%lld,%.2f,%d,%d,%d,%d,%d,%d,%d,%lld,%d,%d,%d\n", r.time_s,
-                      static_cast<long long>(r.money), static_cast<long long>(r.total_money), r.price, r.cars,
-                      r.dispensers, r.station_level, r.tap_bonus, r.car_bonus, r.speed_bonus, r.purchases,
-                      static_cast<long long>(r.spent), r.bonus_exp, r.bonus_money, r.achievements);
+        const Station& s = r.station;
+        std::snprintf(line, sizeof line, "%d,%lld,%lld,%d.%02d,%d,%d,%d,%d,%d,%d,%d,%lld,%d,%d,%d\n",
+                      r.time_s, static_cast<long long>(s.money), static_cast<long long>(s.earned),
+                      s.priceWhole, s.priceCents, s.cars, s.dispensers, s.stationLevel, s.tapBonus,
+                      s.carBonus, s.speedBonus, r.purchases, static_cast<long long>(r.spent),
+                      s.expOverlay ? 1 : 0, s.moneyOverlay ? 1 : 0, s.achievementCount());
         out += line;
     }
     return out;

@@ -1,5 +1,7 @@
 #include "balance/Station.h"
 
+#include "balance/Game.h"
+
 namespace roadside::balance {
 namespace {
 constexpr const char* kPrice = "PriceUI";

@@ -1,11 +1,11 @@
 #pragma once
 // The station as the status texts show it, read through the protocol.
-#include "balance/Game.h"
-
 #include <array>
 #include <cstdint>
 
 namespace roadside::balance {
+
+class Game;
 
 struct Station {
     std::int64_t money = 0;
@@ -23,6 +23,12 @@ struct Station {
     std::array<bool, 27> achievements{};
 
     double price() const { return priceWhole + priceCents / 100.0; }
+    int achievementCount() const {
+        int n = 0;
+        for (bool a : achievements)
+            n += a;
+        return n;
+    }
 };
 
 Station readStation(Game& game);

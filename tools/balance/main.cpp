@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <system_error>
 
@@ -61,8 +62,10 @@ int main(int argc, char** argv) {
     std::vector<RunRecord> runs;
     for (const Strategy* s : chosen) {
         const auto start = std::chrono::steady_clock::now();
+        const std::clock_t cpuStart = std::clock();
         RunRecord run = playGame(*s, seed, minutes);
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        const double cpu = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
         if (!run.error.empty()) {
             std::fprintf(stderr, "roadside-balance: %s stopped at %d s: %s\n", run.strategy.c_str(),
                          run.rows.empty() ? 0 : run.rows.back().time_s, run.error.c_str());
@@ -73,11 +76,11 @@ int main(int argc, char** argv) {
             return 1;
         }
         const Row& last = run.rows.back();
-        std::printf("%-18s seed %llu: %d min of game time in %.2f s; money %lld, earned %lld, price %.2f, "
-                    "%d cars, %d purchases, %d achievements\n",
-                    run.strategy.c_str(), static_cast<unsigned long long>(seed), minutes, took.count(),
-                    static_cast<long long>(last.money), static_cast<long long>(last.total_money), last.price,
-                    last.cars, last.purchases, last.achievements);
+        std::printf("%-18s seed %llu: %d min of game time in %.2f s (%.2f s CPU); money %lld, earned %lld, "
+                    "price %.2f, %d cars, %d purchases, %d achievements\n",
+                    run.strategy.c_str(), static_cast<unsigned long long>(seed), minutes, took.count(), cpu,
+                    static_cast<long long>(last.station.money), static_cast<long long>(last.station.earned),
+                    last.station.price(), last.station.cars, last.purchases, last.station.achievementCount());
         runs.push_back(std::move(run));
     }
     if (charts) {
