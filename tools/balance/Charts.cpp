@@ -7,12 +7,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 extern char** environ;
 
@@ -73,14 +75,23 @@ std::string seedsText(const std::vector<RunRecord>& runs) {
 }
 
 std::string moneyPrice(const std::vector<RunRecord>& runs, int minutes) {
-    // Column of each panel in the per-second CSV, its label and scale.
+    // Money in units, thousands or millions, whichever keeps its tick labels short.
+    std::int64_t most = 0;
+    for (const RunRecord& r : runs)
+        for (const Row& row : r.rows)
+            most = std::max(most, row.station.money);
+    const auto [divisor, moneyLabel] = most >= 2'000'000 ? std::pair{"1e6", "money (millions)"}
+                                       : most >= 20'000  ? std::pair{"1e3", "money (thousands)"}
+                                                         : std::pair{"1", "money"};
+    // Each panel: its label, the CSV column as gnuplot reads it, its scale.
     struct Panel {
-        int column;
-        const char* label;
+        std::string label;
+        std::string column;
         bool log;
     };
-    constexpr Panel panels[] = {
-        {2, "money", false}, {3, "lifetime earnings", true}, {4, "fuel price", false}};
+    const Panel panels[] = {{moneyLabel, "($2/" + std::string(divisor) + ")", false},
+                            {"lifetime earnings", "3", true},
+                            {"fuel price", "4", false}};
     std::string s =
         "set multiplot layout 3,1 title " +
         quoted("Money, lifetime earnings and fuel price over game time (" + seedsText(runs) + ")") +
@@ -95,13 +106,12 @@ std::string moneyPrice(const std::vector<RunRecord>& runs, int minutes) {
         s += "set ylabel " + quoted(panel.label) + "\n";
         s += p + 1 == std::size(panels) ? "set xlabel 'game time (minutes)'\n" : "unset xlabel\n";
         s += panel.log ? "set logscale y\nset format y '10^{%T}'\nset yrange [10:*]\n"
-                       : "unset logscale y\nset format y '%.0s%c'\nset yrange [0:*]\n";
-        if (panel.column == 4) s += "set format y '%g'\n";
+                       : "unset logscale y\nset format y '%g'\nset yrange [0:*]\n";
         if (p == 1) s += "unset key\n"; // the first panel's key serves all three
         s += "plot ";
         for (std::size_t i = 0; i < runs.size(); ++i) {
             s += (i ? ", \\\n     " : "") + quoted(rowsPath(fs::path(), runs[i]).string()) + " skip 1" +
-                 every + " using ($1/60):" + std::to_string(panel.column) + " with lines lw 2 lc rgb " +
+                 every + " using ($1/60):" + panel.column + " with lines lw 2 lc rgb " +
                  quoted(colourOf(runs[i].strategy)) + " title " + quoted(runs[i].strategy);
         }
         s += "\n";
