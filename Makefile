@@ -11,7 +11,7 @@ WEB_TEST_MODULES = tests/web/node_modules/.package-lock.json
 # `make install` puts the release game under $(PREFIX); `make package` builds its .deb.
 PREFIX ?= /usr/local
 
-.PHONY: install package play test bench screenshots deps build-release build-asan clean web build-web test-web format format-check
+.PHONY: install package play test bench balance screenshots deps build-release build-asan clean web build-web test-web format format-check
 
 play: build-release
 	./build/release/roadside
@@ -44,6 +44,14 @@ bench: build-release build-web $(WEB_TEST_MODULES)
 	./build/release/bench/roadside_bench
 	bench/first-frame build/release/roadside
 	node bench/web-start.mjs
+
+# The balance lab: every strategy plays a 2-hour game (build/balance holds
+# the CSV files); the charts go to docs/balance.
+BALANCE_RUN = build/balance
+balance: build-release
+	./build/release/roadside-balance --strategy all --seed 1 --minutes 120 --out $(BALANCE_RUN)
+	mkdir -p docs/balance
+	cp $(BALANCE_RUN)/*.png $(BALANCE_RUN)/*.svg docs/balance/
 
 deps:
 	@$(DEPS)

@@ -89,4 +89,25 @@ std::vector<const Camera*> cameras(const Scene& scene) {
     return out;
 }
 
+std::optional<Vec2> touchPoint(const Scene& scene, const GameObject& o, Vec2 screen) {
+    const Vec2 aim =
+        o.hitArea ? Vec2{o.hitArea->x + o.hitArea->w / 2, o.hitArea->y + o.hitArea->h / 2} : Vec2{};
+    if (const Canvas* canvas = canvasOf(o)) {
+        auto placed = canvasPlacement(o, *canvas, screen);
+        return Vec2{placed.position.x + aim.x * placed.scale.x, placed.position.y + aim.y * placed.scale.y};
+    }
+    const Vec3 scale = o.worldScale();
+    Vec3 world = o.worldPosition();
+    world.x += aim.x * scale.x;
+    world.y += aim.y * scale.y;
+    auto cams = cameras(scene);
+    for (auto it = cams.rbegin(); it != cams.rend(); ++it) {
+        const Camera& cam = **it;
+        if (!cam.showsLayer(o.layer)) continue;
+        Vec2 p = worldToScreen(cam, screen, world);
+        if (viewportPixels(cam, screen).contains(p)) return p;
+    }
+    return std::nullopt;
+}
+
 } // namespace roadside::projection

@@ -4,6 +4,7 @@
 // dispatcher both use this, so what is drawn is what is hit.
 #include "platform/Math.h"
 
+#include <optional>
 #include <vector>
 
 namespace roadside {
@@ -38,6 +39,11 @@ Placement canvasPlacement(const GameObject& o, const Canvas& canvas, Vec2 screen
 
 // Enabled cameras of active objects, lowest depth first (drawing order).
 std::vector<const Camera*> cameras(const Scene& scene);
+
+// Where a finger aims to touch the object: the middle of its hit area (its
+// position when it has none), in screen pixels; nothing when no camera shows
+// it. Whether it is the topmost object there is PointerDispatch::hit's say.
+std::optional<Vec2> touchPoint(const Scene& scene, const GameObject& o, Vec2 screen);
 
 } // namespace projection
 } // namespace roadside

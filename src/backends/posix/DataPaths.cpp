@@ -31,8 +31,8 @@ std::string dataPathsFor(const std::string& exePath, DataPaths& out) {
         out.icons = (root / "icons").string();
         return "";
     }
-    return "cannot find the game's data: neither " + candidates[0].string() + " nor " + candidates[1].string() +
-           " holds assets/scene/main.json";
+    return "cannot find the game's data: neither " + candidates[0].string() + " nor " +
+           candidates[1].string() + " holds assets/scene/main.json";
 }
 
 std::string findDataPaths(DataPaths& out) {

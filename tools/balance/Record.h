@@ -1,0 +1,35 @@
+#pragma once
+// What a run records: one row per second of game time and the moments of
+// purchases, achievements and bonuses.
+#include "balance/Station.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace roadside::balance {
+
+struct Row {
+    int time_s = 0;
+    Station station;
+    int purchases = 0;      // so far
+    std::int64_t spent = 0; // so far
+};
+
+struct Event {
+    double time_s = 0;
+    std::string kind;  // "purchase", "achievement", "video", "bonus"
+    std::string what;  // item, achievement or bonus name
+    std::string group; // purchase: business, upgrade, ...; achievement: its index
+    std::int64_t price = 0;
+};
+
+struct RunRecord {
+    std::string strategy;
+    std::uint64_t seed = 0;
+    std::vector<Row> rows;
+    std::vector<Event> events;
+    std::string error; // why the run stopped early, or ""
+};
+
+} // namespace roadside::balance
