@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <filesystem>
 #include <string_view>
 
 namespace roadside::server {
@@ -37,14 +38,12 @@ bool isPostgresUri(const std::string& database) {
 }
 
 std::string defaultDatabasePath() {
-    std::string base;
+    std::filesystem::path base = ".";
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
         base = xdg;
     else if (const char* home = std::getenv("HOME"); home && *home)
-        base = std::string(home) + "/.local/share";
-    else
-        base = ".";
-    return base + "/roadside/server.sqlite";
+        base = std::filesystem::path(home) / ".local" / "share";
+    return (base / "roadside" / "server.sqlite").string();
 }
 
 std::optional<ServerOptions> parseServerOptions(int argc, char** argv, std::string& message, int& exitCode) {
