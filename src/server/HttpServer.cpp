@@ -145,7 +145,8 @@ class Session : public std::enable_shared_from_this<Session> {
     // A request that cannot be read: malformed ones get their status, a
     // closed, reset or stalled connection is just closed.
     void readFailed(beast::error_code ec) {
-        if (method_.empty() && parser_ && parser_->is_header_done()) {
+        // The request line may be in even when the header is not.
+        if (method_.empty() && parser_) {
             method_ = std::string(parser_->get().method_string());
             target_ = std::string(parser_->get().target());
         }

@@ -1,8 +1,10 @@
 #include "server/ServerOptions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <string_view>
 
 namespace roadside::server {
@@ -56,6 +58,13 @@ std::optional<ServerOptions> parseServerOptions(int argc, char** argv, std::stri
             exitCode = 0;
             return std::nullopt;
         }
+        static constexpr std::string_view kNames[] = {"--listen",          "--database",     "--site",
+                                                      "--threads",         "--rate-address", "--rate-token",
+                                                      "--max-connections", "--timeout"};
+        if (std::find(std::begin(kNames), std::end(kNames), arg) == std::end(kNames)) {
+            message = std::string("unknown option ") + argv[i] + "\n" + kUsage;
+            return std::nullopt;
+        }
         if (i + 1 >= argc) {
             message = std::string("missing value for ") + argv[i] + "\n" + kUsage;
             return std::nullopt;
@@ -88,11 +97,8 @@ std::optional<ServerOptions> parseServerOptions(int argc, char** argv, std::stri
             ok = toInt(value, 0, o.ratePerToken);
         } else if (arg == "--max-connections") {
             ok = toInt(value, 1, o.maxConnections);
-        } else if (arg == "--timeout") {
+        } else { // --timeout
             ok = toInt(value, 1, o.timeoutSeconds) && o.timeoutSeconds <= 3600;
-        } else {
-            message = std::string("unknown option ") + argv[i - 1] + "\n" + kUsage;
-            return std::nullopt;
         }
         if (!ok) {
             message = std::string("bad value for ") + argv[i - 1] + ": " + std::string(value) + "\n";

@@ -1,8 +1,7 @@
 #include "server/SiteFiles.h"
 
+#include "server/Digest.h"
 #include "server/Gzip.h"
-
-#include <sodium.h>
 
 #include <algorithm>
 #include <array>
@@ -87,12 +86,7 @@ std::string cacheControl(const std::string& name) {
 }
 
 std::string etagOf(std::string_view body) {
-    std::array<unsigned char, 16> hash{};
-    crypto_generichash(hash.data(), hash.size(), reinterpret_cast<const unsigned char*>(body.data()),
-                       body.size(), nullptr, 0);
-    std::array<char, 33> hex{};
-    sodium_bin2hex(hex.data(), hex.size(), hash.data(), hash.size());
-    return std::string("\"") + hex.data() + "\"";
+    return "\"" + hexDigest(body, 16) + "\"";
 }
 
 // If-None-Match: a list of entity tags, or "*".

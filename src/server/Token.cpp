@@ -1,5 +1,7 @@
 #include "server/Token.h"
 
+#include "server/Digest.h"
+
 #include <sodium.h>
 
 #include <array>
@@ -27,12 +29,7 @@ std::string newToken() {
 }
 
 std::string hashToken(std::string_view token) {
-    std::array<unsigned char, 32> hash{};
-    crypto_generichash(hash.data(), hash.size(), reinterpret_cast<const unsigned char*>(token.data()),
-                       token.size(), nullptr, 0);
-    std::array<char, 65> hex{};
-    sodium_bin2hex(hex.data(), hex.size(), hash.data(), hash.size());
-    return std::string(hex.data());
+    return hexDigest(token, 32);
 }
 
 bool sameHash(std::string_view a, std::string_view b) {

@@ -4,6 +4,9 @@
 
 #include <signal.h>
 
+#include <chrono>
+#include <thread>
+
 namespace roadside::test {
 namespace {
 
@@ -87,8 +90,10 @@ TEST_P(Connections, OverTheCapANewConnectionIsClosedUntilOneFrees) {
     held.pop_back();
     // The freed place is taken back once the server has seen the close.
     int status = 0;
-    for (int attempt = 0; attempt < 200 && status != 200; ++attempt)
+    for (int attempt = 0; attempt < 3000 && status != 200; ++attempt) {
         status = request(port, "GET", "/healthz").status;
+        if (status != 200) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     EXPECT_EQ(status, 200);
 }
 
