@@ -1,5 +1,7 @@
 #include "PostgresCluster.h"
 
+#include "Exec.h"
+
 #include <libpq-fe.h>
 #include <pwd.h>
 #include <sys/wait.h>
@@ -23,12 +25,7 @@ int run(const std::string& user, std::vector<std::string> args, const std::strin
     if (pid == 0) {
         FILE* f = std::freopen(log.c_str(), "a", stdout);
         if (f) dup2(fileno(stdout), 2);
-        std::vector<char*> argv;
-        for (auto& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
+        execOrExit(args);
     }
     int status = 0;
     waitpid(pid, &status, 0);
