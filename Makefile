@@ -2,16 +2,21 @@
 JOBS ?= $(shell nproc)
 DEPS = scripts/install-deps
 
-# The web build: `make web` serves it on http://$(HOST):$(PORT)/.
+# The web build: `make web` serves it on http://$(HOST):$(PORT)/ through
+# roadside-server, with the game-services API on the same origin; `make
+# server` starts the API alone there. SERVER_ARGS adds to its command line
+# (e.g. SERVER_ARGS="--database postgresql://roadside@db:5432/roadside").
 HOST ?= 127.0.0.1
 PORT ?= 8000
+SERVER = ./build/release/roadside-server
+SERVER_ARGS ?=
 WEB_SITE = build/web/site
 WEB_TEST_MODULES = tests/web/node_modules/.package-lock.json
 
 # `make install` puts the release game under $(PREFIX); `make package` builds its .deb.
 PREFIX ?= /usr/local
 
-.PHONY: install package play test bench balance screenshots deps build-release build-asan clean web build-web test-web format format-check
+.PHONY: install package play test bench balance server screenshots deps build-release build-asan clean web build-web test-web format format-check
 
 play: build-release
 	./build/release/roadside
@@ -24,11 +29,14 @@ test: format-check build-asan build-web $(WEB_TEST_MODULES)
 test-web: build-web $(WEB_TEST_MODULES)
 	cd tests/web && node --test
 
-web: build-web
+web: build-web build-release
 	@if [ "$(HOST)" = 0.0.0.0 ]; then \
 	  for a in $$(hostname -I 2>/dev/null); do echo "Roadside: http://$$a:$(PORT)/"; done; \
 	else echo "Roadside: http://$(HOST):$(PORT)/"; fi
-	python3 -m http.server $(PORT) --bind $(HOST) --directory $(WEB_SITE)
+	$(SERVER) --listen $(HOST):$(PORT) --site $(WEB_SITE) $(SERVER_ARGS)
+
+server: build-release
+	$(SERVER) --listen $(HOST):$(PORT) $(SERVER_ARGS)
 
 install: build-release
 	cmake --install build/release --prefix $(PREFIX)
@@ -44,6 +52,7 @@ bench: build-release build-web $(WEB_TEST_MODULES)
 	./build/release/bench/roadside_bench
 	bench/first-frame build/release/roadside
 	node bench/web-start.mjs
+	bench/server-load $(SERVER)
 
 # The balance lab: every strategy plays a 2-hour game (build/balance holds
 # the CSV files); the charts go to docs/balance.
