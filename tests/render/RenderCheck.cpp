@@ -2,14 +2,16 @@
 // the main screen draws the price board's text, the building and a car
 // where the layout says they are; a click on the price board through the
 // window raises the price; the radio plays and a purchase adds its sound
-// (recorded with openal-soft's wave writer).
+// (recorded with openal-soft's wave writer), and stops with the sound
+// effects switched off; without a sound device only one line says so.
 //
-//   roadside_render_check main-screen|click|audio ROADSIDE SOURCE_DIR WORK_DIR
+//   roadside_render_check main-screen|click|audio|quiet ROADSIDE SOURCE_DIR WORK_DIR
 //
 // Exit 0: passed, 1: failed, 77: the scene has no price board yet (skipped).
 #include <nlohmann/json.hpp>
 #include <stb_image.h>
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -60,6 +62,22 @@ std::optional<json> loadJson(const std::string& path) {
 pid_t start(std::vector<std::string> args) {
     pid_t pid = fork();
     if (pid == 0) {
+        std::vector<char*> argv;
+        for (auto& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+// start() with standard error written to a file.
+pid_t startLogged(std::vector<std::string> args, const std::string& errPath) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        int fd = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd < 0 || dup2(fd, 2) < 0) _exit(126);
         std::vector<char*> argv;
         for (auto& a : args)
             argv.push_back(a.data());
@@ -339,7 +357,12 @@ int audio() {
     auto shop = record("purchase",
                        {"--set", "Main Camera#AudioSource.enabled=false", "--set",
                         "PriceUI#priceUp.myMoney=1000000", "--tap", "ShopPanel/PageLeft/ButtonMyjnia@1.5"});
-    if (!music || !shop) return 1;
+    // The same with the sound effects switched off, as the sound lever does.
+    auto muted =
+        record("muted", {"--set", "Main Camera#AudioSource.enabled=false", "--set",
+                         "SoundEffects#AudioSource.enabled=false", "--set", "PriceUI#priceUp.myMoney=1000000",
+                         "--tap", "ShopPanel/PageLeft/ButtonMyjnia@1.5"});
+    if (!music || !shop || !muted) return 1;
     // The radio's track may take a moment to synthesize (slow sanitizer
     // builds on a busy machine): it counts from anywhere in the run.
     double playing = music->rms(0.5, music->seconds()), before = shop->rms(0.2, 1.3),
@@ -351,6 +374,34 @@ int audio() {
     if (before > 0.002) failed += std::fprintf(stderr, "audio check: sound before the purchase\n") > 0;
     if (after < 0.002 || after < 4 * before)
         failed += std::fprintf(stderr, "audio check: the purchase made no sound\n") > 0;
+    double mutedAfter = muted->rms(1.5, muted->seconds());
+    std::printf("audio check: with the sound effects off %.5f after the purchase\n", mutedAfter);
+    if (mutedAfter > 0.002)
+        failed += std::fprintf(stderr, "audio check: the purchase sounded with the sound effects off\n") > 0;
+    return failed ? 1 : 0;
+}
+
+// No sound device (openal-soft is sent to an ALSA device that does not
+// exist): standard error says only that the game plays silent.
+int quiet() {
+    std::string conf = workDir + "/quiet.conf", err = workDir + "/quiet.err";
+    std::ofstream(conf) << "[general]\ndrivers = alsa\n[alsa]\ndevice = roadside-no-such-device\n";
+    setenv("ALSOFT_CONF", conf.c_str(), 1);
+    unsetenv("ALSOFT_DRIVERS");
+    unsetenv("ALSOFT_LOGLEVEL");
+    int rc = finish(startLogged({roadside, "--screenshot", workDir + "/quiet.png", "--after", "0.5",
+                                 "--screen", "390x844", "--memory-store"},
+                                err));
+    std::ifstream in(err);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string text = ss.str();
+    std::printf("quiet check: standard error was:\n%s", text.c_str());
+    int failed = rc != 0;
+    if (text.find("no sound device: playing silent") == std::string::npos)
+        failed += std::fprintf(stderr, "quiet check: no line says the game plays silent\n") > 0;
+    if (text.find("ALSA lib") != std::string::npos || text.find("AL lib") != std::string::npos)
+        failed += std::fprintf(stderr, "quiet check: the sound libraries' own lines show\n") > 0;
     return failed ? 1 : 0;
 }
 
@@ -358,7 +409,8 @@ int audio() {
 
 int main(int argc, char** argv) {
     if (argc != 5) {
-        std::fprintf(stderr, "usage: %s main-screen|click|audio ROADSIDE SOURCE_DIR WORK_DIR\n", argv[0]);
+        std::fprintf(stderr, "usage: %s main-screen|click|audio|quiet ROADSIDE SOURCE_DIR WORK_DIR\n",
+                     argv[0]);
         return 2;
     }
     std::string mode = argv[1];
@@ -372,5 +424,6 @@ int main(int argc, char** argv) {
     if (mode == "main-screen") return mainScreen();
     if (mode == "click") return click();
     if (mode == "audio") return audio();
+    if (mode == "quiet") return quiet();
     return 2;
 }

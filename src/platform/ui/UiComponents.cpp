@@ -67,6 +67,7 @@ ROADSIDE_COMPONENT(AudioSource, c) {
         .field("loop", &AudioSource::loop)
         .field("mute", &AudioSource::mute)
         .field("playOnStart", &AudioSource::playOnStart)
+        .field("group", &AudioSource::group)
         .op("Play", &AudioSource::Play)
         .op("Pause", &AudioSource::Pause)
         .op("Stop", &AudioSource::Stop);
@@ -100,8 +101,21 @@ void AudioSource::Stop() {
     paused_ = false;
 }
 
+bool AudioSource::audible() const {
+    // A few levels are plenty; a loop of groups in the scene data stays
+    // silent instead of recursing.
+    const AudioSource* s = this;
+    for (int depth = 0; s && depth < 8; ++depth) {
+        if (!s->enabled || s->mute || !s->gameObject().activeInHierarchy()) return false;
+        s = s->group.get();
+        if (!s) return true;
+    }
+    return false;
+}
+
 void AudioSource::PlayOneShot(const AudioClip& c, float vol) {
-    if (!enabled || c.empty()) return;
+    // A silenced one-shot is dropped, not kept for later.
+    if (!audible() || c.empty()) return;
     ++oneShots_;
     pendingShots_.push_back({c, vol});
     if (pendingShots_.size() > 64) pendingShots_.erase(pendingShots_.begin());
