@@ -13,7 +13,7 @@ priceUp* findStation(const Component& from) {
 }
 
 void tint(Image* image, Color c) {
-    if (image) image->color = c;
+    if (image) image->setTint(c);
 }
 
 void playPurchase(AudioSource* source, const AudioClip& clip) {

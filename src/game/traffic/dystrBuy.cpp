@@ -2,6 +2,7 @@
 
 #include "game/economy/SafeMath.h"
 #include "game/economy/priceUp.h"
+#include "game/shop/PurchaseRules.h"
 #include "game/traffic/dystrybutors.h"
 #include "platform/GameObject.h"
 #include "platform/Registry.h"
@@ -59,7 +60,7 @@ void dystrBuy::onRelease() {
 }
 
 void dystrBuy::tint(Color c) {
-    if (image) image->color = c;
+    shop::tint(image, c);
 }
 
 } // namespace roadside

@@ -141,6 +141,15 @@ bool AudioSource::isPlaying() const {
     return clock().preciseTime() - startedAt_ < clip.length;
 }
 
+// --- Graphic ---------------------------------------------------------------
+
+void Graphic::setTint(Color c) {
+    const float now = clock().time();
+    if (now < feedbackUntil_) return;
+    color = c;
+    if (engine().deliveringPointer()) feedbackUntil_ = now + kFeedbackSeconds;
+}
+
 // --- Animator --------------------------------------------------------------
 
 ROADSIDE_COMPONENT(Animator, c) {
