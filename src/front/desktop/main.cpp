@@ -146,6 +146,8 @@ int main(int argc, char** argv) {
         desktop::showNotice(engine.scene(), sqlite->notice());
     for (auto& [target, value] : opt.sets)
         if (auto e = desktop::applySet(engine.scene(), target, value); !e.empty()) return fail(e);
+    for (auto& target : opt.calls)
+        if (auto e = desktop::applyCall(engine.scene(), target); !e.empty()) return fail(e);
     double tScene = since();
     desktop::AudioOut audio;
     if (!opt.muted && audio.open(ROADSIDE_ASSET_DIR "/music", engine.log())) audio.prepare(engine.scene());

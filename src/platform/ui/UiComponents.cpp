@@ -16,6 +16,8 @@ namespace roadside {
 ROADSIDE_COMPONENT(Camera, c) {
     c.field("orthographicSize", &Camera::orthographicSize)
         .field("width", &Camera::width)
+        .field("height", &Camera::height)
+        .field("offset", &Camera::offset)
         .field("viewport", &Camera::viewport)
         .field("depth", &Camera::depth)
         .field("layers", &Camera::layers)
@@ -44,6 +46,7 @@ ROADSIDE_COMPONENT(TextLabel, c) {
         .field("color", &TextLabel::color)
         .field("align", &TextLabel::align)
         .field("size", &TextLabel::size)
+        .field("offset", &TextLabel::offset)
         .field("bold", &TextLabel::bold);
 }
 
