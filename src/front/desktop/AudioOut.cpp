@@ -7,7 +7,9 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#ifndef __EMSCRIPTEN__
 #include <dlfcn.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -36,12 +38,16 @@ std::string noteData(const std::string& dir, const std::string& clip, std::strin
 extern "C" void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
 
 void silenceAlsa() {
+#ifdef __EMSCRIPTEN__
+    // The browser's audio has no ALSA underneath.
+#else
     void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
     if (!alsa) return;
     using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
     if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler")))
         set(quietAlsa);
-    // Kept loaded: the handler must outlive every use of the library.
+        // Kept loaded: the handler must outlive every use of the library.
+#endif
 }
 
 } // namespace
