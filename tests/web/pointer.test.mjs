@@ -5,7 +5,7 @@
 // through the page's test hook (?test).
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { startServer, withGame, send, desktop } from "./support.mjs";
+import { startServer, withGame, send, desktop, phone } from "./support.mjs";
 
 let server;
 before(async () => { server = await startServer(); });
@@ -84,7 +84,10 @@ test("with a mouse, hovering over the menu does nothing; a press enters, leaving
   }, { device: desktop });
 });
 
-test("a touch on the house banner goes to the banner, not to the button beside or above it", async () => {
+const tablet = { viewport: { width: 768, height: 1024 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
+
+for (const [name, device] of [["a phone", phone], ["a 768x1024 tablet (its 9:16 column)", tablet]])
+test(`on ${name} a touch on the house banner goes to the banner, not to the button beside or above it`, async () => {
   await withGame(server.url + "?test", async ({ page }) => {
     for (let i = 0; i < 50 && !(await ok(page, { op: "ads", action: "state" })).bannerShown; ++i)
       await page.waitForTimeout(100);
@@ -103,5 +106,11 @@ test("a touch on the house banner goes to the banner, not to the button beside o
     assert.equal(await value(page, "Dystrybutory", "dystrCount"), 1, "a touch on the banner bought a dispenser");
     assert.equal(await value(page, "PriceUI", "myMoney"), 1000000, "a touch on the banner bought something");
     assert.equal(await value(page, "MenuCamera/Bar/ButtonShop", "numberMenu"), menu);
-  });
+    const box = await page.evaluate(() => {
+      const r = document.getElementById("canvas").getBoundingClientRect();
+      return { left: r.left, width: r.width, height: r.height };
+    });
+    assert.ok(box.width / box.height <= 9 / 16 + 0.01, `no wider than 9:16: ${box.width}x${box.height}`);
+    assert.ok(Math.abs(box.left - (device.viewport.width - box.width) / 2) < 1, "centred");
+  }, { device });
 });
