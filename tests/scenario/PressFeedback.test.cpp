@@ -1,12 +1,13 @@
-// Press feedback of the shipped game's purchase buttons: the frame step
-// retints them every frame, yet a press shows its tint in the frame drawn
-// after it, also when the press and the release fall into one frame.
+// Press feedback: the shipped game's purchase buttons, which the frame step
+// retints every frame, show a press in the frame drawn after it, also when
+// the press and the release fall into one frame; plain UI buttons shade.
 #include "platform/GameObject.h"
 #include "platform/Projection.h"
 #include "platform/Scene.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/Graphic.h"
 #include "support/ProtocolSession.h"
+#include "support/TestGame.h"
 
 #include <gtest/gtest.h>
 
@@ -67,4 +68,34 @@ TEST(PressFeedback, APurchaseShowsItsPressedTintInTheFrameOfThePress) {
             EXPECT_NE(image->color, kPressed) << b.path << ": the frame step tints it again afterwards";
         }
     }
+}
+
+// A plain UI button (here one that calls nothing) shades its picture while
+// pressed, for a frame at the least, and gives the colour back after.
+TEST(PressFeedback, AUiButtonShadesItsPictureForAFrameAtTheLeast) {
+    test::TestGame game;
+    game.engine.input().setScreenSize({600, 1000});
+    game.load(R"({"objects":[
+      {"name":"Cam","position":[0,0,-10],"components":[{"type":"Camera","orthographicSize":5}]},
+      {"name":"B","hit":[-1,-1,2,2],"components":[{"type":"SpriteRenderer","color":[1,0.5,1,1]},{"type":"Button"}]}
+    ]})");
+    game.frames(1);
+    auto* picture = game.scene().find("B")->get<SpriteRenderer>();
+    const Color own{1, 0.5f, 1, 1}, shaded{0.75f, 0.375f, 0.75f, 1};
+    Input& in = game.engine.input();
+    const Vec2 middle{300, 500};
+
+    in.queueDown(middle);
+    in.queueUp(middle);
+    game.frames(1);
+    EXPECT_EQ(picture->color, shaded) << "a click within one frame";
+    game.frames(1);
+    EXPECT_EQ(picture->color, own);
+
+    in.queueDown(middle);
+    game.frames(3);
+    EXPECT_EQ(picture->color, shaded) << "held";
+    in.queueUp(middle);
+    game.frames(1);
+    EXPECT_EQ(picture->color, own) << "released after a few frames";
 }

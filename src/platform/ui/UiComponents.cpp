@@ -56,6 +56,34 @@ ROADSIDE_COMPONENT(Button, c) {
         .field("interactable", &Button::interactable);
 }
 
+void Button::onPress() {
+    if (!interactable) return;
+    auto* g = gameObject().get<Graphic>();
+    if (!g) return;
+    if (!shaded_) {
+        saved_ = g->color;
+        shaded_ = g;
+    }
+    g->color = {saved_.r * kPressedShade, saved_.g * kPressedShade, saved_.b * kPressedShade, saved_.a};
+    pressedAt_ = clock().time();
+    released_ = false;
+}
+
+void Button::onRelease() {
+    released_ = true;
+}
+
+void Button::update() {
+    // A press and release within one frame still shows for a frame.
+    if (shaded_ && released_ && clock().time() >= pressedAt_ + Graphic::kFeedbackSeconds) restore();
+}
+
+void Button::restore() {
+    if (shaded_) shaded_->color = saved_;
+    shaded_ = nullptr;
+    released_ = false;
+}
+
 void Button::onClick() {
     Component* to = target;
     if (!interactable || !to || !to->classInfo()) return;
