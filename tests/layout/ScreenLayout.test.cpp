@@ -4,7 +4,7 @@
 // both bonus overlays and the house banner shown, nothing covers a control
 // or a text, every control is at least 44 x 44 CSS pixels on a 390 x 844
 // phone, and no two controls' hit areas overlap. A tap on the banner goes
-// to the banner.
+// to the banner; the longest price fits its board.
 #include "platform/GameObject.h"
 #include "platform/Projection.h"
 #include "platform/Scene.h"
@@ -275,5 +275,34 @@ TEST(ScreenLayout, ATapOnTheBannerGoesToTheBannerAndBuysNothing) {
         EXPECT_EQ(g.s.get("Dystrybutory", "dystrCount"), 1) << shape.name << ": the tap bought a dispenser";
         EXPECT_EQ(g.s.get("MenuCamera/Bar/ButtonShop", "numberMenu"), menuBefore) << shape.name;
         EXPECT_EQ(g.s.get("PriceUI", "myMoney"), 1000000) << shape.name << ": the tap bought something";
+    }
+}
+
+// The longest price the board can show (whole units at the largest 32-bit
+// value, then the cents) stays on the board's dark panel, right of its drop
+// icon: the panel spans 22..298 and the icon 29..55 of the board's 320 x 110
+// picture.
+TEST(ScreenLayout, TheLongestPriceFitsTheBoardBesideItsDropIcon) {
+    Drawing d;
+    ASSERT_EQ(d.load(), "");
+    for (const Shape& shape : kShapes) {
+        Game g(shape.screen);
+        ASSERT_EQ(g.s.startError(), "");
+        g.s.ok({{"op", "frames"}, {"n", 2}});
+        for (const char* price : {" 1.00", " 2147483647.99"}) {
+            g.s.set("PriceUI", "text", price, "TextLabel");
+            d.drawer.build(g.scene(), shape.screen, d.list);
+            const GameObject& board = g.object("PriceUI");
+            Rect text, picture;
+            for (const auto& drawn : d.drawer.drawn())
+                if (drawn.id == board.id()) text = drawn.text, picture = drawn.pixels;
+            ASSERT_GT(text.w, 0) << shape.name << ": no price drawn";
+            const float unit = picture.w / 320; // the picture's own pixels
+            EXPECT_GE(text.x, picture.x + 55 * unit)
+                << shape.name << ": '" << price << "' runs into the drop icon";
+            EXPECT_LE(text.x + text.w, picture.x + 298 * unit) << shape.name << ": '" << price << "'";
+            EXPECT_GE(text.y, picture.y + (110 - 88) * unit) << shape.name << ": '" << price << "'";
+            EXPECT_LE(text.y + text.h, picture.y + (110 - 24) * unit) << shape.name << ": '" << price << "'";
+        }
     }
 }
