@@ -1,10 +1,10 @@
 // The shipped scene's layout on the screens it plays on: phones from 9:21
 // to 9:16, the desktop's window and its centred column, a tablet's column.
 // On each of the five screens and at each of the three menu positions, with
-// both bonus overlays and the house banner shown, nothing covers a control
-// or a text, every control is at least 44 x 44 CSS pixels on a 390 x 844
-// phone, and no two controls' hit areas overlap. A tap on the banner goes
-// to the banner; the longest price fits its board.
+// both bonus overlays (or the rewarded offer) and the house banner shown,
+// nothing covers a control or a text, every control is at least 44 x 44 CSS
+// pixels on a 390 x 844 phone, and no two controls' hit areas overlap. A tap
+// on the banner goes to the banner; the longest price fits its board.
 #include "platform/GameObject.h"
 #include "platform/Projection.h"
 #include "platform/Scene.h"
@@ -167,66 +167,80 @@ struct Game {
     }
 };
 
+// What floats above the screens: both bonus overlays and the banner, or
+// (while no overlay runs) the rewarded offer and the banner.
+struct Floating {
+    bool overlays;
+    std::vector<const char*> names;
+};
+
 } // namespace
 
-TEST(ScreenLayout, OverlaysAndTheBannerCoverNoControlAndNoTextOnAnyScreen) {
+TEST(ScreenLayout, OverlaysTheOfferAndTheBannerCoverNoControlAndNoTextOnAnyScreen) {
     Drawing d;
     ASSERT_EQ(d.load(), "");
-    for (const Shape& shape : kShapes) {
-        Game g(shape.screen);
-        ASSERT_EQ(g.s.startError(), "");
-        g.showEverything();
-        std::vector<const GameObject*> covers;
-        for (const char* name :
-             {"CanvasBonusExp(Clone)", "CanvasBonusMoney(Clone)", "HouseAdBanner(Clone)"}) {
-            const GameObject* o = g.scene().find(name);
-            ASSERT_NE(o, nullptr) << shape.name << ": " << name << " is not shown";
-            covers.push_back(o);
-        }
-        for (int screenIndex = 1; screenIndex <= 5; ++screenIndex) {
-            for (const Menu& menu : kMenus) {
-                g.show(screenIndex, menu);
-                d.drawer.build(g.scene(), shape.screen, d.list);
-                const std::string where = std::string(shape.name) + ", screen " +
-                                          std::to_string(screenIndex) + ", menu " + menu.name + ": ";
-                // What each cover and each menu object drew.
-                std::vector<std::pair<const GameObject*, Rect>> coverRects, menuRects;
-                std::vector<std::pair<const GameObject*, Rect>> texts;
-                for (const auto& drawn : d.drawer.drawn()) {
-                    const GameObject* o = g.scene().byId(drawn.id);
-                    if (!o) continue;
-                    const GameObject* cover = nullptr;
-                    for (const GameObject* c : covers)
-                        if (under(*o, *c)) cover = c;
-                    if (cover)
-                        coverRects.push_back({cover, drawn.pixels});
-                    else if (drawn.text.w > 0)
-                        texts.push_back({o, drawn.text});
-                    if (!cover && o->layer == "menu") menuRects.push_back({o, drawn.pixels});
-                }
-                const auto all = controls(g.scene(), shape.screen);
-                for (auto& [cover, r] : coverRects) {
-                    for (const Control& c : all) {
-                        if (under(*c.object, *cover)) continue;
-                        EXPECT_FALSE(overlap(r, c.visible))
-                            << where << cover->name() << " " << str(r) << " covers the control "
-                            << c.object->path() << " " << str(c.visible);
+    const Floating floating[] = {
+        {true, {"CanvasBonusExp(Clone)", "CanvasBonusMoney(Clone)", "HouseAdBanner(Clone)"}},
+        {false, {"CanvasRewarded(Clone)", "HouseAdBanner(Clone)"}}};
+    for (const Shape& shape : kShapes)
+        for (const Floating& f : floating) {
+            Game g(shape.screen);
+            ASSERT_EQ(g.s.startError(), "");
+            if (f.overlays)
+                g.showEverything();
+            else
+                g.s.ok({{"op", "seconds"}, {"s", 1.5}});
+            std::vector<const GameObject*> covers;
+            for (const char* name : f.names) {
+                const GameObject* o = g.scene().find(name);
+                ASSERT_NE(o, nullptr) << shape.name << ": " << name << " is not shown";
+                covers.push_back(o);
+            }
+            for (int screenIndex = 1; screenIndex <= 5; ++screenIndex) {
+                for (const Menu& menu : kMenus) {
+                    g.show(screenIndex, menu);
+                    d.drawer.build(g.scene(), shape.screen, d.list);
+                    const std::string where = std::string(shape.name) + ", screen " +
+                                              std::to_string(screenIndex) + ", menu " + menu.name + ": ";
+                    // What each cover and each menu object drew.
+                    std::vector<std::pair<const GameObject*, Rect>> coverRects, menuRects;
+                    std::vector<std::pair<const GameObject*, Rect>> texts;
+                    for (const auto& drawn : d.drawer.drawn()) {
+                        const GameObject* o = g.scene().byId(drawn.id);
+                        if (!o) continue;
+                        const GameObject* cover = nullptr;
+                        for (const GameObject* c : covers)
+                            if (under(*o, *c)) cover = c;
+                        if (cover)
+                            coverRects.push_back({cover, drawn.pixels});
+                        else if (drawn.text.w > 0)
+                            texts.push_back({o, drawn.text});
+                        if (!cover && o->layer == "menu") menuRects.push_back({o, drawn.pixels});
                     }
-                    for (auto& [o, t] : texts)
-                        EXPECT_FALSE(overlap(r, t)) << where << cover->name() << " " << str(r)
-                                                    << " covers the text '" << o->path() << "' " << str(t);
-                }
-                // The menu panel draws over the world: no world control
-                // may sit under it.
-                for (const Control& c : all) {
-                    if (c.layer != "world") continue;
-                    for (auto& [o, r] : menuRects)
-                        EXPECT_FALSE(overlap(r, c.visible)) << where << "the menu's " << o->path()
-                                                            << " covers the control " << c.object->path();
+                    const auto all = controls(g.scene(), shape.screen);
+                    for (auto& [cover, r] : coverRects) {
+                        for (const Control& c : all) {
+                            if (under(*c.object, *cover)) continue;
+                            EXPECT_FALSE(overlap(r, c.visible))
+                                << where << cover->name() << " " << str(r) << " covers the control "
+                                << c.object->path() << " " << str(c.visible);
+                        }
+                        for (auto& [o, t] : texts)
+                            EXPECT_FALSE(overlap(r, t))
+                                << where << cover->name() << " " << str(r) << " covers the text '"
+                                << o->path() << "' " << str(t);
+                    }
+                    // The menu panel draws over the world: no world control
+                    // may sit under it.
+                    for (const Control& c : all) {
+                        if (c.layer != "world") continue;
+                        for (auto& [o, r] : menuRects)
+                            EXPECT_FALSE(overlap(r, c.visible)) << where << "the menu's " << o->path()
+                                                                << " covers the control " << c.object->path();
+                    }
                 }
             }
         }
-    }
 }
 
 TEST(ScreenLayout, ControlsAreAtLeast44CssPixelsOnA390PhoneAndNeverOverlap) {
