@@ -1,11 +1,12 @@
 // Checks of the real game binary in a window (run under Xvfb by ctest):
 // the main screen draws the price board's text, the building and a car
 // where the layout says they are; a click on the price board through the
-// window raises the price; the radio plays and a purchase adds its sound
+// window raises the price, a mouse moved over a menu button without a press
+// does nothing; the radio plays and a purchase adds its sound
 // (recorded with openal-soft's wave writer), and stops with the sound
 // effects switched off; without a sound device only one line says so.
 //
-//   roadside_render_check main-screen|click|audio|quiet ROADSIDE SOURCE_DIR WORK_DIR
+//   roadside_render_check main-screen|click|hover|audio|quiet ROADSIDE SOURCE_DIR WORK_DIR
 //
 // Exit 0: passed, 1: failed, 77: the scene has no price board yet (skipped).
 #include <nlohmann/json.hpp>
@@ -268,6 +269,49 @@ int click() {
     return digitsOf(raised->text) > digitsOf(price->text) ? 0 : 1;
 }
 
+// Where an object was drawn, or null.
+const Entry* drawnAt(const std::vector<Entry>& es, const std::string& path) {
+    for (const Entry& e : es)
+        if (e.path == path && e.w > 0 && e.h > 0) return &e;
+    return nullptr;
+}
+
+// The mouse has no hover: moving it over the home button without pressing
+// leaves the menu on the shop, where it pans at the start.
+int hover() {
+    const float after = 8;
+    if (!shoot("hover-before", 3)) return 1;
+    auto layout = loadJson(workDir + "/hover-before.json");
+    if (!layout) return 1;
+    auto es = entries(*layout);
+    const Entry* home = drawnAt(es, "MenuCamera/Bar/ButtonHome");
+    if (!home) return std::fprintf(stderr, "hover check: the home button was not drawn\n"), 1;
+    pid_t game = start({roadside, "--screenshot", workDir + "/hover.png", "--layout", workDir + "/hover.json",
+                        "--after", std::to_string(after), "--realtime", "--screen", "390x844", "--seed", "5",
+                        "--mute", "--show"});
+    std::string cmd =
+        "xdotool search --sync --onlyvisible --name '^Roadside$' | head -n 1 > '" + workDir + "/wid'";
+    if (std::system(cmd.c_str()) != 0) return std::fprintf(stderr, "hover check: no window appeared\n"), 1;
+    std::ifstream widIn(workDir + "/wid");
+    std::string wid;
+    widIn >> wid;
+    const int x = home->x + home->w / 2, y = home->y + home->h / 2;
+    std::string moves = "xdotool";
+    for (int i = 0; i < 8; ++i)
+        moves += " mousemove --window " + wid + " " + std::to_string(x + (i % 2 ? 20 : -20)) + " " +
+                 std::to_string(y) + " sleep 0.2";
+    if (std::system(moves.c_str()) != 0) return std::fprintf(stderr, "hover check: xdotool failed\n"), 1;
+    if (int rc = finish(game); rc != 0)
+        return std::fprintf(stderr, "hover check: the game exited with %d\n", rc), 1;
+    auto later = loadJson(workDir + "/hover.json");
+    if (!later) return 1;
+    auto es2 = entries(*later);
+    const Entry* tab = drawnAt(es2, "ShopPanel/TabLeft");
+    std::printf("hover check: after hovering over the home button the shop's first tab is %s\n",
+                tab ? "on screen" : "gone");
+    return tab && tab->x >= 0 && tab->x + tab->w <= 390 ? 0 : 1;
+}
+
 // Mono energy of a 32-bit float WAV (openal-soft's wave writer) between
 // two moments; the chunks are walked by hand.
 struct Wave {
@@ -409,7 +453,7 @@ int quiet() {
 
 int main(int argc, char** argv) {
     if (argc != 5) {
-        std::fprintf(stderr, "usage: %s main-screen|click|audio|quiet ROADSIDE SOURCE_DIR WORK_DIR\n",
+        std::fprintf(stderr, "usage: %s main-screen|click|hover|audio|quiet ROADSIDE SOURCE_DIR WORK_DIR\n",
                      argv[0]);
         return 2;
     }
@@ -425,5 +469,6 @@ int main(int argc, char** argv) {
     if (mode == "click") return click();
     if (mode == "audio") return audio();
     if (mode == "quiet") return quiet();
+    if (mode == "hover") return hover();
     return 2;
 }
