@@ -50,9 +50,11 @@ void Engine::frame(float dt) {
         store_->commit();
         scene_->startPending();
     }
+    deliveringPointer_ = true;
     pointer_.deliver(*scene_, input_);
     for (auto& h : pointerHooks_)
         h();
+    deliveringPointer_ = false;
     scene_->startPending();
     // A snapshot: components added during this pass get their first frame
     // next time, after their onStart.

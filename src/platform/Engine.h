@@ -52,6 +52,9 @@ class Engine {
     Routines& routines() { return routines_; }
     Services& services() { return services_; }
     PointerDispatch& pointer() { return pointer_; }
+    // True while the frame delivers its pointer and object events (press,
+    // release, enter, over, exit, drags), before the frame steps.
+    bool deliveringPointer() const { return deliveringPointer_; }
     const SceneData& sceneData() const { return data_; }
 
     // Called at the start of each frame, after input; clients raise their
@@ -87,6 +90,7 @@ class Engine {
     // nothing once the scene has settled.
     std::vector<Component*> snapshot_;
     bool reloadRequested_ = false;
+    bool deliveringPointer_ = false;
     long long fixedSteps_ = 0;
     int reloads_ = 0;
 };

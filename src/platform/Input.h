@@ -23,7 +23,9 @@ class Input {
     void queueMove(Vec2 p) { queue_.push_back({Event::Kind::Move, p}); }
     void setTouchCount(int n) { touchCount_ = n; }
     void setScreenSize(Vec2 s) { screen_ = s; }
-    // False when no mouse hovers the window and no finger touches it.
+    // Whether a pointer is over the game beyond a held button (a finger
+    // touching; the headless pointer). The front ends never set it for a
+    // mouse: a mouse, like a finger, is over the game only while pressed.
     void setPointerPresent(bool present) { present_ = present; }
 
     // A full-screen layer above the game (an advert on screen) may take the

@@ -10,9 +10,20 @@
 namespace roadside::projection {
 
 Rect viewportPixels(const Camera& cam, Vec2 screen) {
-    return {cam.viewport.x * screen.x, cam.viewport.y * screen.y, cam.viewport.w * screen.x,
+    Rect px{cam.viewport.x * screen.x, cam.viewport.y * screen.y, cam.viewport.w * screen.x,
             cam.viewport.h * screen.y};
+    if (cam.width > 0 && cam.height > 0)
+        px.h = std::max(0.0f, std::min(screen.y - px.y, cam.height * px.w / cam.width));
+    return px;
 }
+
+namespace {
+// Where the camera looks: its object's position plus its offset.
+Vec3 viewCentre(const Camera& cam) {
+    Vec3 c = cam.gameObject().worldPosition();
+    return {c.x + cam.offset.x, c.y + cam.offset.y, c.z};
+}
+} // namespace
 
 Vec2 halfExtents(const Camera& cam, Vec2 screen) {
     Rect px = viewportPixels(cam, screen);
@@ -24,7 +35,7 @@ Vec2 halfExtents(const Camera& cam, Vec2 screen) {
 Vec2 worldToScreen(const Camera& cam, Vec2 screen, Vec3 world) {
     Rect px = viewportPixels(cam, screen);
     Vec2 half = halfExtents(cam, screen);
-    Vec3 c = cam.gameObject().worldPosition();
+    Vec3 c = viewCentre(cam);
     float u = half.x > 0 ? (world.x - c.x + half.x) / (2 * half.x) : 0.5f;
     float v = half.y > 0 ? (world.y - c.y + half.y) / (2 * half.y) : 0.5f;
     return {px.x + u * px.w, px.y + v * px.h};
@@ -33,7 +44,7 @@ Vec2 worldToScreen(const Camera& cam, Vec2 screen, Vec3 world) {
 Vec2 screenToWorld(const Camera& cam, Vec2 screen, Vec2 pixel) {
     Rect px = viewportPixels(cam, screen);
     Vec2 half = halfExtents(cam, screen);
-    Vec3 c = cam.gameObject().worldPosition();
+    Vec3 c = viewCentre(cam);
     float u = px.w > 0 ? (pixel.x - px.x) / px.w : 0.5f;
     float v = px.h > 0 ? (pixel.y - px.y) / px.h : 0.5f;
     return {c.x - half.x + u * 2 * half.x, c.y - half.y + v * 2 * half.y};

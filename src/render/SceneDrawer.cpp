@@ -162,16 +162,21 @@ void SceneDrawer::drawObject(const GameObject& o, const Mapping& base, DrawList&
             emit(out, m.clip, x0, y0, x1, y1, uv, tint);
         }
     }
+    std::size_t firstGlyph = out.vertices().size();
     if (auto* t = o.get<TextLabel>(); t && t->enabled && (skip_.empty() || !skipped(o, true)))
         drawText(o, m, out);
     if (record_ && out.vertices().size() > firstVertex) {
         const auto& v = out.vertices();
-        float lx = v[firstVertex].x, hx = lx, ly = v[firstVertex].y, hy = ly;
-        for (std::size_t i = firstVertex; i < v.size(); ++i) {
-            lx = std::min(lx, v[i].x), hx = std::max(hx, v[i].x);
-            ly = std::min(ly, v[i].y), hy = std::max(hy, v[i].y);
-        }
-        drawn_.push_back({o.id(), {lx, ly, hx - lx, hy - ly}});
+        auto bounds = [&](std::size_t from) {
+            if (from >= v.size()) return Rect{};
+            float lx = v[from].x, hx = lx, ly = v[from].y, hy = ly;
+            for (std::size_t i = from; i < v.size(); ++i) {
+                lx = std::min(lx, v[i].x), hx = std::max(hx, v[i].x);
+                ly = std::min(ly, v[i].y), hy = std::max(hy, v[i].y);
+            }
+            return Rect{lx, ly, hx - lx, hy - ly};
+        };
+        drawn_.push_back({o.id(), bounds(firstVertex), bounds(firstGlyph)});
     }
 }
 
@@ -205,11 +210,12 @@ void SceneDrawer::drawText(const GameObject& o, const Mapping& m, DrawList& out)
         fit = std::min(fit, boxH * std::max(1.0f, t.fontSize) / (n * lineH));
     lineH *= fit;
 
-    float top = m.origin.y + n * lineH * 0.5f;
-    float left = m.origin.x - boxW * 0.5f, right = m.origin.x + boxW * 0.5f;
+    const Vec2 centre = m.origin + Vec2{t.offset.x * m.scale.x, t.offset.y * m.scale.y};
+    float top = centre.y + n * lineH * 0.5f;
+    float left = centre.x - boxW * 0.5f, right = centre.x + boxW * 0.5f;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         float w = widths[i] * lineH;
-        float x = t.align == "left" ? left : t.align == "right" ? right - w : m.origin.x - w * 0.5f;
+        float x = t.align == "left" ? left : t.align == "right" ? right - w : centre.x - w * 0.5f;
         float baseline = top - static_cast<float>(i) * lineH - font_.ascent() * lineH;
         font_.forEachGlyph(lines[i], lineH, [&](const Font::Glyph& g, float pen) {
             if (g.sx1 <= g.sx0) return; // space

@@ -44,6 +44,7 @@ class SceneDrawer {
     struct Drawn {
         std::uint64_t id;
         Rect pixels;
+        Rect text; // the glyphs alone (empty without a text)
     };
     void recordBounds(bool on) { record_ = on; }
     // Objects not to draw: a name or sprite name starting with any of these;

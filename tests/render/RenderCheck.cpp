@@ -1,15 +1,18 @@
 // Checks of the real game binary in a window (run under Xvfb by ctest):
 // the main screen draws the price board's text, the building and a car
 // where the layout says they are; a click on the price board through the
-// window raises the price; the radio plays and a purchase adds its sound
-// (recorded with openal-soft's wave writer).
+// window raises the price, a mouse moved over a menu button without a press
+// does nothing; the radio plays and a purchase adds its sound
+// (recorded with openal-soft's wave writer), and stops with the sound
+// effects switched off; without a sound device only one line says so.
 //
-//   roadside_render_check main-screen|click|audio ROADSIDE SOURCE_DIR WORK_DIR
+//   roadside_render_check main-screen|click|hover|audio|quiet ROADSIDE SOURCE_DIR WORK_DIR
 //
 // Exit 0: passed, 1: failed, 77: the scene has no price board yet (skipped).
 #include <nlohmann/json.hpp>
 #include <stb_image.h>
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -60,6 +63,22 @@ std::optional<json> loadJson(const std::string& path) {
 pid_t start(std::vector<std::string> args) {
     pid_t pid = fork();
     if (pid == 0) {
+        std::vector<char*> argv;
+        for (auto& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+// start() with standard error written to a file.
+pid_t startLogged(std::vector<std::string> args, const std::string& errPath) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        int fd = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd < 0 || dup2(fd, 2) < 0) _exit(126);
         std::vector<char*> argv;
         for (auto& a : args)
             argv.push_back(a.data());
@@ -250,6 +269,49 @@ int click() {
     return digitsOf(raised->text) > digitsOf(price->text) ? 0 : 1;
 }
 
+// Where an object was drawn, or null.
+const Entry* drawnAt(const std::vector<Entry>& es, const std::string& path) {
+    for (const Entry& e : es)
+        if (e.path == path && e.w > 0 && e.h > 0) return &e;
+    return nullptr;
+}
+
+// The mouse has no hover: moving it over the home button without pressing
+// leaves the menu on the shop, where it pans at the start.
+int hover() {
+    const float after = 8;
+    if (!shoot("hover-before", 3)) return 1;
+    auto layout = loadJson(workDir + "/hover-before.json");
+    if (!layout) return 1;
+    auto es = entries(*layout);
+    const Entry* home = drawnAt(es, "MenuCamera/Bar/ButtonHome");
+    if (!home) return std::fprintf(stderr, "hover check: the home button was not drawn\n"), 1;
+    pid_t game = start({roadside, "--screenshot", workDir + "/hover.png", "--layout", workDir + "/hover.json",
+                        "--after", std::to_string(after), "--realtime", "--screen", "390x844", "--seed", "5",
+                        "--mute", "--show"});
+    std::string cmd =
+        "xdotool search --sync --onlyvisible --name '^Roadside$' | head -n 1 > '" + workDir + "/wid'";
+    if (std::system(cmd.c_str()) != 0) return std::fprintf(stderr, "hover check: no window appeared\n"), 1;
+    std::ifstream widIn(workDir + "/wid");
+    std::string wid;
+    widIn >> wid;
+    const int x = home->x + home->w / 2, y = home->y + home->h / 2;
+    std::string moves = "xdotool";
+    for (int i = 0; i < 8; ++i)
+        moves += " mousemove --window " + wid + " " + std::to_string(x + (i % 2 ? 20 : -20)) + " " +
+                 std::to_string(y) + " sleep 0.2";
+    if (std::system(moves.c_str()) != 0) return std::fprintf(stderr, "hover check: xdotool failed\n"), 1;
+    if (int rc = finish(game); rc != 0)
+        return std::fprintf(stderr, "hover check: the game exited with %d\n", rc), 1;
+    auto later = loadJson(workDir + "/hover.json");
+    if (!later) return 1;
+    auto es2 = entries(*later);
+    const Entry* tab = drawnAt(es2, "ShopPanel/TabLeft");
+    std::printf("hover check: after hovering over the home button the shop's first tab is %s\n",
+                tab ? "on screen" : "gone");
+    return tab && tab->x >= 0 && tab->x + tab->w <= 390 ? 0 : 1;
+}
+
 // Mono energy of a 32-bit float WAV (openal-soft's wave writer) between
 // two moments; the chunks are walked by hand.
 struct Wave {
@@ -339,7 +401,12 @@ int audio() {
     auto shop = record("purchase",
                        {"--set", "Main Camera#AudioSource.enabled=false", "--set",
                         "PriceUI#priceUp.myMoney=1000000", "--tap", "ShopPanel/PageLeft/ButtonMyjnia@1.5"});
-    if (!music || !shop) return 1;
+    // The same with the sound effects switched off, as the sound lever does.
+    auto muted =
+        record("muted", {"--set", "Main Camera#AudioSource.enabled=false", "--set",
+                         "SoundEffects#AudioSource.enabled=false", "--set", "PriceUI#priceUp.myMoney=1000000",
+                         "--tap", "ShopPanel/PageLeft/ButtonMyjnia@1.5"});
+    if (!music || !shop || !muted) return 1;
     // The radio's track may take a moment to synthesize (slow sanitizer
     // builds on a busy machine): it counts from anywhere in the run.
     double playing = music->rms(0.5, music->seconds()), before = shop->rms(0.2, 1.3),
@@ -351,6 +418,34 @@ int audio() {
     if (before > 0.002) failed += std::fprintf(stderr, "audio check: sound before the purchase\n") > 0;
     if (after < 0.002 || after < 4 * before)
         failed += std::fprintf(stderr, "audio check: the purchase made no sound\n") > 0;
+    double mutedAfter = muted->rms(1.5, muted->seconds());
+    std::printf("audio check: with the sound effects off %.5f after the purchase\n", mutedAfter);
+    if (mutedAfter > 0.002)
+        failed += std::fprintf(stderr, "audio check: the purchase sounded with the sound effects off\n") > 0;
+    return failed ? 1 : 0;
+}
+
+// No sound device (openal-soft is sent to an ALSA device that does not
+// exist): standard error says only that the game plays silent.
+int quiet() {
+    std::string conf = workDir + "/quiet.conf", err = workDir + "/quiet.err";
+    std::ofstream(conf) << "[general]\ndrivers = alsa\n[alsa]\ndevice = roadside-no-such-device\n";
+    setenv("ALSOFT_CONF", conf.c_str(), 1);
+    unsetenv("ALSOFT_DRIVERS");
+    unsetenv("ALSOFT_LOGLEVEL");
+    int rc = finish(startLogged({roadside, "--screenshot", workDir + "/quiet.png", "--after", "0.5",
+                                 "--screen", "390x844", "--memory-store"},
+                                err));
+    std::ifstream in(err);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string text = ss.str();
+    std::printf("quiet check: standard error was:\n%s", text.c_str());
+    int failed = rc != 0;
+    if (text.find("no sound device: playing silent") == std::string::npos)
+        failed += std::fprintf(stderr, "quiet check: no line says the game plays silent\n") > 0;
+    if (text.find("ALSA lib") != std::string::npos || text.find("AL lib") != std::string::npos)
+        failed += std::fprintf(stderr, "quiet check: the sound libraries' own lines show\n") > 0;
     return failed ? 1 : 0;
 }
 
@@ -358,7 +453,8 @@ int audio() {
 
 int main(int argc, char** argv) {
     if (argc != 5) {
-        std::fprintf(stderr, "usage: %s main-screen|click|audio ROADSIDE SOURCE_DIR WORK_DIR\n", argv[0]);
+        std::fprintf(stderr, "usage: %s main-screen|click|hover|audio|quiet ROADSIDE SOURCE_DIR WORK_DIR\n",
+                     argv[0]);
         return 2;
     }
     std::string mode = argv[1];
@@ -372,5 +468,7 @@ int main(int argc, char** argv) {
     if (mode == "main-screen") return mainScreen();
     if (mode == "click") return click();
     if (mode == "audio") return audio();
+    if (mode == "quiet") return quiet();
+    if (mode == "hover") return hover();
     return 2;
 }

@@ -1,5 +1,8 @@
 // Screen navigation, the menu and the radio of the shipped game, driven
 // through the automation protocol.
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+#include "platform/ui/AudioSource.h"
 #include "support/ProtocolSession.h"
 
 #include <gtest/gtest.h>
@@ -162,4 +165,49 @@ TEST(NavigationScenario, TheRewardedOfferIsKeptOnShow) {
     s.ok({{"op", "seconds"}, {"s", 2}});
     EXPECT_EQ(s.ok({{"op", "count"}, {"object", "CanvasRewarded(Clone)"}})["value"], 1)
         << "only one at a time";
+}
+
+namespace {
+
+AudioSource& sourceOf(test::ProtocolSession& s, const std::string& path) {
+    GameObject* o = s.engine().scene().findPath(path);
+    EXPECT_NE(o, nullptr) << path;
+    return *o->get<AudioSource>();
+}
+
+// Buys a dispenser and the business; true when both played their purchase
+// sound.
+bool purchasesSound(test::ProtocolSession& s, const std::string& business) {
+    s.set("PriceUI", "myMoney", 100000000);
+    s.ok({{"op", "frames"}, {"n", 1}}); // the dispenser button reads the money in its frame step
+    bool all = true;
+    for (const std::string& path : {std::string("ButtonDystrybutor"), "ShopPanel/PageLeft/" + business}) {
+        AudioSource& src = sourceOf(s, path);
+        unsigned before = src.oneShotCount();
+        s.ok({{"op", "event"}, {"object", path}, {"event", "press"}});
+        s.ok({{"op", "event"}, {"object", path}, {"event", "release"}});
+        all = all && src.oneShotCount() == before + 1;
+    }
+    return all;
+}
+
+} // namespace
+
+TEST(NavigationScenario, SoundLeverSilencesThePurchaseSoundsAndLeavesTheMusicToTheMusicLever) {
+    auto s = at({1080, 1920});
+    ASSERT_EQ(s.startError(), "");
+    s.ok({{"op", "frames"}, {"n", 2}});
+    AudioSource& music = sourceOf(s, "Main Camera");
+    ASSERT_TRUE(purchasesSound(s, "ButtonMyjnia"));
+
+    s.ok({{"op", "click"}, {"object", "LeverSound"}});
+    EXPECT_FALSE(purchasesSound(s, "ButtonRestaurant")) << "sound lever off";
+    EXPECT_TRUE(music.audible()) << "the music plays on";
+
+    s.ok({{"op", "click"}, {"object", "LeverSound"}});
+    EXPECT_TRUE(purchasesSound(s, "ButtonBeer")) << "sound lever on again";
+
+    s.ok({{"op", "click"}, {"object", "LeverMusic"}});
+    EXPECT_FALSE(music.audible()) << "music lever off";
+    EXPECT_TRUE(purchasesSound(s, "ButtonGarage")) << "the music lever leaves the sound effects";
 }

@@ -12,22 +12,21 @@ D = 2.0
 
 
 def overlay(kind):
-    """A bonus strip (240 x 90): badge on the left, "2x" and the bonus picture;
-    the countdown label goes on the right circle (centre x 195 -> +0.75 from
-    the sprite's centre in viewBox/100 units)."""
-    d = Doc(240, 90, density=D)
+    """A bonus badge (106 x 58) for a corner of the banner's band: the bonus
+    picture on the left, "2x" over the white pill on the right where the
+    countdown label goes (centre 22 right of and 11 under the sprite's
+    centre, reference pixels)."""
+    d = Doc(106, 58, density=D)
     color = P.PURPLE if kind == "exp" else P.GREEN
-    d.add(rect(4, 10, 232, 76, shade(color, -0.3), rx=38, stroke=O, sw=3))
-    d.add(rect(4, 4, 232, 76, color, rx=38, stroke=O, sw=3))
-    d.add(rect(30, 9, 150, 14, P.WHITE, rx=7, opacity=0.25))
-    d.add(circle(44, 42, 30, P.WHITE, stroke=O, sw=3))
+    d.add(rect(3, 6, 100, 50, shade(color, -0.3), rx=16, stroke=O, sw=2.5))
+    d.add(rect(3, 3, 100, 50, color, rx=16, stroke=O, sw=2.5))
+    d.add(circle(26, 28, 19, P.WHITE, stroke=O, sw=2.5))
     if kind == "exp":
-        d.add(G.finger(44, 46, 40))
+        d.add(G.finger(26, 31, 26))
     else:
-        d.add(G.coin(44, 42, 20))
-    d.add(text(112, 42, "2x", 36, P.YELLOW, stroke=O, sw=6))
-    d.add(circle(195, 42, 30, "#ffffff", stroke=O, sw=3, opacity=0.95))
-    d.add(path("M195,14 A28,28 0 0 1 223,42", "none", stroke=shade(color, 0.25), sw=4))
+        d.add(G.coin(26, 28, 13))
+    d.add(text(75, 16, "2x", 17, P.YELLOW, stroke=O, sw=4))
+    d.add(rect(51, 28, 48, 22, "#ffffff", rx=11, stroke=O, sw=2.5, opacity=0.95))
     return d
 
 

@@ -50,6 +50,17 @@ def tab(kind, active=False):
     return d
 
 
+def tab_selected():
+    """A white frame around the tab whose page is shown, with a notch
+    pointing down at the page."""
+    d = Doc(172, 76, density=MENU_DENSITY)
+    d.add(path("M6,62 L6,22 Q6,6 22,6 L150,6 Q166,6 166,22 L166,62 L98,62 L86,72 L74,62 Z",
+               "none", stroke=O, sw=9))
+    d.add(path("M6,62 L6,22 Q6,6 22,6 L150,6 Q166,6 166,22 L166,62 L98,62 L86,72 L74,62 Z",
+               "none", stroke=P.WHITE, sw=5))
+    return d
+
+
 def panel(kind):
     d = Doc(560, 400, density=1.0)
     edge = {"shop": P.PANEL_EDGE, "settings": "#c7b8ef"}[kind]
@@ -170,6 +181,7 @@ def sprites():
         out[f"menu_button_{k}"] = menu_button(k)
     for k in ("businesses", "upgrades", "gold"):
         out[f"tab_{k}"] = tab(k)
+    out["tab_selected"] = tab_selected()
     for k in ("shop", "settings"):
         out[f"panel_{k}"] = panel(k)
     out["button_facebook"] = link_button("facebook")

@@ -7,6 +7,9 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#ifndef __EMSCRIPTEN__
+#include <dlfcn.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -28,6 +31,25 @@ std::string noteData(const std::string& dir, const std::string& clip, std::strin
     return "";
 }
 
+// The ALSA library prints a screen of lines to standard error when there is
+// no sound card; the log line "no sound device" says all a player needs.
+// openal-soft loads the library itself, so it is reached by name: the handler
+// set here is the one openal-soft's copy uses.
+extern "C" void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+void silenceAlsa() {
+#ifdef __EMSCRIPTEN__
+    // The browser's audio has no ALSA underneath.
+#else
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+    if (!alsa) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler")))
+        set(quietAlsa);
+        // Kept loaded: the handler must outlive every use of the library.
+#endif
+}
+
 } // namespace
 
 AudioOut::~AudioOut() {
@@ -45,9 +67,13 @@ AudioOut::~AudioOut() {
 bool AudioOut::open(const std::string& musicDir, Log& log) {
     log_ = &log;
     musicDir_ = musicDir;
-    // openal-soft's own error lines say nothing a player needs; the log
-    // line below does (a user's own setting wins).
-    setenv("ALSOFT_LOGLEVEL", "0", 0);
+    // openal-soft's and ALSA's own error lines say nothing a player needs;
+    // the log line below does. A user who sets ALSOFT_LOGLEVEL asks for
+    // more and gets both.
+    if (!std::getenv("ALSOFT_LOGLEVEL")) {
+        setenv("ALSOFT_LOGLEVEL", "0", 0);
+        silenceAlsa();
+    }
     device_ = alcOpenDevice(nullptr);
     if (!device_) {
         log.write("no sound device: playing silent");
@@ -174,7 +200,9 @@ void AudioOut::forgetSources() {
 }
 
 void AudioOut::follow(AudioSource& s, Track& t) {
-    bool active = s.enabled && s.gameObject().activeInHierarchy();
+    // A source whose group is switched off is stopped like a disabled one.
+    const AudioSource* group = s.group.get();
+    bool active = s.enabled && s.gameObject().activeInHierarchy() && (!group || group->audible());
     bool pending = false;
     unsigned b = 0;
     bool changed = s.playSerial() != t.serial || s.clip.name != t.clip;
@@ -236,7 +264,7 @@ void AudioOut::sync(Scene& scene) {
             if (fresh) alGenSources(1, &t.source);
             t.seen = true;
             follow(*s, t);
-            if (!s->mute && s->gameObject().activeInHierarchy())
+            if (s->audible())
                 for (auto& shot : shots)
                     playOneShot(shot.clip.name, shot.volume * s->volume);
         }

@@ -25,7 +25,8 @@ const char* usage() {
     return "usage: roadside [--screenshot FILE [--after SECONDS] [--frames N] [--show] [--realtime]]\n"
            "                [--screen WxH] [--memory-store] [--seed S] [--mute] [--stats]\n"
            "                [--scene FILE] [--atlas DIR] [--layout FILE]\n"
-           "                [--skip NAME,...] [--set TARGET=VALUE]... [--tap TARGET@SECONDS]...\n"
+           "                [--skip NAME,...] [--set TARGET=VALUE]... [--call TARGET]...\n"
+           "                [--tap TARGET@SECONDS]...\n"
            "Screenshots run the game clock at 60 frames a second of game time, so\n"
            "--seed S gives the same picture every time.\n"
            "       roadside --headless [protocol options]\n";
@@ -99,6 +100,9 @@ std::string parseOptions(int argc, char** argv, Options& o, bool& help) {
             if (eq == std::string::npos || eq == 0)
                 return "--set needs TARGET=VALUE, e.g. 'Main Camera.position=[6,0,-10]'";
             o.sets.push_back({t.substr(0, eq), t.substr(eq + 1)});
+        } else if (a == "--call") {
+            if (!value(v)) return "--call needs PATH#Class.Operation";
+            o.calls.push_back(v);
         } else if (a == "--tap") {
             if (!value(v)) return "--tap needs TARGET@SECONDS";
             std::string t = v;

@@ -23,6 +23,8 @@ struct Options {
     std::string atlas; // --atlas DIR (atlas.png + atlas.json)
     // --set PATH.position=[x,y,z] or PATH#Class.field=JSON, after the scene loads.
     std::vector<std::pair<std::string, std::string>> sets;
+    // "PATH#Class.Operation": registered operations called after the sets.
+    std::vector<std::string> calls;
     // --tap X,Y@SECONDS (pixels from the top left) or --tap PATH@SECONDS (the
     // middle of where that object is drawn): a click at that game time.
     struct Tap {

@@ -41,6 +41,20 @@ std::string applySet(Scene& scene, const std::string& target, const std::string&
     return e.empty() ? "" : "--set " + target + ": " + e;
 }
 
+std::string applyCall(Scene& scene, const std::string& target) {
+    auto hash = target.find('#');
+    auto dot = hash == std::string::npos ? hash : target.find('.', hash);
+    if (dot == std::string::npos) return "--call " + target + ": expected PATH#Class.Operation";
+    GameObject* o = scene.findPath(target.substr(0, hash));
+    if (!o) return "--call " + target + ": no such object";
+    Component* c = o->get(target.substr(hash + 1, dot - hash - 1));
+    if (!c || !c->classInfo()) return "--call " + target + ": the object has no such component";
+    const OperationInfo* op = c->classInfo()->operation(target.substr(dot + 1));
+    if (!op) return "--call " + target + ": no such operation";
+    op->invoke(*c);
+    return "";
+}
+
 std::string TapScript::beforeFrame(Engine& engine, const render::SceneDrawer& drawer, Vec2 screen) {
     for (Vec2 p : releases_)
         engine.input().queueUp(p);

@@ -21,6 +21,10 @@ namespace roadside::desktop {
 // takes in scene data. Returns "" or what went wrong.
 std::string applySet(Scene& scene, const std::string& target, const std::string& value);
 
+// Calls the registered operation "PATH#Class.Operation" (e.g.
+// "BonusGrant#rewardForAds.MyBonusExp"). Returns "" or what went wrong.
+std::string applyCall(Scene& scene, const std::string& target);
+
 class TapScript {
   public:
     explicit TapScript(std::vector<Options::Tap> taps) : taps_(std::move(taps)) {}

@@ -99,6 +99,8 @@ std::string startGame(const Options& opt, DesktopGame& g) {
         showNotice(engine.scene(), sqlite->notice());
     for (auto& [target, value] : opt.sets)
         if (auto e = applySet(engine.scene(), target, value); !e.empty()) return e;
+    for (auto& target : opt.calls)
+        if (auto e = applyCall(engine.scene(), target); !e.empty()) return e;
     g.times.scene = g.since();
     if (!opt.muted && g.audio.open(paths.assets + "/music", engine.log())) g.audio.prepare(engine.scene());
     engine.addReloadHook([&g] { g.audio.forgetSources(); });

@@ -71,7 +71,6 @@ std::string Window::create(bool glContext) {
     glfwSetWindowUserPointer(window_, this);
     glfwSetCursorPosCallback(window_, &Window::onCursor);
     glfwSetMouseButtonCallback(window_, &Window::onButton);
-    glfwSetCursorEnterCallback(window_, &Window::onEnter);
     glfwSetKeyCallback(window_, &Window::onKey);
     updateSize();
     return "";
@@ -137,6 +136,9 @@ void Window::onCursor(GLFWwindow* w, double x, double y) {
     me->input_->queueMove({p.x, p.y});
 }
 
+// The mouse stands in for a finger, which has no hover: the pointer is over
+// the game only while the button is down (Input::pointerPresent), so enter,
+// over and exit happen between the press and the release.
 void Window::onButton(GLFWwindow* w, int button, int action, int) {
     if (button != GLFW_MOUSE_BUTTON_LEFT) return;
     Window* me = self(w);
@@ -150,10 +152,6 @@ void Window::onButton(GLFWwindow* w, int button, int action, int) {
         me->input_->queueUp({p.x, p.y});
         me->input_->setTouchCount(0);
     }
-}
-
-void Window::onEnter(GLFWwindow* w, int entered) {
-    self(w)->input_->setPointerPresent(entered == GLFW_TRUE);
 }
 
 void Window::onKey(GLFWwindow* w, int key, int, int action, int) {

@@ -52,7 +52,6 @@ class Window {
   private:
     static void onCursor(GLFWwindow* w, double x, double y);
     static void onButton(GLFWwindow* w, int button, int action, int mods);
-    static void onEnter(GLFWwindow* w, int entered);
     static void onKey(GLFWwindow* w, int key, int scancode, int action, int mods);
     void updateSize();
     struct PixelPos {

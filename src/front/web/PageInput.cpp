@@ -27,8 +27,6 @@ void wire(const char* canvas, PageInput* self) {
     emscripten_set_touchend_callback(canvas, self, EM_FALSE, touch);
     emscripten_set_touchcancel_callback(canvas, self, EM_FALSE, touch);
     emscripten_set_mousedown_callback(canvas, self, EM_FALSE, mouse);
-    emscripten_set_mouseenter_callback(canvas, self, EM_FALSE, mouse);
-    emscripten_set_mouseleave_callback(canvas, self, EM_FALSE, mouse);
     emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_FALSE, mouse);
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_FALSE, mouse);
 }
@@ -74,13 +72,15 @@ void PageInput::touch(int type, const EmscriptenTouchEvent& e) {
     input_.setPointerPresent(active > 0);
 }
 
+// A mouse is a finger: it has no hover. The game sees the pointer only
+// while the button is down (Input::pointerPresent), so enter, over and exit
+// happen between the press and the release, as with a touch.
 void PageInput::mouse(int type, const EmscriptenMouseEvent& e) {
     Vec2 p = toPixels(e.clientX, e.clientY);
     switch (type) {
     case EMSCRIPTEN_EVENT_MOUSEDOWN:
         if (e.button != 0 || mouseDown_) return;
         mouseDown_ = true;
-        input_.setPointerPresent(true);
         input_.queueMove(p);
         input_.queueDown(p);
         break;
@@ -92,12 +92,6 @@ void PageInput::mouse(int type, const EmscriptenMouseEvent& e) {
     case EMSCRIPTEN_EVENT_MOUSEMOVE:
         if (primaryDown_) return; // a finger is the pointer
         input_.queueMove(p);
-        break;
-    case EMSCRIPTEN_EVENT_MOUSEENTER:
-        input_.setPointerPresent(true);
-        break;
-    case EMSCRIPTEN_EVENT_MOUSELEAVE:
-        if (!mouseDown_) input_.setPointerPresent(false);
         break;
     }
 }

@@ -6,7 +6,7 @@
 namespace roadside::shop {
 
 void tint(Image* image, Color c) {
-    if (image) image->color = c;
+    if (image) image->setTint(c);
 }
 
 void playPurchase(AudioSource* source, const AudioClip& clip) {

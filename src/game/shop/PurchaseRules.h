@@ -36,6 +36,8 @@ inline std::int32_t nextStep(std::int32_t v) {
     return v < std::numeric_limits<std::int32_t>::max() ? v + 1 : v;
 }
 
+// Tints a button; one set from its press or release stays on screen for at
+// least a frame even though the frame step retints it (Graphic::setTint).
 void tint(Image* image, Color c);
 void playPurchase(AudioSource* source, const AudioClip& clip);
 

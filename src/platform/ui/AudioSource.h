@@ -2,6 +2,8 @@
 // A sound player: one clip that plays, pauses and loops, and one-shots at a
 // volume on top. State only; the audio back end follows it, and without one
 // the clip's length from the scene data still decides when playing ends.
+// A source may play through a group: another source whose switches it
+// follows, so one switch silences a whole family (every sound effect).
 #include "platform/AudioClip.h"
 #include "platform/Component.h"
 
@@ -16,6 +18,9 @@ class AudioSource final : public Component {
     bool loop = false;
     bool mute = false;
     bool playOnStart = false;
+    // When set, this source is silent while the group source is disabled,
+    // muted or on an inactive object (and so on up its own group).
+    ObjectRef<AudioSource> group;
 
     void onStart() override;
     void Play();
@@ -24,6 +29,8 @@ class AudioSource final : public Component {
     void Stop();
     void PlayOneShot(const AudioClip& c, float vol);
     bool isPlaying() const;
+    // Enabled, not muted, on an active object, and so is its group.
+    bool audible() const;
     // Seconds into the current clip.
     float playTime() const;
 

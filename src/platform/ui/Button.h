@@ -1,11 +1,15 @@
 #pragma once
 // Calls a registered operation of a component when clicked (press and
-// release over the same object), e.g. "Reset" of clearStats.
+// release over the same object), e.g. "Reset" of clearStats. While pressed,
+// and for at least one frame at 60 fps after a press, the picture on its
+// own object (if any) is shaded as press feedback.
 #include "platform/Component.h"
 
 #include <string>
 
 namespace roadside {
+
+class Graphic;
 
 class Button final : public Component {
   public:
@@ -13,7 +17,21 @@ class Button final : public Component {
     std::string operation;
     bool interactable = true;
 
+    // The pressed picture's colour is its own times this.
+    static constexpr float kPressedShade = 0.75f;
+
+    void onPress() override;
+    void onRelease() override;
     void onClick() override;
+    void update() override;
+
+  private:
+    void restore();
+
+    Graphic* shaded_ = nullptr;
+    Color saved_;
+    float pressedAt_ = 0;
+    bool released_ = false;
 };
 
 } // namespace roadside

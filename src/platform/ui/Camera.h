@@ -15,6 +15,14 @@ class Camera final : public Component {
     // Units shown across the viewport; when above 0 it decides instead of
     // orthographicSize, so a panel keeps its width at any screen aspect.
     float width = 0;
+    // Units shown from bottom to top; when above 0 together with width, the
+    // viewport's height follows the screen's width (from the viewport's
+    // bottom, at most to the top of the screen), so a panel keeps its shape
+    // on every screen and the rest of the height goes to the cameras below.
+    float height = 0;
+    // The centre of the view relative to the object's position, in units:
+    // the camera object stays where the game moves it, the picture shifts.
+    Vec2 offset{0, 0};
     Rect viewport{0, 0, 1, 1};
     int depth = 0;
     std::vector<std::string> layers{"world"};

@@ -17,6 +17,15 @@ class Graphic : public Component {
     bool flipX = false;
     Vec2 pivot{0.5f, 0.5f};
 
+    // How long press feedback stays on screen at the least: one frame at
+    // 60 fps.
+    static constexpr float kFeedbackSeconds = 1.0f / 60.0f;
+    // Sets the tint, for buttons that retint themselves every frame. A tint
+    // set from a pointer hook (a press, a release) is feedback: it stays for
+    // kFeedbackSeconds of game clock, and every setTint until then is
+    // dropped, so the same frame's step cannot hide it before it is drawn.
+    void setTint(Color c);
+
     template <class C> static void describe(ClassBuilder<C>& c) {
         c.template field<std::string>("sprite", &C::sprite)
             .template field<Color>("color", &C::color)
@@ -24,6 +33,9 @@ class Graphic : public Component {
             .template field<bool>("flipX", &C::flipX)
             .template field<Vec2>("pivot", &C::pivot);
     }
+
+  private:
+    float feedbackUntil_ = -1;
 };
 
 // A user-interface picture (menu, shop, overlays).

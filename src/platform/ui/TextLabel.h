@@ -13,6 +13,7 @@ class TextLabel final : public Component {
     Color color{0.1f, 0.1f, 0.1f, 1};
     std::string align = "center"; // "left", "center" or "right"
     Vec2 size{4, 1};              // box in local units, for alignment and wrapping
+    Vec2 offset{0, 0};            // the box's centre from the object's position, local units
     bool bold = false;
 };
 

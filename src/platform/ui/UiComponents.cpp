@@ -16,6 +16,8 @@ namespace roadside {
 ROADSIDE_COMPONENT(Camera, c) {
     c.field("orthographicSize", &Camera::orthographicSize)
         .field("width", &Camera::width)
+        .field("height", &Camera::height)
+        .field("offset", &Camera::offset)
         .field("viewport", &Camera::viewport)
         .field("depth", &Camera::depth)
         .field("layers", &Camera::layers)
@@ -44,6 +46,7 @@ ROADSIDE_COMPONENT(TextLabel, c) {
         .field("color", &TextLabel::color)
         .field("align", &TextLabel::align)
         .field("size", &TextLabel::size)
+        .field("offset", &TextLabel::offset)
         .field("bold", &TextLabel::bold);
 }
 
@@ -51,6 +54,34 @@ ROADSIDE_COMPONENT(Button, c) {
     c.field("target", &Button::target)
         .field("operation", &Button::operation)
         .field("interactable", &Button::interactable);
+}
+
+void Button::onPress() {
+    if (!interactable) return;
+    auto* g = gameObject().get<Graphic>();
+    if (!g) return;
+    if (!shaded_) {
+        saved_ = g->color;
+        shaded_ = g;
+    }
+    g->color = {saved_.r * kPressedShade, saved_.g * kPressedShade, saved_.b * kPressedShade, saved_.a};
+    pressedAt_ = clock().time();
+    released_ = false;
+}
+
+void Button::onRelease() {
+    released_ = true;
+}
+
+void Button::update() {
+    // A press and release within one frame still shows for a frame.
+    if (shaded_ && released_ && clock().time() >= pressedAt_ + Graphic::kFeedbackSeconds) restore();
+}
+
+void Button::restore() {
+    if (shaded_) shaded_->color = saved_;
+    shaded_ = nullptr;
+    released_ = false;
 }
 
 void Button::onClick() {
@@ -67,6 +98,7 @@ ROADSIDE_COMPONENT(AudioSource, c) {
         .field("loop", &AudioSource::loop)
         .field("mute", &AudioSource::mute)
         .field("playOnStart", &AudioSource::playOnStart)
+        .field("group", &AudioSource::group)
         .op("Play", &AudioSource::Play)
         .op("Pause", &AudioSource::Pause)
         .op("Stop", &AudioSource::Stop);
@@ -100,8 +132,21 @@ void AudioSource::Stop() {
     paused_ = false;
 }
 
+bool AudioSource::audible() const {
+    // A few levels are plenty; a loop of groups in the scene data stays
+    // silent instead of recursing.
+    const AudioSource* s = this;
+    for (int depth = 0; s && depth < 8; ++depth) {
+        if (!s->enabled || s->mute || !s->gameObject().activeInHierarchy()) return false;
+        s = s->group.get();
+        if (!s) return true;
+    }
+    return false;
+}
+
 void AudioSource::PlayOneShot(const AudioClip& c, float vol) {
-    if (!enabled || c.empty()) return;
+    // A silenced one-shot is dropped, not kept for later.
+    if (!audible() || c.empty()) return;
     ++oneShots_;
     pendingShots_.push_back({c, vol});
     if (pendingShots_.size() > 64) pendingShots_.erase(pendingShots_.begin());
@@ -125,6 +170,15 @@ bool AudioSource::isPlaying() const {
     if (!playing_ || paused_ || !enabled) return false;
     if (loop || clip.length <= 0) return playing_;
     return clock().preciseTime() - startedAt_ < clip.length;
+}
+
+// --- Graphic ---------------------------------------------------------------
+
+void Graphic::setTint(Color c) {
+    const float now = clock().time();
+    if (now < feedbackUntil_) return;
+    color = c;
+    if (engine().deliveringPointer()) feedbackUntil_ = now + kFeedbackSeconds;
 }
 
 // --- Animator --------------------------------------------------------------
