@@ -2,9 +2,10 @@
 // the main screen draws the price board's text, the building and a car
 // where the layout says they are; a click on the price board through the
 // window raises the price; the radio plays and a purchase adds its sound
-// (recorded with openal-soft's wave writer).
+// (recorded with openal-soft's wave writer); one seed gives the same pixels
+// in every run, however busy the machine is.
 //
-//   roadside_render_check main-screen|click|audio ROADSIDE SOURCE_DIR WORK_DIR
+//   roadside_render_check main-screen|click|audio|repeat ROADSIDE SOURCE_DIR WORK_DIR
 //
 // Exit 0: passed, 1: failed, 77: the scene has no price board yet (skipped).
 #include <nlohmann/json.hpp>
@@ -14,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -333,6 +335,66 @@ std::optional<Wave> record(const std::string& name, std::vector<std::string> ext
     return w;
 }
 
+// Several runs of one seeded game at once on a machine kept busy (sound on
+// and off, so the audio thread comes and goes): every screenshot and layout
+// must be the same. Bounded: four runs of 12 s of game clock, all drawing
+// only their last second.
+int repeat() {
+    constexpr int kRuns = 4;
+    std::atomic<bool> busy{true};
+    std::vector<std::thread> burners;
+    const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
+    for (unsigned i = 0; i < std::min(cores / 2, 4u); ++i)
+        burners.emplace_back([&busy] {
+            unsigned long spins = 0;
+            while (busy.load(std::memory_order_relaxed))
+                spins = spins * 31 + 7;
+            volatile unsigned long sink = spins;
+            (void)sink;
+        });
+    std::vector<pid_t> games;
+    for (int i = 0; i < kRuns; ++i) {
+        std::string name = workDir + "/repeat-" + std::to_string(i);
+        std::vector<std::string> args = {roadside,       "--screenshot", name + ".png", "--layout",
+                                         name + ".json", "--after",      "12",          "--screen",
+                                         "390x844",      "--seed",       "11"};
+        if (i % 2) args.push_back("--mute");
+        games.push_back(start(args));
+    }
+    int failed = 0;
+    for (pid_t g : games)
+        if (int rc = finish(g); rc != 0)
+            failed += std::fprintf(stderr, "repeat check: a run exited with %d\n", rc) > 0;
+    busy = false;
+    for (auto& t : burners)
+        t.join();
+    if (failed) return 1;
+    auto first = loadPng(workDir + "/repeat-0.png");
+    auto firstLayout = loadJson(workDir + "/repeat-0.json");
+    if (!first || !firstLayout) return std::fprintf(stderr, "repeat check: no first screenshot\n"), 1;
+    for (int i = 1; i < kRuns; ++i) {
+        std::string name = workDir + "/repeat-" + std::to_string(i);
+        auto img = loadPng(name + ".png");
+        auto layout = loadJson(name + ".json");
+        if (!img || !layout || img->w != first->w || img->h != first->h) {
+            failed +=
+                std::fprintf(stderr, "repeat check: run %d wrote no screenshot of the same size\n", i) > 0;
+            continue;
+        }
+        long differ = 0;
+        int fx = -1, fy = -1;
+        for (int y = 0; y < img->h; ++y)
+            for (int x = 0; x < img->w; ++x)
+                if (std::memcmp(img->at(x, y), first->at(x, y), 4) != 0 && differ++ == 0) fx = x, fy = y;
+        std::printf("repeat check: run %d: %ld pixels differ from run 0\n", i, differ);
+        if (differ)
+            failed += std::fprintf(stderr, "repeat check: run %d differs, first at %d,%d\n", i, fx, fy) > 0;
+        if (*layout != *firstLayout)
+            failed += std::fprintf(stderr, "repeat check: run %d drew other objects or texts\n", i) > 0;
+    }
+    return failed ? 1 : 0;
+}
+
 int audio() {
     auto music = record("music", {});
     // Radio off, money to spend, a car wash bought 1.5 s in.
@@ -358,7 +420,8 @@ int audio() {
 
 int main(int argc, char** argv) {
     if (argc != 5) {
-        std::fprintf(stderr, "usage: %s main-screen|click|audio ROADSIDE SOURCE_DIR WORK_DIR\n", argv[0]);
+        std::fprintf(stderr, "usage: %s main-screen|click|audio|repeat ROADSIDE SOURCE_DIR WORK_DIR\n",
+                     argv[0]);
         return 2;
     }
     std::string mode = argv[1];
@@ -372,5 +435,6 @@ int main(int argc, char** argv) {
     if (mode == "main-screen") return mainScreen();
     if (mode == "click") return click();
     if (mode == "audio") return audio();
+    if (mode == "repeat") return repeat();
     return 2;
 }
