@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -337,8 +338,9 @@ std::optional<Wave> record(const std::string& name, std::vector<std::string> ext
 
 // Several runs of one seeded game at once on a machine kept busy (sound on
 // and off, so the audio thread comes and goes): every screenshot and layout
-// must be the same. Bounded: four runs of 12 s of game clock, all drawing
-// only their last second.
+// must be the same. Half the runs show the achievements screen with four
+// earned, whose dates must not come from the wall clock. Bounded: four runs
+// of 12 s of game clock and four of 3 s, all drawing only their last second.
 int repeat() {
     constexpr int kRuns = 4;
     std::atomic<bool> busy{true};
@@ -352,15 +354,24 @@ int repeat() {
             volatile unsigned long sink = spins;
             (void)sink;
         });
+    const std::vector<std::string> achievements = {
+        "--set", "Main Camera.position=[-12,0,-10]", "--set",   "PriceUI#priceUp.totalCars=1000",
+        "--tap", "Services/ButtonAchievements@1.5",  "--after", "3"};
+    struct Scenario {
+        std::string name;
+        std::vector<std::string> args;
+    } scenarios[] = {{"station", {"--after", "12"}}, {"achievements", achievements}};
     std::vector<pid_t> games;
-    for (int i = 0; i < kRuns; ++i) {
-        std::string name = workDir + "/repeat-" + std::to_string(i);
-        std::vector<std::string> args = {roadside,       "--screenshot", name + ".png", "--layout",
-                                         name + ".json", "--after",      "12",          "--screen",
-                                         "390x844",      "--seed",       "11"};
-        if (i % 2) args.push_back("--mute");
-        games.push_back(start(args));
-    }
+    for (const Scenario& sc : scenarios)
+        for (int i = 0; i < kRuns; ++i) {
+            std::string name = workDir + "/repeat-" + sc.name + "-" + std::to_string(i);
+            std::vector<std::string> args = {roadside,   "--screenshot", name + ".png",
+                                             "--layout", name + ".json", "--screen",
+                                             "390x844",  "--seed",       "11"};
+            args.insert(args.end(), sc.args.begin(), sc.args.end());
+            if (i % 2) args.push_back("--mute");
+            games.push_back(start(args));
+        }
     int failed = 0;
     for (pid_t g : games)
         if (int rc = finish(g); rc != 0)
@@ -369,29 +380,52 @@ int repeat() {
     for (auto& t : burners)
         t.join();
     if (failed) return 1;
-    auto first = loadPng(workDir + "/repeat-0.png");
-    auto firstLayout = loadJson(workDir + "/repeat-0.json");
-    if (!first || !firstLayout) return std::fprintf(stderr, "repeat check: no first screenshot\n"), 1;
-    for (int i = 1; i < kRuns; ++i) {
-        std::string name = workDir + "/repeat-" + std::to_string(i);
-        auto img = loadPng(name + ".png");
-        auto layout = loadJson(name + ".json");
-        if (!img || !layout || img->w != first->w || img->h != first->h) {
-            failed +=
-                std::fprintf(stderr, "repeat check: run %d wrote no screenshot of the same size\n", i) > 0;
-            continue;
+    for (const Scenario& sc : scenarios) {
+        const std::string base = workDir + "/repeat-" + sc.name + "-";
+        auto first = loadPng(base + "0.png");
+        auto firstLayout = loadJson(base + "0.json");
+        if (!first || !firstLayout)
+            return std::fprintf(stderr, "repeat check: no first %s\n", sc.name.c_str()), 1;
+        for (int i = 1; i < kRuns; ++i) {
+            auto img = loadPng(base + std::to_string(i) + ".png");
+            auto layout = loadJson(base + std::to_string(i) + ".json");
+            if (!img || !layout || img->w != first->w || img->h != first->h) {
+                failed += std::fprintf(stderr, "repeat check: %s run %d: no screenshot of the same size\n",
+                                       sc.name.c_str(), i) > 0;
+                continue;
+            }
+            long differ = 0;
+            int fx = -1, fy = -1;
+            for (int y = 0; y < img->h; ++y)
+                for (int x = 0; x < img->w; ++x)
+                    if (std::memcmp(img->at(x, y), first->at(x, y), 4) != 0 && differ++ == 0) fx = x, fy = y;
+            std::printf("repeat check: %s run %d: %ld pixels differ from run 0\n", sc.name.c_str(), i,
+                        differ);
+            if (differ)
+                failed += std::fprintf(stderr, "repeat check: %s run %d differs, first at %d,%d\n",
+                                       sc.name.c_str(), i, fx, fy) > 0;
+            if (*layout != *firstLayout)
+                failed += std::fprintf(stderr, "repeat check: %s run %d drew other objects or texts\n",
+                                       sc.name.c_str(), i) > 0;
         }
-        long differ = 0;
-        int fx = -1, fy = -1;
-        for (int y = 0; y < img->h; ++y)
-            for (int x = 0; x < img->w; ++x)
-                if (std::memcmp(img->at(x, y), first->at(x, y), 4) != 0 && differ++ == 0) fx = x, fy = y;
-        std::printf("repeat check: run %d: %ld pixels differ from run 0\n", i, differ);
-        if (differ)
-            failed += std::fprintf(stderr, "repeat check: run %d differs, first at %d,%d\n", i, fx, fy) > 0;
-        if (*layout != *firstLayout)
-            failed += std::fprintf(stderr, "repeat check: run %d drew other objects or texts\n", i) > 0;
     }
+    // The earned rows are dated, but not with today's date.
+    char today[16];
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    std::strftime(today, sizeof today, "%Y-%m-%d", &tm);
+    auto shown = loadJson(workDir + "/repeat-achievements-0.json");
+    int dated = 0;
+    for (const Entry& e : entries(*shown)) {
+        if (lastName(e.path) != "Date" || e.text.empty()) continue;
+        ++dated;
+        if (e.text == today)
+            failed +=
+                std::fprintf(stderr, "repeat check: %s shows the wall clock's date\n", e.path.c_str()) > 0;
+    }
+    std::printf("repeat check: %d earned achievements dated\n", dated);
+    if (dated == 0) failed += std::fprintf(stderr, "repeat check: no dated achievement on screen\n") > 0;
     return failed ? 1 : 0;
 }
 

@@ -136,7 +136,12 @@ int main(int argc, char** argv) {
     // The outside services go in before the scene loads, so its components
     // find them at start.
     std::unique_ptr<PreferenceStore> servicesStore = openServicesStore(opt.memoryStore || shooting);
-    LocalServices services(engine, *servicesStore, ROADSIDE_ASSET_DIR);
+    // A screenshot reads neither the wall clock nor the account: earned
+    // achievements and posted scores show a fixed date and player, so a seed
+    // draws the same rows on any day and machine.
+    LocalServices services(engine, *servicesStore, ROADSIDE_ASSET_DIR,
+                           shooting ? std::string("Player") : systemUserName());
+    if (shooting) services.games.today = [] { return std::string("2026-01-01"); };
     if (!services.textsError.empty()) engine.log().write(services.textsError);
     SystemLinkOpener links;
     engine.services().links = &links;
