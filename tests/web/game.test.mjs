@@ -120,7 +120,9 @@ test("the sound starts at the first tap", async () => {
   await withGame(server.url + "?test", async ({ page }) => {
     const state = () => page.evaluate(() => window.audioContexts.map((c) => c.state));
     // Headless chromium does not always hold the sound back before a
-    // gesture, so only the state after the first tap is certain.
+    // gesture, so only the state after the first tap is certain. The sound
+    // opens after the first frame, so a busy machine may not be there yet.
+    await page.waitForFunction(() => window.audioContexts.length > 0);
     assert.equal((await state()).length, 1, "the game opened one sound output");
     const board = await cssOf(page, "PriceUI");
     await page.touchscreen.tap(board.x, board.y);
