@@ -38,7 +38,7 @@ GameObject* Component::findObject(const std::string& name) const {
 }
 
 void Component::startRoutine(std::function<Wait()> step) {
-    engine().routines().start(this, std::move(step), clock().preciseTime());
+    engine().routines().start(this, std::move(step), clock());
 }
 
 const std::string& Component::className() const {

@@ -61,7 +61,7 @@ void Engine::frame(float dt) {
     snapshot_ = scene_->liveComponents();
     for (Component* c : snapshot_)
         if (runs(*c)) c->update();
-    routines_.resume(clock_.preciseTime());
+    routines_.resume(clock_);
     scene_->applyDestroys(clock_.preciseTime());
     if (reloadRequested_) {
         reloadRequested_ = false;

@@ -29,7 +29,13 @@ std::string pathOf(const Component* c);
 // passes `accept`; sets `error` when nothing matches.
 Component* resolveComponent(const nlohmann::json& j, const RefContext& refs, bool (*accept)(Component*),
                             std::string& error);
+// Reads n floats into `out` (a scratch array: on an error part of it may
+// be written).
 std::string expectNumberArray(const nlohmann::json& j, std::size_t n, float* out);
+// A JSON number as the floating type T: "" and `out` set, or why it cannot
+// be held (not finite, or beyond T's range) with `out` left as it was.
+// Values that round to T's largest finite value are taken as it.
+template <class T> std::string toFloating(const nlohmann::json& j, T& out);
 } // namespace fields
 
 template <class T, class Enable = void> struct FieldTraits;
@@ -42,19 +48,23 @@ struct FieldTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<
         if (j.is_number_integer()) {
             if (j.is_number_unsigned()) {
                 auto u = j.get<std::uint64_t>();
-                if (u > static_cast<std::uint64_t>(std::numeric_limits<T>::max()))
-                    return "integer out of range";
+                if (u > static_cast<std::uint64_t>(std::numeric_limits<T>::max())) return outOfRange();
                 out = static_cast<T>(u);
                 return "";
             }
             auto v = j.get<std::int64_t>();
             if (v < static_cast<std::int64_t>(std::numeric_limits<T>::min()) ||
                 v > static_cast<std::int64_t>(std::numeric_limits<T>::max()))
-                return "integer out of range";
+                return outOfRange();
             out = static_cast<T>(v);
             return "";
         }
         return std::string("expected an integer (") + typeName() + ")";
+    }
+    static std::string outOfRange() {
+        return "integer out of range for " + std::string(typeName()) + " (" +
+               std::to_string(std::numeric_limits<T>::min()) + ".." +
+               std::to_string(std::numeric_limits<T>::max()) + ")";
     }
 };
 
@@ -62,9 +72,7 @@ template <class T> struct FieldTraits<T, std::enable_if_t<std::is_floating_point
     static const char* typeName() { return sizeof(T) == 4 ? "float" : "double"; }
     static nlohmann::json toJson(T v) { return v; }
     static std::string fromJson(const nlohmann::json& j, T& out, const RefContext&) {
-        if (!j.is_number()) return "expected a number";
-        out = j.get<T>();
-        return "";
+        return fields::toFloating(j, out);
     }
 };
 

@@ -1,38 +1,39 @@
 #include "platform/Routines.h"
 
+#include "platform/Clock.h"
+
 #include <algorithm>
 
 namespace roadside {
 
-void Routines::schedule(Entry e, Wait w, double now) {
+void Routines::schedule(Entry e, Wait w, const Clock& clock) {
     if (w.kind == Wait::Kind::Done) return;
-    e.frameWait = w.kind == Wait::Kind::Frame;
-    e.wakeAt = now + (e.frameWait ? 0.0 : w.seconds);
-    e.startedFrame = resumes_;
+    e.wakeAt = clock.preciseTime() + (w.kind == Wait::Kind::Seconds ? w.seconds : 0.0);
+    e.waitedFrom = clock.frameCount();
     list_.push_back(std::move(e));
 }
 
-void Routines::start(const Component* owner, Step step, double now) {
+void Routines::start(const Component* owner, Step step, const Clock& clock) {
     Wait w = step();
-    schedule(Entry{owner, std::move(step), 0, 0, false}, w, now);
+    schedule(Entry{owner, std::move(step), 0, 0}, w, clock);
 }
 
-void Routines::resume(double now) {
-    ++resumes_;
-    // Steps may start new routines; those wait for a later resume.
+void Routines::resume(const Clock& clock) {
+    const double now = clock.preciseTime();
+    const long long frame = clock.frameCount();
+    // Steps may start new routines; those wait for a later frame.
     std::vector<Entry> current;
     current.swap(list_);
     for (std::size_t i = 0; i < current.size(); ++i) {
         Entry& e = current[i];
-        if (e.dead) continue;
-        bool due = e.frameWait ? e.startedFrame < resumes_
-                               : now + 1e-6 >= e.wakeAt; // float frame times sum with rounding
+        // A microsecond of slack: float frame times sum with rounding.
+        bool due = frame > e.waitedFrom && now + 1e-6 >= e.wakeAt;
         if (!due) {
             list_.push_back(std::move(e));
             continue;
         }
         Wait w = e.step();
-        schedule(std::move(e), w, now);
+        schedule(std::move(e), w, clock);
     }
 }
 

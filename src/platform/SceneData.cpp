@@ -44,6 +44,9 @@ std::string merge(const json& doc, const std::string& file, SceneData& out) {
         for (auto& [name, c] : doc["clips"].items()) {
             if (!c.is_object() || !c.contains("length") || !c["length"].is_number())
                 return file + ": clip '" + name + "' needs a numeric 'length'";
+            float length = 0;
+            if (auto e = fields::toFloating(c["length"], length); !e.empty())
+                return file + ": clip '" + name + "': length: " + e;
             out.clips[name] = c;
         }
     }

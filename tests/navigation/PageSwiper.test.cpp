@@ -1,7 +1,11 @@
 // The page swiper: follows a drag, changes the page from a share of the
 // screen width, glides with a smooth step, and chains quick swipes.
 #include "game/navigation/pageSwiper.h"
+#include "platform/Projection.h"
+#include "platform/ui/Canvas.h"
 #include "support/TestGame.h"
+
+#include <string>
 
 using namespace roadside;
 
@@ -32,7 +36,97 @@ struct Pages {
     void run(float seconds) { game.frames(static_cast<int>(seconds / kDt + 0.5f), kDt); }
 };
 
+// The swiper on a panel of a canvas, driven by real pointer input through
+// whole frames of 1/60 s: press, move, release each in a frame of its own.
+struct CanvasPages {
+    test::TestGame game;
+    Vec2 screen;
+    GameObject* panel = nullptr;
+    const Canvas* canvas = nullptr;
+    CanvasPages(Vec2 screenSize, Vec2 reference) : screen(screenSize) {
+        game.engine.input().setScreenSize(screen);
+        game.load(R"({"objects":[{"name":"UI","components":[{"type":"Canvas","referenceSize":[)" +
+                  std::to_string(reference.x) + "," + std::to_string(reference.y) +
+                  R"(]}],"children":[{"name":"Panel","hit":[-9000,-9000,18000,18000],
+                    "components":[{"type":"pageSwiper"}]}]}]})");
+        frame();
+        panel = game.scene().find("Panel");
+        canvas = game.scene().find("UI")->get<Canvas>();
+    }
+    void frame() { game.engine.frame(1.0f / 60); }
+    void press(float x) {
+        game.engine.input().queueDown({x, screen.y / 2});
+        frame();
+    }
+    void moveTo(float x) {
+        game.engine.input().queueMove({x, screen.y / 2});
+        frame();
+    }
+    void release(float x) {
+        game.engine.input().queueUp({x, screen.y / 2});
+        frame();
+    }
+    // A whole swipe, then frames until any glide is over.
+    void swipe(float from, float to) {
+        press(from);
+        moveTo(to);
+        release(to);
+        settle();
+    }
+    void settle() {
+        for (int i = 0; i < 40; ++i)
+            frame();
+    }
+    // Where the panel's origin is on screen, in pixels.
+    float screenX() const { return projection::canvasPlacement(*panel, *canvas, screen).position.x; }
+};
+
+float smoothStep(float t) {
+    return 3 * t * t - 2 * t * t * t;
+}
+
 } // namespace
+
+// The glide's first step runs in the frame that ends the drag, and only
+// that one: each later frame adds one step of 1/60 s.
+TEST(PageSwiper, ReleaseFrameTakesOneGlideStep) {
+    CanvasPages p({1000, 1600}, {1000, 1600}); // one reference pixel per screen pixel
+    p.press(600);
+    p.moveTo(300);
+    EXPECT_EQ(p.panel->localPosition.x, -300);
+    p.release(300);
+    EXPECT_NEAR(p.panel->localPosition.x, -302.28f, 0.01f) << "not two steps (-308.92)";
+    for (int frame = 2; frame <= 29; ++frame) {
+        p.frame();
+        const float t = static_cast<float>(frame) / 30;
+        EXPECT_NEAR(p.panel->localPosition.x, -300 - 700 * smoothStep(t), 0.05f) << "frame " << frame;
+    }
+    p.frame();
+    p.frame();
+    EXPECT_EQ(p.panel->localPosition.x, -1000) << "on the next page after 0.5 s";
+}
+
+// Drag, threshold and page width in one unit: on screen the panel moves
+// with the finger and a page is one screen width, whatever the canvas's
+// scale.
+TEST(PageSwiper, OnACanvasFollowsTheFingerInScreenPixelsAtEveryScreenSize) {
+    for (Vec2 screen : {Vec2{540, 960}, Vec2{1080, 1920}, Vec2{1000, 1600}}) {
+        CanvasPages p(screen, {540, 960});
+        const float home = p.screenX(), w = screen.x;
+        const std::string at = std::to_string(static_cast<int>(w)) + " px";
+        p.press(0.6f * w);
+        p.moveTo(0.3f * w);
+        EXPECT_NEAR(p.screenX(), home - 0.3f * w, 0.01f) << at << ": the panel moves as far as the finger";
+        p.release(0.3f * w);
+        p.settle();
+        EXPECT_NEAR(p.screenX(), home - w, 0.01f) << at << ": one page is one screen width";
+        // 19 % of the screen glides back; 20 % changes the page.
+        p.swipe(0.5f * w, 0.69f * w);
+        EXPECT_NEAR(p.screenX(), home - w, 0.01f) << at << ": 19 % glides back";
+        p.swipe(0.5f * w, 0.7f * w);
+        EXPECT_NEAR(p.screenX(), home, 0.01f) << at << ": 20 % goes back a page";
+    }
+}
 
 TEST(PageSwiper, FollowsTheFingerSideways) {
     Pages p;

@@ -1,5 +1,6 @@
 // The frame contract: which hooks run, how often and in what order.
 #include "platform/Registry.h"
+#include "platform/Routines.h"
 #include "support/TestGame.h"
 
 #include <string>
@@ -35,8 +36,33 @@ class Spawner final : public Component {
     }
 };
 
+// Starts a routine in its update of frame `startFrame` (0: in onStart) that
+// waits `seconds` (below 0: one frame) twice; notes the frame of each step.
+class Waiter final : public Component {
+  public:
+    float seconds = -1;
+    int startFrame = 0;
+    std::vector<long long> steps;
+    void onStart() override {
+        if (startFrame == 0) begin();
+    }
+    void update() override {
+        if (startFrame > 0 && clock().frameCount() == startFrame) begin();
+    }
+    void begin() {
+        startRoutine([this] {
+            steps.push_back(clock().frameCount());
+            if (steps.size() > 2) return Wait::done();
+            return seconds < 0 ? Wait::frame() : Wait::forSeconds(seconds);
+        });
+    }
+};
+
 } // namespace
 
+ROADSIDE_COMPONENT(Waiter, c) {
+    c.field("seconds", &Waiter::seconds).field("startFrame", &Waiter::startFrame);
+}
 ROADSIDE_COMPONENT(Tracer, c) {
     c.field("tag", &Tracer::tag);
 }
@@ -132,4 +158,39 @@ TEST_F(FrameLoop, ReloadRebuildsFromDataAtTheEndOfTheFrame) {
     EXPECT_EQ(log, (std::vector<std::string>{"a:fixed", "a:update", "a:create"}));
     EXPECT_EQ(game.scene().find("A")->localPosition, (Vec3{1, 0, 0}));
     EXPECT_EQ(game.engine.reloads(), 1);
+}
+
+// A wait ends in a later frame than the one it began in, wherever in the
+// frame it began: one frame resumes in the next frame, s seconds in the
+// first frame whose clock is s or more past the start.
+TEST_F(FrameLoop, RoutineWaitsEndInALaterFrame) {
+    struct Case {
+        const char* fields;
+        std::vector<long long> steps;
+    };
+    const Case cases[] = {
+        {R"("startFrame":3)", {3, 4, 5}},                  // started in an update
+        {R"("startFrame":0)", {1, 2, 3}},                  // started in onStart, frame 1
+        {R"("startFrame":2,"seconds":0)", {2, 3, 4}},      // no time still waits a frame
+        {R"("startFrame":2,"seconds":0.05)", {2, 5, 8}},   // three frames of 1/60 s
+        {R"("startFrame":2,"seconds":0.04)", {2, 5, 8}},   // 2/60 s is not yet 0.04 s
+        {R"("startFrame":1,"seconds":0.0166)", {1, 2, 3}}, // just under one frame
+    };
+    for (const Case& c : cases) {
+        test::TestGame g;
+        g.load(std::string(R"({"objects":[{"name":"W","components":[{"type":"Waiter",)") + c.fields +
+               "}]}]}");
+        auto* w = g.scene().find("W")->get<Waiter>();
+        g.frames(10, 1.0f / 60);
+        EXPECT_EQ(w->steps, c.steps) << c.fields;
+    }
+}
+
+TEST_F(FrameLoop, RoutineStartedBetweenFramesResumesInTheNextFrame) {
+    game.load(R"({"objects":[{"name":"W","components":[{"type":"Waiter","startFrame":-1}]}]})");
+    game.frames(2);
+    auto* w = game.scene().find("W")->get<Waiter>();
+    w->begin();
+    game.frames(3);
+    EXPECT_EQ(w->steps, (std::vector<long long>{2, 3, 4}));
 }

@@ -36,6 +36,13 @@ TEST(SceneLoading, BrokenScenesNameFileObjectAndField) {
         {R"({"objects":[{"name":"A","components":[{"type":"Camera","depth":3000000000}]}]})",
          "integer out of range"},
         {R"({"objects":[], "clips":{"x":{}}})", "clip 'x' needs a numeric 'length'"},
+        {R"({"objects":[{"name":"A","position":[0,1e39,0]}]})",
+         "fixture: A: position: entry 1: 1e+39 is out of range for a float"},
+        {R"({"objects":[{"name":"A","components":[{"type":"TextLabel","fontSize":-1e39}]}]})",
+         "A: TextLabel.fontSize: -1e+39 is out of range for a float"},
+        {R"({"objects":[], "clips":{"x":{"length":1e39}}})", "clip 'x': length: 1e+39 is out of range"},
+        {R"({"objects":[{"name":"A","components":[{"type":"Animator","parameters":{"Walk":4294967296}}]}]})",
+         "A: Animator.parameters: 'Walk': integer out of range for int32"},
         {R"({"objects": 5})", "'objects' must be a list"},
         {R"({"objects": [)", "not valid JSON"},
     };

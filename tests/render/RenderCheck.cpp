@@ -4,9 +4,10 @@
 // window raises the price, a mouse moved over a menu button without a press
 // does nothing; the radio plays and a purchase adds its sound
 // (recorded with openal-soft's wave writer), and stops with the sound
-// effects switched off; without a sound device only one line says so.
+// effects switched off; without a sound device only one line says so; one
+// seed gives the same pixels in every run, however busy the machine is.
 //
-//   roadside_render_check main-screen|click|hover|audio|quiet ROADSIDE SOURCE_DIR WORK_DIR
+//   roadside_render_check main-screen|click|hover|audio|quiet|repeat ROADSIDE SOURCE_DIR WORK_DIR
 //
 // Exit 0: passed, 1: failed, 77: the scene has no price board yet (skipped).
 #include <nlohmann/json.hpp>
@@ -17,11 +18,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -395,6 +398,99 @@ std::optional<Wave> record(const std::string& name, std::vector<std::string> ext
     return w;
 }
 
+// Several runs of one seeded game at once on a machine kept busy (sound on
+// and off, so the audio thread comes and goes): every screenshot and layout
+// must be the same. Half the runs show the achievements screen with four
+// earned, whose dates must not come from the wall clock. Bounded: four runs
+// of 12 s of game clock and four of 3 s, all drawing only their last second.
+int repeat() {
+    constexpr int kRuns = 4;
+    std::atomic<bool> busy{true};
+    std::vector<std::thread> burners;
+    const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
+    for (unsigned i = 0; i < std::min(cores / 2, 4u); ++i)
+        burners.emplace_back([&busy] {
+            unsigned long spins = 0;
+            while (busy.load(std::memory_order_relaxed))
+                spins = spins * 31 + 7;
+            volatile unsigned long sink = spins;
+            (void)sink;
+        });
+    const std::vector<std::string> achievements = {
+        "--set", "Main Camera.position=[-12,0,-10]", "--set",   "PriceUI#priceUp.totalCars=1000",
+        "--tap", "Services/ButtonAchievements@1.5",  "--after", "3"};
+    struct Scenario {
+        std::string name;
+        std::vector<std::string> args;
+    } scenarios[] = {{"station", {"--after", "12"}}, {"achievements", achievements}};
+    std::vector<pid_t> games;
+    for (const Scenario& sc : scenarios)
+        for (int i = 0; i < kRuns; ++i) {
+            std::string name = workDir + "/repeat-" + sc.name + "-" + std::to_string(i);
+            std::vector<std::string> args = {roadside,   "--screenshot", name + ".png",
+                                             "--layout", name + ".json", "--screen",
+                                             "390x844",  "--seed",       "11"};
+            args.insert(args.end(), sc.args.begin(), sc.args.end());
+            if (i % 2) args.push_back("--mute");
+            games.push_back(start(args));
+        }
+    int failed = 0;
+    for (pid_t g : games)
+        if (int rc = finish(g); rc != 0)
+            failed += std::fprintf(stderr, "repeat check: a run exited with %d\n", rc) > 0;
+    busy = false;
+    for (auto& t : burners)
+        t.join();
+    if (failed) return 1;
+    for (const Scenario& sc : scenarios) {
+        const std::string base = workDir + "/repeat-" + sc.name + "-";
+        auto first = loadPng(base + "0.png");
+        auto firstLayout = loadJson(base + "0.json");
+        if (!first || !firstLayout)
+            return std::fprintf(stderr, "repeat check: no first %s\n", sc.name.c_str()), 1;
+        for (int i = 1; i < kRuns; ++i) {
+            auto img = loadPng(base + std::to_string(i) + ".png");
+            auto layout = loadJson(base + std::to_string(i) + ".json");
+            if (!img || !layout || img->w != first->w || img->h != first->h) {
+                failed += std::fprintf(stderr, "repeat check: %s run %d: no screenshot of the same size\n",
+                                       sc.name.c_str(), i) > 0;
+                continue;
+            }
+            long differ = 0;
+            int fx = -1, fy = -1;
+            for (int y = 0; y < img->h; ++y)
+                for (int x = 0; x < img->w; ++x)
+                    if (std::memcmp(img->at(x, y), first->at(x, y), 4) != 0 && differ++ == 0) fx = x, fy = y;
+            std::printf("repeat check: %s run %d: %ld pixels differ from run 0\n", sc.name.c_str(), i,
+                        differ);
+            if (differ)
+                failed += std::fprintf(stderr, "repeat check: %s run %d differs, first at %d,%d\n",
+                                       sc.name.c_str(), i, fx, fy) > 0;
+            if (*layout != *firstLayout)
+                failed += std::fprintf(stderr, "repeat check: %s run %d drew other objects or texts\n",
+                                       sc.name.c_str(), i) > 0;
+        }
+    }
+    // The earned rows are dated, but not with today's date.
+    char today[16];
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    std::strftime(today, sizeof today, "%Y-%m-%d", &tm);
+    auto shown = loadJson(workDir + "/repeat-achievements-0.json");
+    int dated = 0;
+    for (const Entry& e : entries(*shown)) {
+        if (lastName(e.path) != "Date" || e.text.empty()) continue;
+        ++dated;
+        if (e.text == today)
+            failed +=
+                std::fprintf(stderr, "repeat check: %s shows the wall clock's date\n", e.path.c_str()) > 0;
+    }
+    std::printf("repeat check: %d earned achievements dated\n", dated);
+    if (dated == 0) failed += std::fprintf(stderr, "repeat check: no dated achievement on screen\n") > 0;
+    return failed ? 1 : 0;
+}
+
 int audio() {
     auto music = record("music", {});
     // Radio off, money to spend, a car wash bought 1.5 s in.
@@ -453,7 +549,8 @@ int quiet() {
 
 int main(int argc, char** argv) {
     if (argc != 5) {
-        std::fprintf(stderr, "usage: %s main-screen|click|hover|audio|quiet ROADSIDE SOURCE_DIR WORK_DIR\n",
+        std::fprintf(stderr,
+                     "usage: %s main-screen|click|hover|audio|quiet|repeat ROADSIDE SOURCE_DIR WORK_DIR\n",
                      argv[0]);
         return 2;
     }
@@ -470,5 +567,6 @@ int main(int argc, char** argv) {
     if (mode == "audio") return audio();
     if (mode == "quiet") return quiet();
     if (mode == "hover") return hover();
+    if (mode == "repeat") return repeat();
     return 2;
 }

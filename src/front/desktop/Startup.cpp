@@ -90,7 +90,12 @@ std::string startGame(const Options& opt, DesktopGame& g) {
     // The outside services go in before the scene loads, so its components
     // find them at start.
     g.servicesStore = openServicesStore(opt.memoryStore || shooting);
-    g.services = std::make_unique<LocalServices>(engine, *g.servicesStore, paths.assets, systemUserName());
+    // A screenshot reads neither the wall clock nor the account: earned
+    // achievements and posted scores show a fixed date and player, so a seed
+    // draws the same rows on any day and machine.
+    g.services = std::make_unique<LocalServices>(engine, *g.servicesStore, paths.assets,
+                                                 shooting ? std::string("Player") : systemUserName());
+    if (shooting) g.services->games.today = [] { return std::string("2026-01-01"); };
     if (!g.services->textsError.empty()) engine.log().write(g.services->textsError);
     engine.services().links = &g.links;
 

@@ -1,6 +1,8 @@
 #include "game/navigation/pageSwiper.h"
 
 #include "platform/Engine.h"
+#include "platform/Projection.h"
+#include "platform/ui/Canvas.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,8 +19,16 @@ void pageSwiper::onStart() {
     panelLocation = gameObject().localPosition;
 }
 
+float pageSwiper::pixelsPerUnit() const {
+    const GameObject& self = gameObject();
+    const Canvas* canvas = projection::canvasOf(self);
+    if (!canvas || !self.parent() || &canvas->gameObject() == &self) return 1;
+    const float k = projection::canvasPlacement(*self.parent(), *canvas, input().screenSize()).scale.x;
+    return std::isfinite(k) && k != 0 ? k : 1;
+}
+
 void pageSwiper::onDrag(const DragEvent& e) {
-    const float d = e.pressPosition.x - e.position.x;
+    const float d = (e.pressPosition.x - e.position.x) / pixelsPerUnit();
     gameObject().localPosition = {panelLocation.x - d, panelLocation.y, panelLocation.z};
 }
 
@@ -30,9 +40,11 @@ void pageSwiper::onEndDrag(const DragEvent& e) {
         glide(gameObject().localPosition, panelLocation, easing);
         return;
     }
+    // One page is one screen width, in the units of the panel's position.
+    const float page = width / pixelsPerUnit();
     Vec3 rest = panelLocation;
-    if (p > 0) rest.x -= width;
-    if (p < 0) rest.x += width;
+    if (p > 0) rest.x -= page;
+    if (p < 0) rest.x += page;
     glide(gameObject().localPosition, rest, easing);
     panelLocation = rest;
 }

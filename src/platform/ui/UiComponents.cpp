@@ -281,12 +281,13 @@ std::string FieldTraits<AnimClip>::fromJson(const nlohmann::json& j, AnimClip& o
 
 std::string FieldTraits<std::map<std::string, int>>::fromJson(const nlohmann::json& j,
                                                               std::map<std::string, int>& out,
-                                                              const RefContext&) {
+                                                              const RefContext& refs) {
     if (!j.is_object()) return "expected an object of integers";
     std::map<std::string, int> m;
     for (auto& [k, v] : j.items()) {
-        if (!v.is_number_integer()) return "'" + k + "': expected an integer";
-        m[k] = v.get<int>();
+        int n = 0;
+        if (auto e = FieldTraits<int>::fromJson(v, n, refs); !e.empty()) return "'" + k + "': " + e;
+        m[k] = n;
     }
     out = std::move(m);
     return "";

@@ -125,6 +125,42 @@ TEST_F(Protocol, GetAndSetGoThroughTheRegistryWithExactValues) {
     EXPECT_EQ(s.get("Box", "color"), json::parse("[1.0,0.0,0.0,0.5]"));
 }
 
+// A value the field cannot hold is refused, and the field keeps its value:
+// no infinity in a float, no wrap-around in an integer.
+TEST_F(Protocol, SetRefusesWhatAFieldCannotHoldAndKeepsTheField) {
+    const json before = s.ok({{"op", "object"}, {"object", "Box"}});
+    struct Case {
+        const char* field;
+        const char* value;
+        const char* error;
+    } cases[] = {
+        {"speed", "1e39", "1e+39 is out of range for a float"},
+        {"speed", "-3.5e38", "out of range for a float"},
+        {"where", "[0,1e39,0]", "entry 1: 1e+39 is out of range for a float"},
+        {"count", "2147483648", "integer out of range for int32 (-2147483648..2147483647)"},
+        {"count", "-2147483649", "integer out of range for int32"},
+        {"money", "9223372036854775808", "integer out of range for int64"},
+        {"money", "-9223372036854775809", "expected an integer (int64)"},
+    };
+    for (const Case& c : cases) {
+        const json old = s.get("Box", c.field, "ProtoProbe");
+        const std::string line =
+            std::string(R"({"op":"set","object":"Box","component":"ProtoProbe","field":")") + c.field +
+            R"(","value":)" + c.value + "}";
+        json r = s.send(line);
+        EXPECT_EQ(r.value("ok", true), false) << line;
+        EXPECT_NE(r.value("error", std::string()).find(c.error), std::string::npos)
+            << line << " -> " << r.dump();
+        EXPECT_EQ(s.get("Box", c.field, "ProtoProbe"), old) << line << ": the field is as it was";
+    }
+    EXPECT_EQ(s.ok({{"op", "object"}, {"object", "Box"}}), before);
+    // The largest float prints as 3.4028235e38, a shade above it: that reads back.
+    for (const char* edge : {"3.4028235e38", "-3.4028235e38"}) {
+        s.ok(json::parse(std::string(R"({"op":"set","object":"Box","field":"speed","value":)") + edge + "}"));
+        EXPECT_EQ(s.get("Box", "speed"), json::parse(edge)) << edge;
+    }
+}
+
 TEST_F(Protocol, CallInvokesAnOperationNowBetweenFrames) {
     s.ok({{"op", "call"}, {"object", "Pad"}, {"operation", "Bump"}});
     s.ok({{"op", "call"}, {"object", "Pad"}, {"component", "ProtoProbe"}, {"operation", "Bump"}});
