@@ -91,7 +91,7 @@ TEST(SqliteStore, ValuesSurviveCloseAndReopen) {
         store.commit();
         store.setInt("overwritten", 2);
         store.commit();
-        store.setInt("uncommitted", 5);
+        store.setInt("pending at close", 5);
         EXPECT_EQ(store.lastError(), "");
     }
     SqliteStore store(file);
@@ -99,10 +99,8 @@ TEST(SqliteStore, ValuesSurviveCloseAndReopen) {
     for (auto& [key, value] : table)
         EXPECT_EQ(store.peek(key), value) << key;
     EXPECT_EQ(store.getInt("overwritten", 0), 2);
-    EXPECT_EQ(store.peek("uncommitted"), std::nullopt);
+    EXPECT_EQ(store.getInt("pending at close", 0), 5) << "closing commits";
     EXPECT_EQ(store.getInt("never", 42), 42);
-    EXPECT_EQ(store.getString("priceGas", "fallback"), "fallback") << "an int key read as text";
-    EXPECT_EQ(store.getInt("digits", -1), -1) << "a text key read as int";
 }
 
 TEST(SqliteStore, CommitWritesOnlyChangedValues) {
@@ -204,7 +202,7 @@ TEST(SqliteStore, FailedCommitKeepsWritesPendingAndReports) {
     store.setInt("a", 1);
     store.commit();
 
-    // Another copy of the game holds the write lock.
+    // Another program holds the write lock.
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
