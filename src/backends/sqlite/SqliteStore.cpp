@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <limits>
 #include <sys/file.h>
+#include <sys/statvfs.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -111,6 +112,12 @@ std::string immutableUri(const std::string& path) {
     return uri + "?immutable=1";
 }
 
+bool diskFull(const std::string& file) {
+    struct statvfs v {};
+    std::string dir = fs::path(file).parent_path().string();
+    return ::statvfs(dir.empty() ? "." : dir.c_str(), &v) == 0 && v.f_bavail == 0;
+}
+
 std::string joinNames(const std::vector<std::string>& names) {
     std::string out;
     for (std::size_t i = 0; i < names.size(); ++i) {
@@ -189,6 +196,7 @@ SqliteStore::SqliteStore(std::string path, std::string holds)
 
     // The file cannot be written by this copy: load it as it is, if it
     // holds a game, and leave it alone.
+    if (diskFull(path_)) why = "the disk is full";
     std::string readWhy;
     if (hasContent(path_) && openReadOnly(readWhy)) {
         readOnly_ = true;
@@ -199,10 +207,10 @@ SqliteStore::SqliteStore(std::string path, std::string holds)
                        "save: progress made here is lost when it closes, and the saved game is not touched."
                      : theStore + " is open in another copy of the game; this copy does not change it.");
         else
-            tell((game ? "Your saved game was loaded, but it cannot be saved ("
-                       : theStore + " cannot be saved (") +
-                 why +
-                 "). You can play; progress made now is lost when the game closes. The file is untouched.");
+            tell(game ? "Your saved game was loaded, but it cannot be saved (" + why +
+                            "). You can play; progress made now is lost when the game closes. The file is "
+                            "untouched."
+                      : theStore + " cannot be saved (" + why + "); its file is untouched.");
         return;
     }
     if (!readWhy.empty()) why += "; " + readWhy;
@@ -335,12 +343,14 @@ SqliteStore::OpenResult SqliteStore::open(std::string& why) {
 }
 
 bool SqliteStore::openReadOnly(std::string& why) {
-    // Through the log when it can be read; else the file alone, as it is.
+    // The file alone, as it is, creating nothing beside it; through the log
+    // first when one holds commits not yet folded back (after a crash).
+    const bool log = hasContent(path_ + "-wal");
     for (int attempt = 0; attempt < 2; ++attempt) {
         close();
-        int rc = attempt == 0 ? sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr)
-                              : sqlite3_open_v2(immutableUri(path_).c_str(), &db_,
-                                                SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        int rc = (attempt == 0) == log ? sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr)
+                                       : sqlite3_open_v2(immutableUri(path_).c_str(), &db_,
+                                                         SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
         if (rc != SQLITE_OK) {
             why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
             continue;
