@@ -71,9 +71,11 @@ int runGameLoop(const Options& opt, DesktopGame& g) {
     StoreNotices notices;
     StopSignals::install();
     double last = window.time();
-    // Closing the window, SIGTERM and SIGINT end the loop after a whole
-    // frame; the game is saved below.
-    while (!window.shouldClose() && !StopSignals::requested()) {
+    // Closing the window, SIGTERM and SIGINT end the loop after one more
+    // whole frame, which takes the input that came before them; the game is
+    // saved below.
+    for (bool lastFrame = false; !lastFrame;) {
+        lastFrame = window.shouldClose() || StopSignals::requested();
         window.poll();
         double now = window.time();
         float dt = frameTime(opt, now, last);
