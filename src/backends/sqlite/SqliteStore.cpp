@@ -138,7 +138,7 @@ SqliteStore::SqliteStore(std::string path, std::string holds)
     auto runUnsaved = [&](const std::string& why) {
         close();
         values().clear();
-        unsaved_ = "this game is not being saved: " + why;
+        unsaved_ = "not saved: " + why;
         tell((game ? "Your game cannot be saved (" : theStore + " cannot be saved (") + why + ")." +
              unsavedTail);
     };
@@ -200,7 +200,7 @@ SqliteStore::SqliteStore(std::string path, std::string holds)
     std::string readWhy;
     if (hasContent(path_) && openReadOnly(readWhy)) {
         readOnly_ = true;
-        unsaved_ = "this game is not being saved: " + why;
+        unsaved_ = "not saved: " + why;
         if (inUse)
             tell(game
                      ? "Your saved game is open in another copy of the game. This copy shows it but does not "
@@ -554,12 +554,12 @@ int SqliteStore::writePending() {
 
 void SqliteStore::commit() {
     handleDamage();
-    if (values().pending().empty() && drop_.empty()) {
-        error_.clear();
-        return;
-    }
     if (!persistent()) {
         error_ = unsaved_;
+        return;
+    }
+    if (values().pending().empty() && drop_.empty()) {
+        error_.clear();
         return;
     }
     if (int rc = writePending(); rc != SQLITE_DONE) {

@@ -6,6 +6,8 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/TextLabel.h"
 
+#include <cctype>
+
 namespace roadside::desktop {
 
 void showNotice(Scene& scene, const std::string& text, float seconds) {
@@ -59,7 +61,8 @@ void StoreNotices::frame(Scene& scene, PreferenceStore& save, PreferenceStore* s
         lineId_ = 0;
         return;
     }
-    std::string text = "Not saved: " + error;
+    std::string text = error;
+    text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
     if (line && text == lineText_) return;
     if (line) scene.destroy(*line);
     GameObject& root = scene.create("SaveFailedNotice");

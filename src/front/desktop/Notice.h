@@ -16,8 +16,9 @@ namespace roadside::desktop {
 void showNotice(Scene& scene, const std::string& text, float seconds = 8);
 
 // Called every frame: shows each new message of the stores in a panel and
-// keeps the line "Not saved: ..." on screen while the saved game's last
-// commit failed, gone at the first one that works. The line comes back
+// keeps a line on screen while the saved game's last commit failed or the
+// game is not being saved ("Saving failed: ...", "Not saved: ..."), gone at
+// the first commit that works. The line comes back
 // after a scene reload.
 class StoreNotices {
   public:
