@@ -29,8 +29,8 @@ constexpr int kBusyTimeoutMs = 20;
 // The log is folded back into the file once it holds this many pages, and
 // kept at most this many bytes long: saving needs little room on the disk,
 // and in steady state the log reuses the room it already has.
-constexpr int kCheckpointPages = 16;
-constexpr int kLogSizeLimit = 128 * 1024;
+constexpr int kCheckpointPages = 32;
+constexpr int kLogSizeLimit = 192 * 1024;
 constexpr const char* kSavedGame = "saved game";
 
 bool exists(const std::string& p) {

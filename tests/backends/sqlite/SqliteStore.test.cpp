@@ -570,8 +570,8 @@ TEST(SqliteStore, ANearlyFullDiskKeepsSavingAndAFullOneIsRetried) {
         store.setInt("key" + std::to_string(i), i);
     store.commit();
     ASSERT_EQ(store.lastError(), "");
-    disk.fillUntil(160 * 1024);
-    ASSERT_LE(disk.freeBytes(), 160u * 1024);
+    disk.fillUntil(200 * 1024);
+    ASSERT_LE(disk.freeBytes(), 200u * 1024);
 
     std::uintmax_t largestLog = 0;
     for (std::int32_t step = 1; step <= 3000; ++step) {
@@ -581,7 +581,7 @@ TEST(SqliteStore, ANearlyFullDiskKeepsSavingAndAFullOneIsRetried) {
         std::error_code ec;
         largestLog = std::max<std::uintmax_t>(largestLog, fs::file_size(file + "-wal", ec));
     }
-    EXPECT_LE(largestLog, 128u * 1024) << "the log stays small";
+    EXPECT_LE(largestLog, 192u * 1024) << "the log stays small";
 
     // Nothing left: a commit that needs room fails, says so, and stays pending.
     disk.fillUntil(0);
