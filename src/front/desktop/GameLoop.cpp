@@ -69,7 +69,6 @@ int runGameLoop(const Options& opt, DesktopGame& g) {
     TapScript taps(opt.taps);
     FrameStats stats;
     StoreNotices notices;
-    StopSignals::install();
     double last = window.time();
     // Closing the window, SIGTERM and SIGINT end the loop after one more
     // whole frame, which takes the input that came before them; the game is
