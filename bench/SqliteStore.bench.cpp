@@ -1,12 +1,16 @@
 // Cost of the save store's commit at the end of a fixed step: 40 values
-// (about the size of the station state) all changed, a few changed, none
-// changed. Each case also reports its time as a share of the all-changed
-// commit measured in the same run ("vs_all"), which carries over between
-// machines better than the absolute figures.
+// (about the size of the station state) all changed, a few changed, one
+// changed, none changed. Each case also reports its time as a share of the
+// all-changed commit measured in the same run ("vs_all"), which carries
+// over between machines better than the absolute figures. StoreLogSize runs
+// 10,000 fixed steps with one value changed in each and reports the largest
+// size the write-ahead log reached ("wal_max_kb"): the room on the disk the
+// game needs to keep saving.
 #include "backends/sqlite/SqliteStore.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -85,4 +89,24 @@ void StoreCommit40(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(StoreCommit40)->ArgName("changed")->Arg(kValues)->Arg(3)->Arg(0);
+BENCHMARK(StoreCommit40)->ArgName("changed")->Arg(kValues)->Arg(3)->Arg(1)->Arg(0);
+
+void StoreLogSize(benchmark::State& state) {
+    constexpr int kSteps = 10'000;
+    std::uintmax_t largest = 0;
+    for (auto _ : state) {
+        BenchStore s;
+        const std::string wal = (s.dir / "save.sqlite-wal").string();
+        for (int i = 0; i < kSteps; ++i) {
+            s.change(1);
+            s.store->commit();
+            std::error_code ec;
+            largest = std::max<std::uintmax_t>(largest, std::filesystem::file_size(wal, ec));
+        }
+        if (!s.store->lastError().empty()) state.SkipWithError(s.store->lastError().c_str());
+    }
+    state.counters["wal_max_kb"] = static_cast<double>(largest) / 1024.0;
+    state.counters["steps"] = kSteps;
+}
+
+BENCHMARK(StoreLogSize)->Iterations(1)->Unit(benchmark::kMillisecond);

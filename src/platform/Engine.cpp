@@ -36,6 +36,13 @@ static bool runs(const Component& c) {
     return c.started() && c.enabled && !c.gameObject().destroyed() && c.gameObject().activeInHierarchy();
 }
 
+void Engine::finish() {
+    snapshot_ = scene_->liveComponents();
+    for (Component* c : snapshot_)
+        if (runs(*c)) c->fixedUpdate();
+    store_->commit();
+}
+
 void Engine::frame(float dt) {
     int steps = clock_.advance(dt);
     input_.beginFrame();

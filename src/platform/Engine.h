@@ -41,6 +41,11 @@ class Engine {
     void frame(float dt);
     // Runs frames of `dt` until `seconds` of game clock have passed.
     void run(float seconds, float dt = 1.0f / 60.0f);
+    // The game ends normally (quit, end of input, the window closed, a stop
+    // signal): the fixed-step hooks run once more without the clock moving,
+    // so the store gets the state the last frame left (a purchase and its
+    // price together), and the store commits.
+    void finish();
 
     Scene& scene() { return *scene_; }
     const Scene& scene() const { return *scene_; }

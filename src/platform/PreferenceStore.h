@@ -25,6 +25,16 @@ class PreferenceStore {
     // commit keeps the writes pending and reports through lastError().
     virtual void commit() = 0;
     virtual const std::string& lastError() const = 0;
+    // The game read a value of this key that it cannot use (a money text
+    // that is not a plain number). The back end keeps the saved game as it
+    // was and tells the player; `what` names the value in the player's words.
+    virtual void reportDamaged(const std::string& key, const std::string& what) {
+        (void)key;
+        (void)what;
+    }
+    // A message for the player not shown yet, or "": how the store opened,
+    // a damaged value kept aside. Each message is handed out once.
+    virtual std::string takeNotice() { return {}; }
 };
 
 } // namespace roadside

@@ -92,6 +92,21 @@ int ProtocolProcess::finish() {
     return exitCode_;
 }
 
+int ProtocolProcess::endWith(int signal) {
+    if (exitCode_ >= 0 || pid_ <= 0) return exitCode_;
+    ::kill(pid_, signal);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    if (in_ >= 0) ::close(in_), in_ = -1;
+    std::string line;
+    while (readLine(line))
+        rest_ += line + "\n";
+    rest_ += buffered_;
+    buffered_.clear();
+    return exitCode_;
+}
+
 std::string ProtocolProcess::stderrText() const {
     std::ifstream in(errPath_);
     std::ostringstream ss;

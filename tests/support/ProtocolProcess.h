@@ -5,6 +5,7 @@
 //   test::ProtocolProcess p({"--seed", "3"});
 //   nlohmann::json r = p.send(R"({"op":"frames","n":10})");   // one line out, one reply in
 //   int code = p.finish();                                    // closes stdin, waits, exit code
+//   int code = p.endWith(SIGTERM);                            // or ends it with a signal
 //   p.stderrText();                                           // what it wrote to standard error
 #include <nlohmann/json.hpp>
 
@@ -28,6 +29,9 @@ class ProtocolProcess {
     // Closes the child's input, reads what output is left into rest() and
     // returns its exit code (128 + signal when a signal ended it).
     int finish();
+    // Sends the child a signal with its input still open, waits for it to
+    // end and returns its exit code as finish() does.
+    int endWith(int signal);
     const std::string& rest() const { return rest_; }
     std::string stderrText() const;
 

@@ -2,18 +2,32 @@
 // The desktop save store: one SQLite file in WAL mode with
 // synchronous=NORMAL, one row per key. Values live in memory; commit()
 // writes only the keys whose value differs from the last commit, in one
-// transaction, through statements prepared once at open.
+// transaction, through statements prepared once at open. The write-ahead
+// log is folded back every few commits and kept to a small size, so saving
+// goes on with little room left on the disk; a commit that fails stays
+// pending and is tried again at the next one. Closing commits what is
+// pending.
+//
+// One writer per file: the store holds an exclusive lock on "<file>.lock"
+// while it is open. A second store on the same file (another copy of the
+// game) loads the saved game read-only, never writes into it and says so.
 //
 // Opening never fails and never overwrites: a file that cannot be opened or
 // is not a valid store is renamed to "<file>.corrupt-<UTC timestamp>" (its
 // -wal and -shm files with it), a fresh store starts in its place and
-// notice() holds a message for the player. When even that is impossible
-// (no folder, a file in use by another copy of the game, a rename refused)
-// the game runs unsaved: notice() says so and every commit reports why
-// through lastError(), keeping the writes pending.
+// takeNotice() holds a message for the player. A readable file with
+// damaged values (a number beyond 32 bits, a value of no usable type, one
+// the game reports) is copied to such a name before anything is written,
+// the damaged rows are dropped and the rest loads. A good file that cannot
+// be written (read-only file or folder) loads read-only and is left
+// untouched. When nothing can be opened the game runs unsaved. Then, and
+// whenever a commit fails, lastError() says why and the writes stay
+// pending. Files are created readable by their owner only, in folders of
+// their own.
 #include "platform/store/BufferedStore.h"
 
 #include <string>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -22,22 +36,28 @@ namespace roadside {
 
 class SqliteStore final : public BufferedStore {
   public:
-    // Opens or creates the store at `path`, creating its folder.
-    explicit SqliteStore(std::string path);
+    // Opens or creates the store at `path`, creating its folder. `holds`
+    // names the file's content in messages to the player ("saved game").
+    explicit SqliteStore(std::string path, std::string holds = "saved game");
     ~SqliteStore() override;
     SqliteStore(const SqliteStore&) = delete;
     SqliteStore& operator=(const SqliteStore&) = delete;
 
     void commit() override;
     const std::string& lastError() const override { return error_; }
+    std::string takeNotice() override;
 
-    // A message for the player about how the store opened ("" when the saved
-    // game opened as it should). Also written to standard error.
+    // The message about how the store opened ("" when the saved game opened
+    // as it should). Also written to standard error.
     const std::string& notice() const { return notice_; }
-    // Where the unreadable old file was kept, or "" when nothing was set aside.
+    // Where the old file was kept (unreadable, or with damaged values), or
+    // "" when nothing was set aside.
     const std::string& setAsidePath() const { return asidePath_; }
-    // False when the game runs unsaved.
-    bool persistent() const { return db_ != nullptr; }
+    // True when commits reach the file: false when the game runs unsaved or
+    // the file is open read-only.
+    bool persistent() const { return db_ != nullptr && !readOnly_; }
+    // The saved game was loaded but is not written (in use, or read-only).
+    bool readOnly() const { return readOnly_; }
     const std::string& path() const { return path_; }
     // Rows written by commits since open (for tests and benchmarks).
     long long rowsWritten() const { return rowsWritten_; }
@@ -45,22 +65,36 @@ class SqliteStore final : public BufferedStore {
   private:
     enum class OpenResult { Ok, Unreadable, Unavailable };
     OpenResult open(std::string& why);
+    bool openReadOnly(std::string& why);
     void close();
     bool prepare(std::string& why);
     bool loadRows(std::string& why);
-    bool writePending();
+    // SQLITE_DONE, or the error that rolled the transaction back.
+    int writePending();
+    void handleDamage();
+    std::string keepCopy(std::string& why);
     std::string setAside(std::string& why);
     void tell(std::string message);
 
     std::string path_;
+    std::string holds_;
+    int lockFd_ = -1;
     sqlite3* db_ = nullptr;
+    bool readOnly_ = false;
     sqlite3_stmt* begin_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* remove_ = nullptr;
     sqlite3_stmt* end_ = nullptr;
     sqlite3_stmt* rollback_ = nullptr;
     std::string error_;
+    // Why commits cannot reach the file, when they cannot.
+    std::string unsaved_;
     std::string notice_;
+    std::vector<std::string> untold_;
     std::string asidePath_;
+    // Damaged rows to drop from the file once a copy of it is kept.
+    std::vector<std::string> drop_;
+    bool committedSinceCopy_ = true;
     long long rowsWritten_ = 0;
 };
 

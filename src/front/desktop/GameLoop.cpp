@@ -1,5 +1,7 @@
 #include "front/desktop/GameLoop.h"
 
+#include "backends/posix/StopSignals.h"
+#include "front/desktop/Notice.h"
 #include "front/desktop/Screenshot.h"
 #include "front/desktop/Script.h"
 #include "front/desktop/Startup.h"
@@ -66,8 +68,13 @@ int runGameLoop(const Options& opt, DesktopGame& g) {
     Window& window = g.window;
     TapScript taps(opt.taps);
     FrameStats stats;
+    StoreNotices notices;
     double last = window.time();
-    while (!window.shouldClose()) {
+    // Closing the window, SIGTERM and SIGINT end the loop after one more
+    // whole frame, which takes the input that came before them; the game is
+    // saved below.
+    for (bool lastFrame = false; !lastFrame;) {
+        lastFrame = window.shouldClose() || StopSignals::requested();
         window.poll();
         double now = window.time();
         float dt = frameTime(opt, now, last);
@@ -76,6 +83,7 @@ int runGameLoop(const Options& opt, DesktopGame& g) {
                     static_cast<float>(window.framebufferHeight())};
         if (auto e = taps.beforeFrame(engine, g.view.drawer(), screen); !e.empty()) return fail(e);
         engine.frame(dt);
+        notices.frame(engine.scene(), *g.store, g.servicesStore.get());
         g.audio.sync(engine.scene());
         bool draw = drawsThisFrame(opt, engine);
         if (draw && window.framebufferWidth() > 0 && window.framebufferHeight() > 0)
@@ -92,6 +100,13 @@ int runGameLoop(const Options& opt, DesktopGame& g) {
     if (opt.stats)
         std::printf("roadside: %lld frames, first frame after %.1f ms, at most %d draw calls\n", stats.frames,
                     stats.firstFrameMs, stats.maxDrawCalls);
+    // The state the last frame left reaches the files before the game exits.
+    engine.finish();
+    for (PreferenceStore* store : {g.store.get(), g.servicesStore.get()}) {
+        if (!store) continue;
+        store->commit();
+        if (!store->lastError().empty()) std::fprintf(stderr, "roadside: %s\n", store->lastError().c_str());
+    }
     return 0;
 }
 

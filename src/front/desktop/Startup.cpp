@@ -4,7 +4,6 @@
 #include "backends/posix/StorePath.h"
 #include "backends/posix/UserName.h"
 #include "backends/sqlite/SqliteStore.h"
-#include "front/desktop/Notice.h"
 #include "front/desktop/Script.h"
 #include "platform/MemoryStore.h"
 
@@ -26,7 +25,9 @@ std::unique_ptr<PreferenceStore> openStore(bool memory) {
 // its own beside the saved game, so wiping the game keeps them.
 std::unique_ptr<PreferenceStore> openServicesStore(bool memory) {
     std::string dir = memory ? std::string() : storeDirectory();
-    if (!dir.empty()) return std::make_unique<SqliteStore>(dir + "/services.sqlite");
+    if (!dir.empty())
+        return std::make_unique<SqliteStore>(dir + "/services.sqlite",
+                                             "game-services store (services.sqlite)");
     return std::make_unique<MemoryStore>();
 }
 
@@ -100,8 +101,6 @@ std::string startGame(const Options& opt, DesktopGame& g) {
     engine.services().links = &g.links;
 
     if (auto e = engine.load(std::move(data)); !e.empty()) return "broken scene: " + e;
-    if (auto* sqlite = dynamic_cast<SqliteStore*>(g.store.get()); sqlite && !sqlite->notice().empty())
-        showNotice(engine.scene(), sqlite->notice());
     for (auto& [target, value] : opt.sets)
         if (auto e = applySet(engine.scene(), target, value); !e.empty()) return e;
     for (auto& target : opt.calls)

@@ -1,6 +1,7 @@
 // The desktop game: a GLFW window, the GLES2 renderer, OpenAL sound and the
 // SQLite saved game around the engine. `--headless` runs the automation
 // protocol instead, without a window.
+#include "backends/posix/StopSignals.h"
 #include "front/desktop/GameLoop.h"
 #include "front/desktop/Options.h"
 #include "front/desktop/Startup.h"
@@ -37,6 +38,8 @@ int main(int argc, char** argv) {
     }
     if (opt.headless) return runHeadlessWithout(argc, argv, "--headless");
 
+    // From here SIGTERM and SIGINT end the game through its loop, saved.
+    StopSignals::install();
     desktop::DesktopGame game;
     if (auto e = desktop::startGame(opt, game); !e.empty()) {
         std::fprintf(stderr, "roadside: %s\n", e.c_str());

@@ -1,13 +1,15 @@
 #include "front/headless/RunHeadless.h"
 
 #include "backends/posix/DataPaths.h"
+#include "backends/posix/StopSignals.h"
 #include "front/headless/Options.h"
 #include "front/headless/Session.h"
 #include "front/headless/StoreOpen.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <iostream>
+#include <poll.h>
 #include <string>
 #include <unistd.h>
 
@@ -28,6 +30,48 @@ FILE* takeStdoutForReplies() {
     if (!out) ::close(fd);
     return out;
 }
+
+// Request lines from standard input. Waits for input or a stop signal,
+// whichever comes first: SIGTERM and SIGINT end the session like end of
+// input, so the store commits before the game exits.
+class LineReader {
+  public:
+    // False at end of input, on a read error or once a stop is requested.
+    bool next(std::string& line) {
+        for (;;) {
+            if (StopSignals::requested()) return false;
+            if (auto nl = buffer_.find('\n'); nl != std::string::npos) {
+                line.assign(buffer_, 0, nl);
+                buffer_.erase(0, nl + 1);
+                return true;
+            }
+            if (ended_) {
+                if (buffer_.empty()) return false;
+                line = std::move(buffer_); // a last line without its newline
+                buffer_.clear();
+                return true;
+            }
+            pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {StopSignals::wakeFd(), POLLIN, 0}};
+            int ready = ::poll(fds, fds[1].fd >= 0 ? 2 : 1, -1);
+            if (ready < 0) {
+                if (errno == EINTR) continue;
+                return false;
+            }
+            if (fds[0].revents == 0) continue;
+            char chunk[65536];
+            ssize_t n = ::read(STDIN_FILENO, chunk, sizeof chunk);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0)
+                ended_ = true;
+            else
+                buffer_.append(chunk, static_cast<std::size_t>(n));
+        }
+    }
+
+  private:
+    std::string buffer_;
+    bool ended_ = false;
+};
 
 } // namespace
 
@@ -53,6 +97,7 @@ int runHeadless(int argc, char** argv) {
     headless::keepServicesBesideStore(options);
     // A reader that goes away must not kill the game mid-commit.
     std::signal(SIGPIPE, SIG_IGN);
+    StopSignals::install();
     FILE* replies = takeStdoutForReplies();
     if (!replies) {
         std::perror("roadside: standard output");
@@ -76,7 +121,8 @@ int runHeadless(int argc, char** argv) {
                 code = 1;
             } else {
                 std::string line;
-                while (!session.quitting() && std::getline(std::cin, line)) {
+                LineReader input;
+                while (!session.quitting() && input.next(line)) {
                     std::string reply = session.answer(line);
                     reply += '\n';
                     if (std::fputs(reply.c_str(), replies) < 0 || std::fflush(replies) != 0) {
@@ -85,6 +131,12 @@ int runHeadless(int argc, char** argv) {
                         break;
                     }
                 }
+                // Every normal end (quit, end of input, SIGTERM, SIGINT)
+                // saves the state the last frame left.
+                session.engine().finish();
+                if (StopSignals::requested()) std::fprintf(stderr, "roadside: stopped by a signal\n");
+                if (!session.store().lastError().empty())
+                    std::fprintf(stderr, "roadside: %s\n", session.store().lastError().c_str());
             }
         } // the session closes its store here
     }

@@ -30,7 +30,8 @@ std::string openStore(const Options& options, std::shared_ptr<PreferenceStore>& 
 void keepServicesBesideStore(Options& options) {
     if (options.storePath.empty()) return;
     options.servicesStore = [path = options.storePath + ".services"]() -> std::shared_ptr<PreferenceStore> {
-        return std::make_shared<SqliteStore>(path);
+        return std::make_shared<SqliteStore>(path, "game-services store (" +
+                                                       std::filesystem::path(path).filename().string() + ")");
     };
 }
 

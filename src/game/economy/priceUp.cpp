@@ -93,8 +93,11 @@ void priceUp::load() {
     PreferenceStore& s = store();
     for (const auto& k : stationKeys::kIntKeys)
         this->*k.field = s.getInt(k.key, k.fallback);
-    // A money text the game did not write keeps the money at 0.
-    myMoney = stationKeys::parseMoney(s.getString(stationKeys::kMoney, "0")).value_or(0);
+    // A money text the game did not write keeps the money at 0, and the
+    // store keeps the saved game it came from.
+    auto money = stationKeys::parseMoney(s.getString(stationKeys::kMoney, "0"));
+    if (!money) s.reportDamaged(stationKeys::kMoney, "your money");
+    myMoney = money.value_or(0);
 }
 
 void priceUp::update() {

@@ -35,6 +35,10 @@ void ChangeSet::markCommitted() {
     pending_.clear();
 }
 
+void ChangeSet::forget(const std::string& key) {
+    if (auto c = committed_.find(key); c != committed_.end()) committed_.erase(c);
+}
+
 void ChangeSet::clear() {
     committed_.clear();
     pending_.clear();

@@ -26,6 +26,8 @@ class ChangeSet {
     void loadCommitted(Values values) { committed_ = std::move(values); }
     // The pending writes reached storage.
     void markCommitted();
+    // Forgets the stored value of one key (removed from storage as damaged).
+    void forget(const std::string& key);
     // Forgets everything (storage turned out unreadable).
     void clear();
 

@@ -1,5 +1,6 @@
 // The desktop game's command line and its scripted changes and clicks.
 #include "front/desktop/Script.h"
+#include "backends/sqlite/SqliteStore.h"
 #include "front/desktop/Notice.h"
 #include "front/desktop/Options.h"
 #include "platform/ui/Camera.h"
@@ -9,6 +10,9 @@
 #include "support/TestGame.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
 
 using namespace roadside;
 using namespace roadside::desktop;
@@ -159,4 +163,65 @@ TEST(DesktopNotice, ShowsAPanelOverEverythingAndTakesItAway) {
     EXPECT_NE(game.scene().find("StoreNotice"), nullptr);
     game.frames(70);
     EXPECT_EQ(game.scene().find("StoreNotice"), nullptr);
+}
+
+namespace {
+
+std::string lineText(Scene& scene) {
+    GameObject* o = scene.findPath("SaveFailedNotice/Strip/Text");
+    return o ? o->get<TextLabel>()->text : std::string("(none)");
+}
+
+} // namespace
+
+TEST(DesktopNotice, ALineStaysWhileSavingFailsAndGoesWhenItWorksAgain) {
+    namespace fs = std::filesystem;
+    std::string tmpl = (fs::temp_directory_path() / "roadside-notice-XXXXXX").string();
+    const fs::path dir = mkdtemp(tmpl.data());
+    const std::string file = (dir / "save.sqlite").string();
+    {
+        SqliteStore save(file);
+        save.setInt("a", 1);
+        save.commit();
+        test::TestGame game;
+        game.load(kScene);
+        StoreNotices notices;
+        auto frame = [&] {
+            game.frames(1);
+            save.commit();
+            notices.frame(game.scene(), save, nullptr);
+        };
+        frame();
+        EXPECT_EQ(lineText(game.scene()), "(none)");
+
+        // Another program holds the file's write lock: commits fail.
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        save.setInt("a", 2);
+        frame();
+        EXPECT_EQ(lineText(game.scene()).rfind("Saving failed: ", 0), 0u) << lineText(game.scene());
+        game.frames(600);
+        frame();
+        EXPECT_NE(lineText(game.scene()), "(none)") << "it stays for as long as saving fails";
+        game.engine.requestReload();
+        frame();
+        frame();
+        EXPECT_NE(lineText(game.scene()), "(none)") << "and comes back after a reload";
+        EXPECT_EQ(game.scene().findAll("SaveFailedNotice").size(), 1u);
+
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        frame();
+        frame();
+        EXPECT_EQ(lineText(game.scene()), "(none)") << "gone once a commit works";
+        EXPECT_EQ(game.scene().find("StoreNotice"), nullptr) << "nothing else to tell";
+
+        save.reportDamaged("a", "your money");
+        frame();
+        ASSERT_NE(game.scene().find("StoreNotice"), nullptr) << "a new message shows in the panel";
+        EXPECT_NE(game.scene().findPath("StoreNotice/Panel/Text")->get<TextLabel>()->text.find("damaged"),
+                  std::string::npos);
+    }
+    fs::remove_all(dir);
 }
