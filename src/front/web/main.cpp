@@ -17,6 +17,7 @@
 #include "front/web/SaveLock.h"
 #include "front/web/WebStore.h"
 #include "game/economy/SavedKeys.h"
+#include "game/economy/saveGame.h"
 #include "game/services/LocalServices.h"
 #include "platform/SceneData.h"
 #include "render/View.h"
@@ -197,6 +198,10 @@ void frame() {
 
 void pageHidden() {
     if (!game) return;
+    // The periodic save runs at fixed steps only, and a page that goes may
+    // get none before it does: what the game shows goes into the store now.
+    for (Component* c : game->engine().scene().liveComponents())
+        if (auto* save = dynamic_cast<saveGame*>(c); save && save->started()) save->fixedUpdate();
     game->store->commit();
     game->servicesStore.commit();
     showStoreState(*game);
