@@ -275,9 +275,10 @@ void WebStore::read() {
         removals_.push_back(prefix_ + key);
 
     if (!damaged.empty())
-        damage_ = "Part of the " + what_ + " was damaged and could not be read: " + joined(damaged) +
-                  ". It was kept in this browser's storage under " + aside +
-                  "; the rest was loaded, and what was damaged starts afresh.";
+        damage_ = "Part of the " + what_ + " was damaged: " + joined(damaged) +
+                  ". That part starts afresh and the rest was loaded; the damaged values are kept in this "
+                  "browser's storage (" +
+                  aside.substr(0, aside.size() - 1) + ").";
     writable_ = lock_.mayWrite();
 }
 
