@@ -227,6 +227,11 @@ test("a damaged value is kept aside and told, and the rest of the game loads", a
         const notice = await until(`${row.name}: the notice`, () => noticeText(page), (t) => /damaged/.test(t));
         for (const name of row.told) assert.ok(notice.includes(name), `${row.name}: the notice names ${name}: ${notice}`);
         assert.match(notice, /kept/);
+        // It stays until the player taps the game.
+        await framesPass(page, 10);
+        assert.equal(await noticeText(page), notice);
+        await page.touchscreen.tap(195, 600);
+        await until(`${row.name}: the notice to go at the tap`, () => noticeText(page), (t) => t === "");
       } else {
         await framesPass(page, 10);
         assert.equal(await noticeText(page), "", `${row.name}: nothing to tell`);
@@ -239,13 +244,16 @@ test("a damaged value is kept aside and told, and the rest of the game loads", a
         assert.deepEqual(await storedAs(page, "roadside:", { debug: row.items["roadside:debug"] }), ["debug"],
                          `${row.name}: an item of no key of the game's is left as it was`);
 
-      // Told once: the next start finds the save whole.
+      // Told once: the next start finds the save whole, with the game as it
+      // was left (the tap above raised the price).
       await until(`${row.name}: the save written`, () => savedGame(page), (v) => v !== null);
+      const left = {};
+      for (const [field, want] of Object.entries(fields))
+        if (!Array.isArray(want)) left[field] = await value(page, "PriceUI", field);
       await reopen(page);
       await framesPass(page, 10);
       assert.equal(await noticeText(page), "", `${row.name}: told once`);
-      await checkFields(page, row, Object.fromEntries(Object.entries(fields).filter(([, w]) => !Array.isArray(w))),
-                        " after a reload");
+      await checkFields(page, row, left, " after a reload");
     }
   } finally {
     await browser.close();
