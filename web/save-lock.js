@@ -30,10 +30,12 @@
         return forever();
       }
       become("guest");
+      // The owner holds the Web Lock, not the lease: should this wait fail,
+      // this tab stays a guest rather than take a lease no one else heeds.
       navigator.locks.request(name, () => {
         become("owner");
         return forever();
-      }).catch(withLease);
+      }).catch((e) => console.warn("save lock: " + e));
       return null;
     });
   }

@@ -4,18 +4,12 @@
 // test hook (?test).
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { startServer, withGame, waitFirstFrame, send, desktop, until, untilInPage, framesPass, savedGame }
-  from "./support.mjs";
+import { startServer, withGame, waitFirstFrame, send, desktop, until, untilInPage, framesPass, savedGame,
+         value } from "./support.mjs";
 
 let server;
 before(async () => { server = await startServer(); });
 after(async () => { await server.stop(); });
-
-async function value(page, object, field) {
-  const r = await send(page, { op: "get", object, field });
-  assert.ok(r.ok, JSON.stringify(r));
-  return r.value;
-}
 
 async function priceCents(page) {
   return (await value(page, "PriceUI", "priceGas")) * 100 + (await value(page, "PriceUI", "priceGasCent"));

@@ -4,18 +4,12 @@
 // hook (?test); storage is read and set up in the page itself.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { startServer, withGame, launchBrowser, waitFirstFrame, send, until, untilInPage, framesPass, savedGame }
-  from "./support.mjs";
+import { startServer, withGame, launchBrowser, waitFirstFrame, send, until, framesPass, savedGame,
+         value } from "./support.mjs";
 
 let server;
 before(async () => { server = await startServer(); });
 after(async () => { await server.stop(); });
-
-async function value(page, object, field) {
-  const r = await send(page, { op: "get", object, field });
-  assert.ok(r.ok, JSON.stringify(r));
-  return r.value;
-}
 
 async function set(page, object, field, v) {
   const r = await send(page, { op: "set", object, field, value: v });

@@ -224,6 +224,13 @@ export async function send(page, request) {
   return JSON.parse(line);
 }
 
+// A registered field of an object, read through the test hook.
+export async function value(page, object, field) {
+  const r = await send(page, { op: "get", object, field });
+  if (!r.ok) throw new Error(`get ${object}.${field}: ${JSON.stringify(r)}`);
+  return r.value;
+}
+
 // The saved game as the page last wrote it: the values of the newest whole
 // record of `prefix` ("roadside:" by default), or null when there is none.
 export async function savedGame(page, prefix = "roadside:") {
