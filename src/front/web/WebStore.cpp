@@ -179,14 +179,10 @@ std::string joined(const std::vector<std::string>& names) {
 
 WebStore::WebStore(std::string prefix, std::string what, Check check, const SaveLock& lock)
     : prefix_(std::move(prefix)), what_(std::move(what)), check_(std::move(check)), lock_(lock) {
-    read();
+    reload();
 }
 
 void WebStore::reload() {
-    read();
-}
-
-void WebStore::read() {
     values().clear();
     copies_.clear();
     removals_.clear();
@@ -218,6 +214,7 @@ void WebStore::read() {
     Record slots[2];
     ChangeSet::Values earlier;
     std::vector<std::string> earlierKeys;
+    std::vector<std::string> earlierDamaged;
     for (auto& [key, item] : reply["items"].items()) {
         const std::string text = item.is_string() ? item.get<std::string>() : std::string();
         if (int s = slotOf(key); s >= 0) {
@@ -235,8 +232,7 @@ void WebStore::read() {
             earlierKeys.push_back(key);
             break;
         case savedKeys::Verdict::Damaged:
-            damaged.push_back(key);
-            keepAside(key, true);
+            earlierDamaged.push_back(key);
             break;
         case savedKeys::Verdict::Unknown:
             break;
@@ -249,8 +245,7 @@ void WebStore::read() {
             damaged.push_back("save record " + std::to_string(s));
             keepAside(k, true);
         } else if (check_(k, std::nullopt) == savedKeys::Verdict::Damaged) {
-            damaged.push_back(k);
-            keepAside(k, true);
+            earlierDamaged.push_back(k);
         }
     }
 
@@ -269,7 +264,12 @@ void WebStore::read() {
         values().loadCommitted(std::move(newest.values));
     } else {
         values().loadCommitted(std::move(earlier));
+        damaged.insert(damaged.end(), earlierDamaged.begin(), earlierDamaged.end());
     }
+    // A damaged earlier-format item goes aside in any case; beside a record,
+    // which holds the game, it is a leftover and not worth a word.
+    for (const auto& key : earlierDamaged)
+        keepAside(key, true);
     // Earlier-format items go once a record holds the game (or already does).
     for (const auto& key : earlierKeys)
         removals_.push_back(prefix_ + key);

@@ -53,13 +53,11 @@ class WebStore final : public BufferedStore {
     const std::string& damage() const { return damage_; }
     // Storage is there, but another tab owns the save.
     bool guest() const { return readable_ && !writable_; }
-    // Reads storage again and forgets the writes since the last commit:
-    // this tab has just become the owner.
+    // Reads storage (again), forgetting the writes since the last commit:
+    // at start, and when this tab has just become the owner.
     void reload();
 
   private:
-    void read();
-
     std::string prefix_;
     std::string what_;
     Check check_;
