@@ -108,6 +108,11 @@
     preRun: [() => {
       Module.addRunDependency("atlas");
       atlasReady.then(() => Module.removeRunDependency("atlas"));
+      // The game starts knowing whether this tab writes the save (save-lock.js).
+      if (window.roadsideSaveLock) {
+        Module.addRunDependency("save-lock");
+        window.roadsideSaveLock.answered.then(() => Module.removeRunDependency("save-lock"));
+      }
     }],
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),

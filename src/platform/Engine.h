@@ -36,6 +36,12 @@ class Engine {
     void requestReload() { reloadRequested_ = true; }
     // True from requestReload() until the rebuild at the end of the frame.
     bool reloadPending() const { return reloadRequested_; }
+    // Rebuilds the first scene now, between frames: for a front end whose
+    // saved game was read anew under the running game.
+    void reloadNow() {
+        reloadRequested_ = false;
+        rebuild();
+    }
 
     // Runs one frame of dt seconds.
     void frame(float dt);

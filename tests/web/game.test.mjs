@@ -4,17 +4,12 @@
 // test hook (?test).
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { startServer, withGame, waitFirstFrame, send, desktop, until, untilInPage, framesPass } from "./support.mjs";
+import { startServer, withGame, waitFirstFrame, send, desktop, until, untilInPage, framesPass, savedGame,
+         value } from "./support.mjs";
 
 let server;
 before(async () => { server = await startServer(); });
 after(async () => { await server.stop(); });
-
-async function value(page, object, field) {
-  const r = await send(page, { op: "get", object, field });
-  assert.ok(r.ok, JSON.stringify(r));
-  return r.value;
-}
 
 async function priceCents(page) {
   return (await value(page, "PriceUI", "priceGas")) * 100 + (await value(page, "PriceUI", "priceGasCent"));
@@ -174,8 +169,7 @@ test("the saved game survives a reload", async () => {
     let price = 0;
     for (let i = 0; i < 4; ++i) price = await tapBoard(page, board);
     assert.ok(price > 100, `price ${price}`);
-    await untilInPage(page, `the price ${price} to be saved`,
-                      (v) => localStorage.getItem("roadside:totalPriceCent") === v, `i:${price % 100}`);
+    await until(`the price ${price} to be saved`, () => savedGame(page), (v) => v && v.totalPriceCent === price % 100);
 
     await page.evaluate(() => { window.roadsideFirstFrameMs = undefined; });
     await page.reload();
@@ -206,7 +200,7 @@ test("a save the browser refuses is shown to the player and retried", async () =
 
     await page.evaluate(() => { window.refuseWrites = false; });
     await untilInPage(page, "the notice to go once saved", () => document.getElementById("notice").hidden);
-    assert.equal(await page.evaluate(() => localStorage.getItem("roadside:totalPriceCent")), `i:${price % 100}`);
+    assert.equal((await savedGame(page)).totalPriceCent, price % 100);
   }, { init: refuseWrites });
 });
 

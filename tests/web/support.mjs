@@ -223,3 +223,27 @@ export async function send(page, request) {
   const line = await page.evaluate((l) => window.roadside.send(l), JSON.stringify(request));
   return JSON.parse(line);
 }
+
+// A registered field of an object, read through the test hook.
+export async function value(page, object, field) {
+  const r = await send(page, { op: "get", object, field });
+  if (!r.ok) throw new Error(`get ${object}.${field}: ${JSON.stringify(r)}`);
+  return r.value;
+}
+
+// The saved game as the page last wrote it: the values of the newest whole
+// record of `prefix` ("roadside:" by default), or null when there is none.
+export async function savedGame(page, prefix = "roadside:") {
+  return page.evaluate((p) => {
+    let newest = null;
+    for (const slot of ["save.0", "save.1"]) {
+      try {
+        const r = JSON.parse(localStorage.getItem(p + slot));
+        if (r && typeof r.generation === "number" && (!newest || r.generation > newest.generation)) newest = r;
+      } catch (e) {
+        // a damaged slot is no record
+      }
+    }
+    return newest ? newest.values : null;
+  }, prefix);
+}

@@ -3,42 +3,79 @@
 #include <emscripten/emscripten.h>
 #include <nlohmann/json.hpp>
 
+#include <charconv>
 #include <cstdlib>
+#include <ctime>
 #include <limits>
 
 namespace roadside::web {
 
 namespace {
 
-// Every item under the prefix as JSON {"ok":true,"items":{key:encoded}} or
-// {"ok":false,"error":"..."}. The caller frees the text.
+// Every item under the prefix as JSON {"ok":true,"items":{key:text},
+// "unreadable":[key...]} or {"ok":false,"error":"..."}: an item whose text
+// is not well-formed UTF-16 cannot travel as JSON, so only its key comes
+// (an item whose key is not is no item of ours). The caller frees the text.
 // JavaScript inside: clang-format would break its operators.
 // clang-format off
 EM_JS(char*, roadside_storage_load, (const char* prefixText), {
     const prefix = UTF8ToString(prefixText);
+    const wellFormed = function(s) {
+        if (s.isWellFormed) return s.isWellFormed();
+        for (let i = 0; i < s.length; ++i) {
+            const c = s.charCodeAt(i);
+            if (c >= 0xd800 && c <= 0xdbff) {
+                const d = s.charCodeAt(i + 1);
+                if (!(d >= 0xdc00 && d <= 0xdfff)) return false;
+                ++i;
+            } else if (c >= 0xdc00 && c <= 0xdfff) {
+                return false;
+            }
+        }
+        return true;
+    };
     let out;
     try {
         const items = {};
+        const unreadable = [];
         const ls = window.localStorage;
         for (let i = 0; i < ls.length; ++i) {
             const k = ls.key(i);
-            if (k && k.startsWith(prefix)) items[k.slice(prefix.length)] = ls.getItem(k);
+            if (!k || !k.startsWith(prefix) || !wellFormed(k)) continue;
+            const v = ls.getItem(k);
+            if (v === null) continue;
+            if (wellFormed(v)) items[k.slice(prefix.length)] = v;
+            else unreadable.push(k.slice(prefix.length));
         }
-        out = JSON.stringify({ok : true, items : items});
+        out = JSON.stringify({ok : true, items : items, unreadable : unreadable});
     } catch (e) {
         out = JSON.stringify({ok : false, error : String(e && e.name ? e.name + ": " + e.message : e)});
     }
     return allocateUTF8(out);
 });
 
-// Writes {key: encoded} items; returns null, or the browser's reason.
-EM_JS(char*, roadside_storage_write, (const char* prefixText, const char* json), {
-    const prefix = UTF8ToString(prefixText);
+// Carries out a save, given as {"copies":[[from,to]...],"key","record",
+// "remove":[...]} of full item names: copies damaged items aside (one with
+// no room left stays where it is), writes the record, then removes the
+// items it replaces. Returns null, or the browser's reason the record was
+// not written (nothing was removed then).
+EM_JS(char*, roadside_storage_commit, (const char* planText), {
     try {
-        const items = JSON.parse(UTF8ToString(json));
+        const plan = JSON.parse(UTF8ToString(planText));
         const ls = window.localStorage;
-        for (const k in items)
-            ls.setItem(prefix + k, items[k]);
+        const stay = new Set();
+        for (let i = 0; i < plan.copies.length; ++i) {
+            const from = plan.copies[i][0];
+            try {
+                const v = ls.getItem(from);
+                if (v !== null) ls.setItem(plan.copies[i][1], v);
+            } catch (e) {
+                stay.add(from);
+            }
+        }
+        ls.setItem(plan.key, plan.record);
+        for (let i = 0; i < plan.remove.length; ++i)
+            if (!stay.has(plan.remove[i])) ls.removeItem(plan.remove[i]);
         return 0;
     } catch (e) {
         return allocateUTF8(String(e && e.name ? e.name + ": " + e.message : e));
@@ -46,69 +83,251 @@ EM_JS(char*, roadside_storage_write, (const char* prefixText, const char* json),
 });
 // clang-format on
 
+constexpr const char* kSlots[2] = {"save.0", "save.1"};
+
 std::string take(char* text) {
     std::string s = text ? text : "";
     std::free(text);
     return s;
 }
 
-std::optional<StoreValue> decode(const std::string& encoded) {
-    if (encoded.rfind("s:", 0) == 0) return encoded.substr(2);
-    if (encoded.rfind("i:", 0) == 0) {
-        char* end = nullptr;
-        long long v = std::strtoll(encoded.c_str() + 2, &end, 10);
-        if (end != encoded.c_str() + 2 && *end == '\0' && v >= std::numeric_limits<std::int32_t>::min() &&
-            v <= std::numeric_limits<std::int32_t>::max())
+int slotOf(const std::string& key) {
+    for (int i = 0; i < 2; ++i)
+        if (key == kSlots[i]) return i;
+    return -1;
+}
+
+// An item of the earlier format: "i:<int32>" in plain decimal, or "s:<text>".
+std::optional<StoreValue> decodeItem(const std::string& text) {
+    if (text.rfind("s:", 0) == 0) return text.substr(2);
+    if (text.rfind("i:", 0) != 0) return std::nullopt;
+    std::int32_t v = 0;
+    const char* first = text.data() + 2;
+    const char* last = text.data() + text.size();
+    auto [end, ec] = std::from_chars(first, last, v);
+    if (ec != std::errc() || end != last || first == last) return std::nullopt;
+    return v;
+}
+
+std::optional<StoreValue> fromJson(const nlohmann::json& j) {
+    if (j.is_string()) return j.get<std::string>();
+    if (j.is_number_integer()) {
+        const auto v = j.get<std::int64_t>();
+        if (j.is_number_unsigned() &&
+            j.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<std::int64_t>::max()))
+            return std::nullopt;
+        if (v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max())
             return static_cast<std::int32_t>(v);
     }
     return std::nullopt;
 }
 
-std::string encode(const StoreValue& v) {
-    if (auto* i = std::get_if<std::int32_t>(&v)) return "i:" + std::to_string(*i);
-    return "s:" + std::get<std::string>(v);
+nlohmann::json toJson(const StoreValue& v) {
+    if (auto* i = std::get_if<std::int32_t>(&v)) return *i;
+    return std::get<std::string>(v);
+}
+
+// One slot's record, as read.
+struct Record {
+    bool whole = false;
+    std::int64_t generation = 0;
+    ChangeSet::Values values;
+    std::vector<std::string> damaged; // keys the game knows with values it cannot use
+};
+
+Record readRecord(const std::string& text, const WebStore::Check& check) {
+    Record r;
+    auto j = nlohmann::json::parse(text, nullptr, false);
+    if (!j.is_object() || !j.contains("generation") || !j["generation"].is_number_integer() ||
+        !j.contains("values") || !j["values"].is_object())
+        return r;
+    r.whole = true;
+    r.generation = j["generation"].get<std::int64_t>();
+    for (auto& [key, item] : j["values"].items()) {
+        auto value = fromJson(item);
+        switch (check(key, value)) {
+        case savedKeys::Verdict::Sound:
+            r.values.emplace(key, std::move(*value));
+            break;
+        case savedKeys::Verdict::Damaged:
+            r.damaged.push_back(key);
+            break;
+        case savedKeys::Verdict::Unknown:
+            break;
+        }
+    }
+    return r;
+}
+
+std::string utcStamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm t{};
+    gmtime_r(&now, &t);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &t);
+    return text;
+}
+
+std::string joined(const std::vector<std::string>& names) {
+    std::string out;
+    for (const auto& n : names)
+        out += (out.empty() ? "" : ", ") + n;
+    return out;
 }
 
 } // namespace
 
-WebStore::WebStore(std::string prefix) : prefix_(std::move(prefix)) {
+WebStore::WebStore(std::string prefix, std::string what, Check check, const SaveLock& lock)
+    : prefix_(std::move(prefix)), what_(std::move(what)), check_(std::move(check)), lock_(lock) {
+    reload();
+}
+
+void WebStore::reload() {
+    values().clear();
+    copies_.clear();
+    removals_.clear();
+    damage_.clear();
+    newestSlot_ = -1;
+    generation_ = 0;
     auto reply = nlohmann::json::parse(take(roadside_storage_load(prefix_.c_str())), nullptr, false);
     if (!reply.is_object() || !reply.value("ok", false)) {
         std::string why = reply.is_object() ? reply.value("error", "unknown") : "unknown";
         notice_ = "This browser does not let the game save (" + why +
                   "). You can play, but progress is lost when the page closes.";
         error_ = notice_;
+        readable_ = writable_ = false;
         return;
     }
-    ChangeSet::Values saved;
-    for (auto& [key, item] : reply["items"].items()) {
-        if (!item.is_string()) continue;
-        if (auto v = decode(item.get<std::string>())) saved.emplace(key, std::move(*v));
-    }
-    values().loadCommitted(std::move(saved));
     readable_ = true;
+    notice_.clear();
+    error_.clear();
+
+    // Damaged items go aside under one stamp, beside the prefix.
+    const std::string aside =
+        prefix_.substr(0, prefix_.size() - (prefix_.ends_with(':') ? 1 : 0)) + "-corrupt:" + utcStamp() + ":";
+    std::vector<std::string> damaged;
+    auto keepAside = [&](const std::string& key, bool remove) {
+        copies_.emplace_back(prefix_ + key, aside + key);
+        if (remove) removals_.push_back(prefix_ + key);
+    };
+
+    Record slots[2];
+    ChangeSet::Values earlier;
+    std::vector<std::string> earlierKeys;
+    std::vector<std::string> earlierDamaged;
+    for (auto& [key, item] : reply["items"].items()) {
+        const std::string text = item.is_string() ? item.get<std::string>() : std::string();
+        if (int s = slotOf(key); s >= 0) {
+            slots[s] = readRecord(text, check_);
+            if (!slots[s].whole) {
+                damaged.push_back("save record " + std::to_string(s));
+                keepAside(key, true);
+            }
+            continue;
+        }
+        auto value = decodeItem(text);
+        switch (check_(key, value)) {
+        case savedKeys::Verdict::Sound:
+            earlier.emplace(key, std::move(*value));
+            earlierKeys.push_back(key);
+            break;
+        case savedKeys::Verdict::Damaged:
+            earlierDamaged.push_back(key);
+            break;
+        case savedKeys::Verdict::Unknown:
+            break;
+        }
+    }
+    for (const auto& key : reply.value("unreadable", nlohmann::json::array())) {
+        if (!key.is_string()) continue;
+        const std::string k = key.get<std::string>();
+        if (int s = slotOf(k); s >= 0) {
+            damaged.push_back("save record " + std::to_string(s));
+            keepAside(k, true);
+        } else if (check_(k, std::nullopt) == savedKeys::Verdict::Damaged) {
+            earlierDamaged.push_back(k);
+        }
+    }
+
+    for (int s = 0; s < 2; ++s)
+        if (slots[s].whole && (newestSlot_ < 0 || slots[s].generation > generation_)) {
+            newestSlot_ = s;
+            generation_ = slots[s].generation;
+        }
+    if (newestSlot_ >= 0) {
+        Record& newest = slots[newestSlot_];
+        if (!newest.damaged.empty()) {
+            for (const auto& key : newest.damaged)
+                damaged.push_back(key);
+            keepAside(kSlots[newestSlot_], false);
+        }
+        values().loadCommitted(std::move(newest.values));
+    } else {
+        values().loadCommitted(std::move(earlier));
+        damaged.insert(damaged.end(), earlierDamaged.begin(), earlierDamaged.end());
+    }
+    // A damaged earlier-format item goes aside in any case; beside a record,
+    // which holds the game, it is a leftover and not worth a word.
+    for (const auto& key : earlierDamaged)
+        keepAside(key, true);
+    // Earlier-format items go once a record holds the game (or already does).
+    for (const auto& key : earlierKeys)
+        removals_.push_back(prefix_ + key);
+
+    if (!damaged.empty())
+        damage_ = "Part of the " + what_ + " was damaged: " + joined(damaged) +
+                  ". That part starts afresh and the rest was loaded; the damaged values are kept in this "
+                  "browser's storage (" +
+                  aside.substr(0, aside.size() - 1) + ").";
+    writable_ = lock_.mayWrite();
 }
 
 void WebStore::commit() {
-    const auto& pending = values().pending();
-    if (pending.empty()) {
-        if (readable_) error_.clear();
-        return;
-    }
     if (!readable_) {
         error_ = notice_;
         return;
     }
-    nlohmann::json items = nlohmann::json::object();
+    const auto& pending = values().pending();
+    if (pending.empty() && copies_.empty() && removals_.empty()) {
+        error_.clear();
+        return;
+    }
+    // A tab that was not the owner when it read the save never writes it:
+    // only a fresh read (reload) after taking over may.
+    if (!writable_ || !lock_.mayWrite()) {
+        writable_ = false;
+        error_.clear();
+        return;
+    }
+    nlohmann::json all = nlohmann::json::object();
+    for (const auto& [key, value] : values().committed())
+        all[key] = toJson(value);
     for (const auto& [key, value] : pending)
-        items[key] = encode(value);
-    std::string failure = take(roadside_storage_write(
-        prefix_.c_str(), items.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str()));
+        all[key] = toJson(value);
+    const int target = newestSlot_ == 0 ? 1 : 0;
+    nlohmann::json record = {{"generation", generation_ + 1}, {"values", std::move(all)}};
+    nlohmann::json copies = nlohmann::json::array();
+    for (const auto& [from, to] : copies_)
+        copies.push_back({from, to});
+    nlohmann::json remove = nlohmann::json::array();
+    const std::string targetKey = prefix_ + kSlots[target];
+    for (const auto& key : removals_)
+        if (key != targetKey) remove.push_back(key);
+    const auto replace = nlohmann::json::error_handler_t::replace;
+    nlohmann::json plan = {{"copies", std::move(copies)},
+                           {"key", targetKey},
+                           {"record", record.dump(-1, ' ', false, replace)},
+                           {"remove", std::move(remove)}};
+    std::string failure = take(roadside_storage_commit(plan.dump(-1, ' ', false, replace).c_str()));
     if (!failure.empty()) {
         error_ = "Your progress could not be saved (" + failure + "). The game keeps trying.";
         return;
     }
     values().markCommitted();
+    newestSlot_ = target;
+    ++generation_;
+    copies_.clear();
+    removals_.clear();
     error_.clear();
 }
 

@@ -1,7 +1,10 @@
 // The web build: the game in a browser page. One frame per animation frame
 // of the browser, timed by the real clock; the canvas follows the page size
 // at the device pixel ratio; the store commits at the end of every fixed
-// step (the engine does that) and when the page is hidden. The game runs in
+// step (the engine does that) and when the page is hidden. One tab at a
+// time writes the save (SaveLock); another plays unsaved, says so, and when
+// the save passes to it reads the save again and restarts the scene from it,
+// so nothing it played unsaved overwrites the closed tab's. The game runs in
 // a protocol session, as headless does, so that with ?test the page answers
 // roadside.send(line) with the same ops; frames there run in real time, so
 // "frames" and "seconds" are refused.
@@ -11,7 +14,10 @@
 #include "front/web/Page.h"
 #include "front/web/PageInput.h"
 #include "front/web/PageLinks.h"
+#include "front/web/SaveLock.h"
 #include "front/web/WebStore.h"
+#include "game/economy/SavedKeys.h"
+#include "game/economy/saveGame.h"
 #include "game/services/LocalServices.h"
 #include "platform/SceneData.h"
 #include "render/View.h"
@@ -24,7 +30,9 @@
 #include <cmath>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 using namespace roadside;
 
@@ -36,10 +44,22 @@ constexpr double kMaxFrameSeconds = 0.25;
 // Time a frame spends on making the sound clips until they are all made.
 constexpr double kAudioWorkSeconds = 0.004;
 
+// The game-services client's keys are its own: any readable value is sound.
+savedKeys::Verdict anyValue(std::string_view, const std::optional<StoreValue>& value) {
+    return value ? savedKeys::Verdict::Sound : savedKeys::Verdict::Damaged;
+}
+
+constexpr const char* kGuestNotice =
+    "The game is open in another tab. You can play here, but nothing is saved; "
+    "this tab takes over the saved game when the other one closes.";
+
 struct WebGame {
-    std::shared_ptr<web::WebStore> store = std::make_shared<web::WebStore>("roadside:");
+    web::SaveLock lock;
+    std::shared_ptr<web::WebStore> store =
+        std::make_shared<web::WebStore>("roadside:", "saved game", savedKeys::check, lock);
     // The game-services client keeps its own keys, apart from the saved game.
-    web::WebStore servicesStore{"roadside-services:"};
+    web::WebStore servicesStore{"roadside-services:", "game-services data (achievements and scores)",
+                                anyValue, lock};
     std::unique_ptr<headless::Session> session;
     std::unique_ptr<web::PageInput> input;
     web::PageLinks links;
@@ -52,6 +72,8 @@ struct WebGame {
     bool audioOpened = false;
     bool atlasSettled = false; // the sharper atlas is in, or none will come
     std::string notice;
+    // The damage report the player has read (tapped the game since).
+    std::string damageSeen;
     std::string reply;
 
     Engine& engine() { return session->engine(); }
@@ -88,13 +110,37 @@ void fitCanvas(WebGame& g) {
     g.input->setGeometry(left, top, cssH, ratio);
 }
 
+std::string damageReport(const WebGame& g) {
+    std::string report = g.store->damage();
+    if (!g.servicesStore.damage().empty()) report += (report.empty() ? "" : "\n") + g.servicesStore.damage();
+    return report;
+}
+
+// The notice line: why the game cannot save, that another tab has the save,
+// and what was found damaged, until the player taps the game.
 void showStoreState(WebGame& g) {
-    const std::string* text = &g.store->lastError();
+    const std::string* error = &g.store->lastError();
     for (const std::string* t : {&g.store->notice(), &g.servicesStore.lastError(), &g.servicesStore.notice()})
-        if (text->empty()) text = t;
-    if (*text == g.notice) return;
-    g.notice = *text;
+        if (error->empty()) error = t;
+    std::string text = *error;
+    const auto addLine = [&text](const std::string& line) { text += (text.empty() ? "" : "\n") + line; };
+    if (g.store->guest() || g.servicesStore.guest())
+        addLine(kGuestNotice);
+    else if (std::string damage = damageReport(g); !damage.empty() && damage != g.damageSeen)
+        addLine(damage);
+    if (text == g.notice) return;
+    g.notice = text;
     web::page::showNotice(g.notice);
+}
+
+// The save passed to this tab: read it again and rebuild the scene from it
+// before anything is written, so what this tab played unsaved is dropped
+// and the closed tab's save is what goes on.
+void takeOverSave(WebGame& g) {
+    g.store->reload();
+    g.servicesStore.reload();
+    g.engine().reloadNow();
+    g.engine().log().write("the saved game passed to this tab");
 }
 
 // Sound starts after the first frame: the browser keeps it suspended until
@@ -132,7 +178,9 @@ void frame() {
     const double dt = g.lastMs == 0 ? 1.0 / 60.0 : std::min(kMaxFrameSeconds, (now - g.lastMs) / 1000.0);
     g.lastMs = now;
     fitCanvas(g);
+    if ((g.store->guest() || g.servicesStore.guest()) && g.lock.owner()) takeOverSave(g);
     g.engine().frame(static_cast<float>(dt));
+    if (g.engine().input().buttonDown() && !g.store->guest()) g.damageSeen = damageReport(g);
     g.audio.sync(g.engine().scene());
     g.view.frame(g.engine().scene(), g.width, g.height);
     showStoreState(g);
@@ -150,6 +198,10 @@ void frame() {
 
 void pageHidden() {
     if (!game) return;
+    // The periodic save runs at fixed steps only, and a page that goes may
+    // get none before it does: what the game shows goes into the store now.
+    for (Component* c : game->engine().scene().liveComponents())
+        if (auto* save = dynamic_cast<saveGame*>(c); save && save->started()) save->fixedUpdate();
     game->store->commit();
     game->servicesStore.commit();
     showStoreState(*game);

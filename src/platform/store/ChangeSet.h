@@ -22,6 +22,8 @@ class ChangeSet {
 
     // Keys whose value differs from the last commit, with their new values.
     const Values& pending() const { return pending_; }
+    // What storage holds: read at open, then each commit's writes.
+    const Values& committed() const { return committed_; }
     // What was read from storage at open.
     void loadCommitted(Values values) { committed_ = std::move(values); }
     // The pending writes reached storage.
