@@ -3,11 +3,13 @@
 // one fixed step, and how the frame grows with dispensers and cars.
 #include "BoughtOutScene.h"
 #include "FrameCost.h"
+#include "front/headless/Session.h"
 #include "game/economy/saveGame.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <memory>
 
 using namespace roadside;
 
@@ -30,19 +32,35 @@ static void BoughtOutFrame(benchmark::State& state) {
 }
 BENCHMARK(BoughtOutFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// Game seconds per wall-clock second at 60 frames a game second, as the
-// headless game's "seconds" op runs them; the goal is 3000x.
+// Game seconds per wall-clock second at 60 frames a game second, through
+// the headless game's own session (its local services installed) and its
+// "seconds" op; the goal is 3000x.
 static void BoughtOutHeadlessSpeed(benchmark::State& state) {
-    bench::BoughtOutScene s;
-    if (!ready(state, s)) return;
+    headless::Options options;
+    SceneData data;
+    if (auto e = SceneData::read(ROADSIDE_ASSET_DIR "/scene/main.json", data); !e.empty()) {
+        state.SkipWithError(e.c_str());
+        return;
+    }
+    headless::Session session(options, std::make_shared<MemoryStore>(), std::move(data));
+    session.engine().log().setEcho(false);
+    std::string error = session.startError();
+    if (error.empty()) error = bench::buyOut(session.engine());
+    if (!error.empty()) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    const double fps = options.fps;
     double game = 0, wall = 0;
     for (auto _ : state) {
+        const double before = session.engine().clock().preciseTime();
         auto t0 = std::chrono::steady_clock::now();
-        s.engine.run(1.0f);
+        benchmark::DoNotOptimize(session.answer(R"({"op":"seconds","s":1})"));
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        game += 1.0;
+        game += session.engine().clock().preciseTime() - before;
     }
     state.counters["x_real_time"] = wall > 0 ? game / wall : 0;
+    state.counters["fps"] = fps;
 }
 BENCHMARK(BoughtOutHeadlessSpeed)->Unit(benchmark::kMillisecond);
 
