@@ -66,15 +66,16 @@ class GameObject {
     // First component that is a T. Classes are told apart by their tag; a
     // base class (Graphic) is matched through a per-class memo of the cast.
     template <class T> T* get() const {
-        static_assert(std::is_base_of_v<Component, T>);
+        using Class = std::remove_cv_t<T>;
+        static_assert(std::is_base_of_v<Component, Class>);
         for (auto& c : components_) {
             Component* p = c.get();
-            if (p->typeTag() == roadside::typeTag<T>()) return static_cast<T*>(p);
-            if constexpr (std::is_final_v<T>) {
+            if (p->typeTag() == roadside::typeTag<Class>()) return static_cast<Class*>(p);
+            if constexpr (std::is_final_v<Class>) {
                 if (!p->typeTag())
-                    if (auto* t = dynamic_cast<T*>(p)) return t;
-            } else if (isA<T>(*p)) {
-                return static_cast<T*>(p);
+                    if (auto* t = dynamic_cast<Class*>(p)) return t;
+            } else if (isA<Class>(*p)) {
+                return static_cast<Class*>(p);
             }
         }
         return nullptr;

@@ -97,6 +97,8 @@ TEST(LookupCaches, GetFindsExactClassesBaseClassesAndClassesAddedFromCode) {
     EXPECT_EQ(o.get<Image>(), image);
     EXPECT_EQ(o.get<Unregistered>(), own);
     EXPECT_EQ(o.get<Component>(), label);
+    const GameObject& seen = o;
+    EXPECT_EQ(seen.get<const Image>(), image) << "a const class is the same class";
     GameObject& bare = g.scene().create("Bare");
     bare.add<TextLabel>();
     EXPECT_EQ(bare.get<Graphic>(), nullptr) << "asked again of a class already answered for";
