@@ -50,6 +50,7 @@ screenshots: build-release
 
 bench: build-release build-web $(WEB_TEST_MODULES)
 	./build/release/bench/roadside_bench
+	bench/frame-instructions build/release/bench/roadside_frame_instructions
 	bench/first-frame build/release/roadside
 	node bench/web-start.mjs
 	bench/server-load $(SERVER)

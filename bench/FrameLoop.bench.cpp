@@ -2,6 +2,7 @@
 // frame, and whole frames of a scene of many objects. Compare the lookup
 // with the frame: a frame of 500 objects should cost a few lookups' worth
 // per object, not a scan.
+#include "platform/CachedFind.h"
 #include "platform/Engine.h"
 #include "platform/MemoryStore.h"
 #include "platform/Registry.h"
@@ -52,14 +53,44 @@ ROADSIDE_COMPONENT(RefFollower, c) {
     (void)c;
 }
 
-static void FindByName(benchmark::State& state) {
+// Scene::find against a plain scan of the objects for the first active one
+// of that name, over 300 objects: the first, middle and last created, and a
+// name no object has.
+constexpr int kFindObjects = 300;
+const char* const kFindNames[] = {"Object0", "Object150", "Object299", "Nobody"};
+
+static GameObject* linearFind(const Scene& scene, const std::string& name) {
+    for (auto& o : scene.objects())
+        if (o->name() == name && !o->destroyed() && o->activeInHierarchy()) return o.get();
+    return nullptr;
+}
+
+template <bool Scan> static void FindByName(benchmark::State& state) {
     MemoryStore store;
     Engine e(store);
-    fill(e, static_cast<int>(state.range(0)));
+    for (int i = 0; i < kFindObjects; ++i)
+        e.scene().create("Object" + std::to_string(i));
+    const std::string name = kFindNames[state.range(0)];
     for (auto _ : state)
-        benchmark::DoNotOptimize(e.scene().find("Object7"));
+        benchmark::DoNotOptimize(Scan ? linearFind(e.scene(), name) : e.scene().find(name));
+    state.SetLabel(name);
 }
-BENCHMARK(FindByName)->Arg(50)->Arg(500)->Arg(5000);
+BENCHMARK_TEMPLATE(FindByName, false)->DenseRange(0, 3);
+BENCHMARK_TEMPLATE(FindByName, true)->DenseRange(0, 3);
+
+// The same names through a CachedFind, as components that look a name up
+// every frame hold it.
+static void FindByNameCached(benchmark::State& state) {
+    MemoryStore store;
+    Engine e(store);
+    for (int i = 0; i < kFindObjects; ++i)
+        e.scene().create("Object" + std::to_string(i));
+    const CachedFind name(kFindNames[state.range(0)]);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(name.in(e.scene()));
+    state.SetLabel(name.name());
+}
+BENCHMARK(FindByNameCached)->DenseRange(0, 3);
 
 static void FrameOfObjectsThatLookUp(benchmark::State& state) {
     MemoryStore store;

@@ -1,5 +1,6 @@
 #include "platform/Component.h"
 
+#include "platform/CachedFind.h"
 #include "platform/Engine.h"
 #include "platform/Registry.h"
 
@@ -35,6 +36,10 @@ Services& Component::services() const {
 
 GameObject* Component::findObject(const std::string& name) const {
     return scene().find(name);
+}
+
+GameObject* Component::findObject(const CachedFind& name) const {
+    return name.in(scene());
 }
 
 void Component::startRoutine(std::function<Wait()> step) {

@@ -4,6 +4,7 @@
 // here. The game's components derive from this and from nothing else.
 #include "platform/Math.h"
 #include "platform/ObjectRef.h"
+#include "platform/TypeTag.h"
 
 #include <cstdint>
 #include <functional>
@@ -11,6 +12,7 @@
 
 namespace roadside {
 
+class CachedFind;
 class Engine;
 class GameObject;
 class Scene;
@@ -39,8 +41,10 @@ class Component {
 
     virtual void onCreate() {}
     virtual void onStart() {}
-    virtual void update() {}
-    virtual void fixedUpdate() {}
+    // The empty defaults note that the class has no step of that kind, so
+    // the frame loop stops visiting it for that step.
+    virtual void update() { noUpdate_ = true; }
+    virtual void fixedUpdate() { noFixedUpdate_ = true; }
     virtual void onPress() {}
     virtual void onRelease() {}
     // A press and release over the same object (what a UI button acts on).
@@ -67,23 +71,34 @@ class Component {
     // Shortcuts: find an active object by name; start a waiting routine
     // owned by this component (its first step runs at once).
     GameObject* findObject(const std::string& name) const;
+    // The same for a name looked up every frame (see CachedFind).
+    GameObject* findObject(const CachedFind& name) const;
     void startRoutine(std::function<Wait()> step);
 
     const ClassInfo* classInfo() const { return class_; }
     const std::string& className() const;
     bool started() const { return started_; }
     std::uint64_t creationOrder() const { return order_; }
+    // The class's own tag (see typeTag), or null for a class never told.
+    const void* typeTag() const { return tag_; }
+    // False once a call showed the class keeps the empty default step.
+    bool hasUpdate() const { return !noUpdate_; }
+    bool hasFixedUpdate() const { return !noFixedUpdate_; }
 
     // Disabled components get no frame, fixed-step or pointer hooks.
     bool enabled = true;
 
   private:
     friend class Scene;
+    friend class GameObject;
     friend std::weak_ptr<const void> refs::liveness(const Component* c);
     GameObject* object_ = nullptr;
     const ClassInfo* class_ = nullptr;
+    const void* tag_ = nullptr;
     std::uint64_t order_ = 0;
     bool started_ = false;
+    bool noUpdate_ = false;
+    bool noFixedUpdate_ = false;
 };
 
 } // namespace roadside

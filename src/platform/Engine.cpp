@@ -37,7 +37,7 @@ static bool runs(const Component& c) {
 }
 
 void Engine::finish() {
-    snapshot_ = scene_->liveComponents();
+    snapshot_ = scene_->fixedSteppers();
     for (Component* c : snapshot_)
         if (runs(*c)) c->fixedUpdate();
     store_->commit();
@@ -49,10 +49,14 @@ void Engine::frame(float dt) {
     for (auto& h : frameStartHooks_)
         h();
     scene_->startPending();
+    bool stepless = false;
     for (int i = 0; i < steps; ++i) {
-        snapshot_ = scene_->liveComponents();
+        snapshot_ = scene_->fixedSteppers();
         for (Component* c : snapshot_)
-            if (runs(*c)) c->fixedUpdate();
+            if (runs(*c)) {
+                c->fixedUpdate();
+                stepless |= !c->hasFixedUpdate();
+            }
         ++fixedSteps_;
         store_->commit();
         scene_->startPending();
@@ -65,9 +69,13 @@ void Engine::frame(float dt) {
     scene_->startPending();
     // A snapshot: components added during this pass get their first frame
     // next time, after their onStart.
-    snapshot_ = scene_->liveComponents();
+    snapshot_ = scene_->updaters();
     for (Component* c : snapshot_)
-        if (runs(*c)) c->update();
+        if (runs(*c)) {
+            c->update();
+            stepless |= !c->hasUpdate();
+        }
+    if (stepless) scene_->dropStepless();
     routines_.resume(clock_);
     scene_->applyDestroys(clock_.preciseTime());
     if (reloadRequested_) {

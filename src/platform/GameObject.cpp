@@ -18,6 +18,7 @@ std::weak_ptr<const void> GameObject::liveness() const {
 void GameObject::markDestroyed() {
     destroyed_ = true;
     liveness_.reset();
+    scene_->treeChanged();
 }
 
 void GameObject::setName(std::string name) {
@@ -50,6 +51,7 @@ void GameObject::setParent(GameObject* parent, bool keepWorld) {
     }
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    scene_->treeChanged();
     if (keepWorld) {
         setWorldPosition(world);
         Vec3 ps = parent_ ? parent_->worldScale() : Vec3{1, 1, 1};
@@ -59,9 +61,18 @@ void GameObject::setParent(GameObject* parent, bool keepWorld) {
 }
 
 bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent_)
-        if (!o->active_) return false;
-    return true;
+    const std::uint64_t epoch = scene_->treeEpoch();
+    if (activeEpoch_ != epoch) {
+        activeCached_ = active_ && (!parent_ || parent_->activeInHierarchy());
+        activeEpoch_ = epoch;
+    }
+    return activeCached_;
+}
+
+void GameObject::setActive(bool active) {
+    if (active == active_) return;
+    active_ = active;
+    scene_->treeChanged();
 }
 
 Vec3 GameObject::worldScale() const {

@@ -7,6 +7,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace roadside {
@@ -34,8 +36,10 @@ class GameObject {
     void setParent(GameObject* parent, bool keepWorld);
 
     bool activeSelf() const { return active_; }
+    // Cached per object until an active flag or a parent changes anywhere
+    // in the scene.
     bool activeInHierarchy() const;
-    void setActive(bool active) { active_ = active; }
+    void setActive(bool active);
     // True once a destroy has taken effect (the object is about to be freed).
     bool destroyed() const { return destroyed_; }
     // Shared with the ObjectRefs to this object and its components until the
@@ -59,9 +63,21 @@ class GameObject {
     Vec2 anchor{0.5f, 0.5f};
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // First component that is a T. Classes are told apart by their tag; a
+    // base class (Graphic) is matched through a per-class memo of the cast.
     template <class T> T* get() const {
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        using Class = std::remove_cv_t<T>;
+        static_assert(std::is_base_of_v<Component, Class>);
+        for (auto& c : components_) {
+            Component* p = c.get();
+            if (p->typeTag() == roadside::typeTag<Class>()) return static_cast<Class*>(p);
+            if constexpr (std::is_final_v<Class>) {
+                if (!p->typeTag())
+                    if (auto* t = dynamic_cast<Class*>(p)) return t;
+            } else if (isA<Class>(*p)) {
+                return static_cast<Class*>(p);
+            }
+        }
         return nullptr;
     }
     // First component whose registered class name is `className`.
@@ -73,6 +89,16 @@ class GameObject {
 
   private:
     friend class Scene;
+    // Whether c is a T: one dynamic_cast per class, remembered by its tag.
+    template <class T> static bool isA(Component& c) {
+        if (!c.typeTag()) return dynamic_cast<T*>(&c) != nullptr;
+        thread_local std::vector<std::pair<const void*, bool>> memo;
+        for (auto& [tag, yes] : memo)
+            if (tag == c.typeTag()) return yes;
+        bool yes = dynamic_cast<T*>(&c) != nullptr;
+        memo.emplace_back(c.typeTag(), yes);
+        return yes;
+    }
     Component* adopt(std::unique_ptr<Component> c, const ClassInfo* info);
     // Marks the object destroyed and lets every reference to it go null.
     void markDestroyed();
@@ -84,6 +110,9 @@ class GameObject {
     std::vector<GameObject*> children_;
     bool active_ = true;
     bool destroyed_ = false;
+    mutable bool activeCached_ = true;
+    // The scene's tree epoch the cached flag was worked out at (0: never).
+    mutable std::uint64_t activeEpoch_ = 0;
     // Made on the first reference taken, so objects nobody points at cost
     // nothing.
     mutable std::shared_ptr<const void> liveness_;
@@ -98,6 +127,7 @@ namespace roadside {
 template <class T> T* GameObject::add() {
     auto c = std::make_unique<T>();
     T* raw = c.get();
+    c->tag_ = typeTag<T>();
     adopt(std::move(c), Registry::instance().findByType(typeid(T)));
     return raw;
 }

@@ -7,6 +7,7 @@
 //       c.field("priceGas", &priceUp::priceGas).op("Reset", &priceUp::Reset);
 //   }
 #include "platform/FieldTraits.h"
+#include "platform/TypeTag.h"
 
 #include <functional>
 #include <map>
@@ -35,6 +36,8 @@ struct OperationInfo {
 struct ClassInfo {
     std::string name;
     std::type_index type{typeid(void)};
+    // typeTag<C>() of the class; given to every component made from it.
+    const void* tag = nullptr;
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
@@ -85,6 +88,7 @@ template <class C> class ClassBuilder {
 
 template <class C> bool registerComponent(const char* name, void (*describe)(ClassBuilder<C>&)) {
     ClassInfo& info = Registry::instance().add(name, typeid(C));
+    info.tag = typeTag<C>();
     info.create = [] { return std::make_unique<C>(); };
     ClassBuilder<C> b(info);
     describe(b);

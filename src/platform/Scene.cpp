@@ -4,6 +4,7 @@
 #include "platform/SceneData.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace roadside {
 
@@ -16,12 +17,18 @@ Scene::~Scene() {
         o->components_.clear();
 }
 
+std::uint64_t Scene::nextEpoch() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
 GameObject& Scene::create(std::string name, GameObject* parent) {
     auto o = std::make_unique<GameObject>(*this, ++nextId_, std::move(name));
     GameObject& ref = *o;
     objects_.push_back(std::move(o));
     byName_[ref.name()].push_back(&ref);
     byId_[ref.id()] = &ref;
+    treeChanged();
     if (parent) ref.setParent(parent, false);
     return ref;
 }
@@ -130,23 +137,48 @@ Component* Scene::registerComponent(GameObject& o, std::unique_ptr<Component> c,
     c->class_ = info;
     c->order_ = nextComponentOrder();
     Component* raw = c.get();
+    if (!raw->tag_ && info) raw->tag_ = info->tag;
     o.components_.push_back(std::move(c));
     uncreated_.push_back(raw);
     all_.push_back(raw);
+    updaters_.push_back(raw);
+    fixedSteppers_.push_back(raw);
     return raw;
 }
 
 const std::vector<Component*>& Scene::liveComponents() {
     if (allDirty_) {
-        all_.erase(std::remove_if(all_.begin(), all_.end(),
-                                  [](Component* c) { return c->gameObject().destroyed(); }),
-                   all_.end());
+        auto dead = [](Component* c) { return c->gameObject().destroyed(); };
+        all_.erase(std::remove_if(all_.begin(), all_.end(), dead), all_.end());
+        updaters_.erase(std::remove_if(updaters_.begin(), updaters_.end(), dead), updaters_.end());
+        fixedSteppers_.erase(std::remove_if(fixedSteppers_.begin(), fixedSteppers_.end(), dead),
+                             fixedSteppers_.end());
         allDirty_ = false;
     }
     return all_;
 }
 
+const std::vector<Component*>& Scene::updaters() {
+    liveComponents();
+    return updaters_;
+}
+
+const std::vector<Component*>& Scene::fixedSteppers() {
+    liveComponents();
+    return fixedSteppers_;
+}
+
+void Scene::dropStepless() {
+    updaters_.erase(
+        std::remove_if(updaters_.begin(), updaters_.end(), [](Component* c) { return !c->hasUpdate(); }),
+        updaters_.end());
+    fixedSteppers_.erase(std::remove_if(fixedSteppers_.begin(), fixedSteppers_.end(),
+                                        [](Component* c) { return !c->hasFixedUpdate(); }),
+                         fixedSteppers_.end());
+}
+
 void Scene::onRename(GameObject& o, const std::string& oldName) {
+    treeChanged();
     auto& old = byName_[oldName];
     old.erase(std::remove(old.begin(), old.end(), &o), old.end());
     auto& list = byName_[o.name()];

@@ -74,8 +74,21 @@ class Scene final : public RefContext {
     // Enabled components of active objects in creation order, for the frame
     // loop; the list is rebuilt only when components are added or removed.
     const std::vector<Component*>& liveComponents();
+    // The live components that may have a frame step / a fixed step, in
+    // creation order: all of them until their class showed it has none.
+    const std::vector<Component*>& updaters();
+    const std::vector<Component*>& fixedSteppers();
+    // Drops the components whose class showed it has no step of that kind.
+    void dropStepless();
+
+    // Changes whenever an object is created, renamed, destroyed, re-parented
+    // or (de)activated; never repeats, not even across scenes, so a cache
+    // that holds it knows its answer is still good.
+    std::uint64_t treeEpoch() const { return treeEpoch_; }
+    void treeChanged() { treeEpoch_ = nextEpoch(); }
 
   private:
+    static std::uint64_t nextEpoch();
     void removeObjects(const std::vector<GameObject*>& doomed);
     void collectSubtree(GameObject& o, std::vector<GameObject*>& out);
 
@@ -88,7 +101,10 @@ class Scene final : public RefContext {
     std::vector<Component*> uncreated_;
     std::vector<Component*> unstarted_;
     std::vector<Component*> all_;
+    std::vector<Component*> updaters_;
+    std::vector<Component*> fixedSteppers_;
     bool allDirty_ = false;
+    std::uint64_t treeEpoch_ = nextEpoch();
     struct PendingDestroy {
         std::uint64_t id;
         double at;

@@ -19,9 +19,7 @@ namespace {
 constexpr Color kMissing{1, 0, 1, 1};
 
 bool drawable(const GameObject& o) {
-    for (auto& c : o.components())
-        if (dynamic_cast<const Graphic*>(c.get()) || dynamic_cast<const TextLabel*>(c.get())) return true;
-    return false;
+    return o.get<Graphic>() || o.get<TextLabel>();
 }
 
 bool liveObject(const GameObject& o) {
@@ -141,7 +139,7 @@ void SceneDrawer::drawObject(const GameObject& o, const Mapping& base, DrawList&
         if (name.empty()) {
             // An Image without a sprite is a plain panel; a world sprite
             // without one shows nothing.
-            show = dynamic_cast<const Image*>(g) != nullptr;
+            show = o.get<Image>() == g;
         } else if ((s = lookup(name))) {
             uv = s->uv;
         } else {

@@ -85,6 +85,24 @@ TEST(SavedGame, APurchaseReachesTheStoreAtTheNextFixedStepNotBefore) {
     EXPECT_EQ(s.key("beer"), 1);
 }
 
+TEST(SavedGame, EachStepWritesWhatChangedSinceTheLastOneAChangeBackIncluded) {
+    Station s;
+    struct Change {
+        std::int32_t cars;
+        std::int64_t money;
+        std::int32_t dispensers;
+    };
+    for (const Change& c : {Change{5, 700, 2}, Change{5, 701, 2}, Change{0, 0, 1}, Change{5, 700, 2}}) {
+        s.price().totalCars = c.cars;
+        s.price().myMoney = c.money;
+        s.row().dystrCount = c.dispensers;
+        s.game.step();
+        EXPECT_EQ(s.key("totalCars"), c.cars);
+        EXPECT_EQ(std::get<std::string>(*s.game.store.peek("myMoneyString")), std::to_string(c.money));
+        EXPECT_EQ(s.key("totalDistributors"), c.dispensers);
+    }
+}
+
 TEST(SavedGame, MissingObjectsLeaveTheirKeysAsStored) {
     Station s;
     s.game.scene().destroy(*s.game.scene().find("PriceUI"));

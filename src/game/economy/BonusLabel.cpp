@@ -17,7 +17,9 @@ template <std::size_t I> void BonusLabel<I>::onStart() {
 
 template <std::size_t I> void BonusLabel<I>::update() {
     priceUp* p = findPriceUp(*this);
-    if (p && m_MyText) m_MyText->text = member.prefix + std::to_string(p->*member.sum) + " point";
+    if (p && m_MyText)
+        shown_.show(*m_MyText, p->*member.sum,
+                    [](std::int32_t v) { return member.prefix + std::to_string(v) + " point"; });
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include "game/economy/priceUp.h"
 #include "platform/Component.h"
 #include "platform/Registry.h"
+#include "platform/ui/CachedText.h"
 #include "platform/ui/TextLabel.h"
 
 #include <array>
@@ -44,6 +45,9 @@ template <std::size_t I> class BonusLabel final : public Component {
 
     void onStart() override;
     void update() override;
+
+  private:
+    CachedText<std::int32_t> shown_;
 };
 
 using clickBonusText = BonusLabel<bonusLabelIndex("clickBonusText")>;

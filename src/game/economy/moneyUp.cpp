@@ -36,7 +36,7 @@ void moneyUp::onStart() {
 
 void moneyUp::update() {
     priceUp* p = findPriceUp(*this);
-    if (p && m_MyText) m_MyText->text = moneyText(p->myMoney);
+    if (p && m_MyText) shown_.show(*m_MyText, p->myMoney, [](std::int64_t v) { return moneyText(v); });
 }
 
 } // namespace roadside

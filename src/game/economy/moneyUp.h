@@ -1,6 +1,7 @@
 #pragma once
 // Shows the spendable money: " 999", then "1.2k", "2.5m", "3.0b".
 #include "platform/Component.h"
+#include "platform/ui/CachedText.h"
 #include "platform/ui/TextLabel.h"
 
 #include <cstdint>
@@ -16,6 +17,9 @@ class moneyUp final : public Component {
     void update() override;
 
     static std::string moneyText(std::int64_t money);
+
+  private:
+    CachedText<std::int64_t> shown_;
 };
 
 } // namespace roadside

@@ -3,6 +3,7 @@
 #include "game/economy/SafeMath.h"
 #include "game/economy/StationKeys.h"
 #include "game/navigation/swipTouch.h"
+#include "platform/CachedFind.h"
 #include "platform/Engine.h"
 #include "platform/Registry.h"
 
@@ -75,7 +76,8 @@ std::int32_t bonusSum(std::initializer_list<std::int32_t> levels, std::initializ
 } // namespace
 
 priceUp* findPriceUp(const Component& from) {
-    GameObject* o = from.findObject("PriceUI");
+    static thread_local const CachedFind priceUI("PriceUI");
+    GameObject* o = from.findObject(priceUI);
     return o ? o->get<priceUp>() : nullptr;
 }
 

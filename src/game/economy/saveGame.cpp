@@ -3,6 +3,7 @@
 #include "game/economy/StationKeys.h"
 #include "game/economy/priceUp.h"
 #include "game/traffic/dystrybutors.h"
+#include "platform/CachedFind.h"
 #include "platform/Engine.h"
 #include "platform/Registry.h"
 
@@ -17,13 +18,26 @@ void saveGame::fixedUpdate() {
     PreferenceStore& s = store();
     if (priceUp* p = findPriceUp(*this)) {
         for (std::size_t i = 0; i < stationKeys::kIntKeys.size(); ++i) {
-            if (i == stationKeys::kMoneyAfter) s.setString(stationKeys::kMoney, std::to_string(p->myMoney));
+            if (i == stationKeys::kMoneyAfter && (!stationWritten_ || p->myMoney != writtenMoney_)) {
+                s.setString(stationKeys::kMoney, std::to_string(p->myMoney));
+                writtenMoney_ = p->myMoney;
+            }
             const auto& k = stationKeys::kIntKeys[i];
-            s.setInt(k.key, p->*k.field);
+            const std::int32_t v = p->*k.field;
+            if (stationWritten_ && v == written_[i]) continue;
+            s.setInt(k.key, v);
+            written_[i] = v;
         }
+        stationWritten_ = true;
     }
-    if (GameObject* o = findObject("Dystrybutory"))
-        if (auto* row = o->get<dystrybutors>()) s.setInt(stationKeys::kDistributors, row->dystrCount);
+    static thread_local const CachedFind row("Dystrybutory");
+    if (GameObject* o = findObject(row))
+        if (auto* d = o->get<dystrybutors>();
+            d && (!distributorsWritten_ || d->dystrCount != writtenDistributors_)) {
+            s.setInt(stationKeys::kDistributors, d->dystrCount);
+            writtenDistributors_ = d->dystrCount;
+            distributorsWritten_ = true;
+        }
 }
 
 } // namespace roadside

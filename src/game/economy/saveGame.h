@@ -1,13 +1,26 @@
 #pragma once
-// Writes the whole station state and the dispenser count to the store at
-// every fixed step. Either group is skipped while its object is missing.
+// Keeps the whole station state and the dispenser count in the store at
+// every fixed step: the first step writes every value, later steps only the
+// values that changed since the last write. Either group is skipped while
+// its object is missing.
+#include "game/economy/StationKeys.h"
 #include "platform/Component.h"
+
+#include <array>
+#include <cstdint>
 
 namespace roadside {
 
 class saveGame final : public Component {
   public:
     void fixedUpdate() override;
+
+  private:
+    std::array<std::int32_t, stationKeys::kIntKeys.size()> written_{};
+    std::int64_t writtenMoney_ = 0;
+    std::int32_t writtenDistributors_ = 0;
+    bool stationWritten_ = false;
+    bool distributorsWritten_ = false;
 };
 
 } // namespace roadside

@@ -53,7 +53,9 @@ void statTotalMoney::update() {
     priceUp* p = findPriceUp(*this);
     if (!p) return;
     carry(*p);
-    if (m_MyText) m_MyText->text = earningsText(*p);
+    if (m_MyText)
+        shown_.show(*m_MyText, {p->totalMoneyB, p->totalMoneyM, p->totalMoneyK, p->totalMoney},
+                    [p](const auto&) { return earningsText(*p); });
 }
 
 } // namespace roadside

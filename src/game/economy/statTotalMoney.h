@@ -2,8 +2,11 @@
 // Shows the lifetime earnings and, every frame it is active, carries them
 // from the units group into thousands, millions and billions.
 #include "platform/Component.h"
+#include "platform/ui/CachedText.h"
 #include "platform/ui/TextLabel.h"
 
+#include <array>
+#include <cstdint>
 #include <string>
 
 namespace roadside {
@@ -21,6 +24,9 @@ class statTotalMoney final : public Component {
     // one billions step.
     static void carry(priceUp& station);
     static std::string earningsText(const priceUp& station);
+
+  private:
+    CachedText<std::array<std::int32_t, 4>> shown_;
 };
 
 } // namespace roadside

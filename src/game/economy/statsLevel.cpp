@@ -20,7 +20,7 @@ void statsLevel::update() {
     myStationUp = p->myStationUp;
     // Levels the shop cannot reach leave the label as it was.
     if (m_MyText && myStationUp >= 0 && myStationUp <= 6)
-        m_MyText->text = "LEVEL  " + std::to_string(myStationUp);
+        shown_.show(*m_MyText, myStationUp, [](std::int32_t v) { return "LEVEL  " + std::to_string(v); });
 }
 
 } // namespace roadside

@@ -16,7 +16,9 @@ void statsTotalCars::onStart() {
 
 void statsTotalCars::update() {
     priceUp* p = findPriceUp(*this);
-    if (p && m_MyText) m_MyText->text = "TOTAL CARS  " + std::to_string(p->totalCars);
+    if (p && m_MyText)
+        shown_.show(*m_MyText, p->totalCars,
+                    [](std::int32_t v) { return "TOTAL CARS  " + std::to_string(v); });
 }
 
 } // namespace roadside

@@ -1,6 +1,7 @@
 #pragma once
 // Shows the number of cars served: "TOTAL CARS  12".
 #include "platform/Component.h"
+#include "platform/ui/CachedText.h"
 #include "platform/ui/TextLabel.h"
 
 namespace roadside {
@@ -11,6 +12,9 @@ class statsTotalCars final : public Component {
 
     void onStart() override;
     void update() override;
+
+  private:
+    CachedText<std::int32_t> shown_;
 };
 
 } // namespace roadside

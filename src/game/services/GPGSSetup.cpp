@@ -4,6 +4,7 @@
 #include "game/navigation/intField.h"
 #include "game/services/AchievementTable.h"
 #include "game/services/Varnholt.h"
+#include "platform/CachedFind.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Registry.h"
@@ -172,17 +173,23 @@ void GPGSSetup::ladders() {
     // A tier is tested only while the tiers below it hold; a tier already
     // earned is passed over. The quantity is read again after each unlock.
     auto ladder = [this](Ladder which, auto quantity) {
+        // Only an unlock can change a quantity while the ladder is walked.
+        auto q = quantity();
         for (int i = 0; i < kAchievementCount; ++i) {
             const AchievementEntry& a = kAchievements[static_cast<std::size_t>(i)];
             if (a.ladder != which) continue;
-            if (quantity() < a.threshold) return;
-            if (arcivmentSuccess[static_cast<std::size_t>(i)] != 1) unlock(i);
+            if (q < a.threshold) return;
+            if (arcivmentSuccess[static_cast<std::size_t>(i)] != 1) {
+                unlock(i);
+                q = quantity();
+            }
         }
     };
     if (const priceUp* p = findPriceUp(*this))
         for (const StationLadder& l : kStationLadders)
             ladder(l.ladder, [p, &l] { return p->*l.quantity; });
-    if (GameObject* row = findObject("Dystrybutory")) {
+    static thread_local const CachedFind rowName("Dystrybutory");
+    if (GameObject* row = findObject(rowName)) {
         // A row without a readable count earns nothing.
         ladder(Ladder::Dispensers,
                [row] { return intField(*row, "dystrybutors", "dystrCount").value_or(0); });

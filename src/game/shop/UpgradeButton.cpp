@@ -37,7 +37,8 @@ template <std::size_t I> void UpgradeButton<I>::onStart() {
 }
 
 template <std::size_t I> void UpgradeButton<I>::update() {
-    if (m_MyText) m_MyText->text = std::to_string(count) + member.textSuffix;
+    if (m_MyText)
+        shown_.show(*m_MyText, count, [](std::int32_t v) { return std::to_string(v) + member.textSuffix; });
     if (priceUp* station = findPriceUp(*this)) {
         myMoney = station->myMoney;
         if constexpr (member.gate != UpgradeGate::None) levelCopy = station->*member.gateCounter;

@@ -10,6 +10,7 @@
 #include "platform/Component.h"
 #include "platform/Registry.h"
 #include "platform/Template.h"
+#include "platform/ui/CachedText.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -58,6 +59,7 @@ template <std::size_t I> class UpgradeButton final : public Component {
     bool mouseTouch = false;
     AudioSource* audioSource = nullptr;
     SoldOutMarker soldOut;
+    CachedText<std::int32_t> shown_;
 };
 
 } // namespace shop

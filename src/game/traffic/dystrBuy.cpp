@@ -4,6 +4,7 @@
 #include "game/economy/priceUp.h"
 #include "game/shop/PurchaseRules.h"
 #include "game/traffic/dystrybutors.h"
+#include "platform/CachedFind.h"
 #include "platform/GameObject.h"
 #include "platform/Registry.h"
 
@@ -32,7 +33,8 @@ void dystrBuy::onStart() {
 }
 
 void dystrBuy::update() {
-    if (GameObject* o = findObject("Dystrybutory"))
+    static thread_local const CachedFind rowName("Dystrybutory");
+    if (GameObject* o = findObject(rowName))
         if (auto* row = o->get<dystrybutors>()) {
             dystrCount = row->dystrCount;
             nextPrice = priceFor(dystrCount);

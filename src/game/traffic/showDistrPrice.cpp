@@ -1,6 +1,7 @@
 #include "game/traffic/showDistrPrice.h"
 
 #include "game/traffic/dystrBuy.h"
+#include "platform/CachedFind.h"
 #include "platform/GameObject.h"
 #include "platform/Registry.h"
 
@@ -24,9 +25,10 @@ void showDistrPrice::onStart() {
 }
 
 void showDistrPrice::update() {
-    GameObject* o = findObject("ButtonDystrybutor");
+    static thread_local const CachedFind buttonName("ButtonDystrybutor");
+    GameObject* o = findObject(buttonName);
     auto* button = o ? o->get<dystrBuy>() : nullptr;
-    if (button && m_MyText) m_MyText->text = priceText(button->nextPrice);
+    if (button && m_MyText) shown_.show(*m_MyText, button->nextPrice, &priceText);
 }
 
 } // namespace roadside

@@ -1,6 +1,7 @@
 #pragma once
 // Shows the price of the next dispenser as " 1000", read from the buy button.
 #include "platform/Component.h"
+#include "platform/ui/CachedText.h"
 #include "platform/ui/TextLabel.h"
 
 #include <string>
@@ -16,6 +17,9 @@ class showDistrPrice final : public Component {
 
     // A whole price in plain digits, with no exponent at any size.
     static std::string priceText(double price);
+
+  private:
+    CachedText<double> shown_;
 };
 
 } // namespace roadside

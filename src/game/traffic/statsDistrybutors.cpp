@@ -1,6 +1,7 @@
 #include "game/traffic/statsDistrybutors.h"
 
 #include "game/traffic/dystrybutors.h"
+#include "platform/CachedFind.h"
 #include "platform/GameObject.h"
 #include "platform/Registry.h"
 
@@ -15,11 +16,14 @@ void statsDistrybutors::onStart() {
 }
 
 void statsDistrybutors::update() {
-    GameObject* o = findObject("Dystrybutory");
+    static thread_local const CachedFind rowName("Dystrybutory");
+    GameObject* o = findObject(rowName);
     auto* row = o ? o->get<dystrybutors>() : nullptr;
     if (!row) return;
     dystrCount = row->dystrCount;
-    if (m_MyText) m_MyText->text = "DISTRYBUTORS  " + std::to_string(dystrCount);
+    if (m_MyText)
+        shown_.show(*m_MyText, dystrCount,
+                    [](std::int32_t v) { return "DISTRYBUTORS  " + std::to_string(v); });
 }
 
 } // namespace roadside

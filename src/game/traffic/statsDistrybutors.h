@@ -1,6 +1,7 @@
 #pragma once
 // Shows the dispenser count: "DISTRYBUTORS  3".
 #include "platform/Component.h"
+#include "platform/ui/CachedText.h"
 #include "platform/ui/TextLabel.h"
 
 #include <cstdint>
@@ -14,6 +15,9 @@ class statsDistrybutors final : public Component {
 
     void onStart() override;
     void update() override;
+
+  private:
+    CachedText<std::int32_t> shown_;
 };
 
 } // namespace roadside

@@ -20,7 +20,9 @@ void upDistributor::update() {
     m_SpriteNumber = p->myDistUp;
     // A level without a look (a damaged store) keeps the look shown.
     if (spriteR_ && m_SpriteNumber >= 0 && static_cast<std::size_t>(m_SpriteNumber) < m_Sprite.size())
-        spriteR_->sprite = m_Sprite[static_cast<std::size_t>(m_SpriteNumber)];
+        if (const std::string& look = m_Sprite[static_cast<std::size_t>(m_SpriteNumber)];
+            spriteR_->sprite != look)
+            spriteR_->sprite = look;
 }
 
 } // namespace roadside
