@@ -2,13 +2,18 @@
 JOBS ?= $(shell nproc)
 DEPS = scripts/install-deps
 
-# The web build: `make web` serves it on http://$(HOST):$(PORT)/.
+# The web build: `make web` serves it on http://$(HOST):$(PORT)/ through
+# roadside-server, with the game-services API on the same origin; `make
+# server` starts the API alone there. SERVER_ARGS adds to its command line
+# (e.g. SERVER_ARGS="--database postgresql://roadside@db:5432/roadside").
 HOST ?= 127.0.0.1
 PORT ?= 8000
+SERVER = ./build/release/roadside-server
+SERVER_ARGS ?=
 WEB_SITE = build/web/site
 WEB_TEST_MODULES = tests/web/node_modules/.package-lock.json
 
-.PHONY: play test bench screenshots deps build-release build-asan clean web build-web test-web format format-check
+.PHONY: play test bench screenshots deps build-release build-asan clean web server build-web test-web format format-check
 
 play: build-release
 	./build/release/roadside
@@ -21,11 +26,14 @@ test: format-check build-asan build-web $(WEB_TEST_MODULES)
 test-web: build-web $(WEB_TEST_MODULES)
 	cd tests/web && node --test
 
-web: build-web
+web: build-web build-release
 	@if [ "$(HOST)" = 0.0.0.0 ]; then \
 	  for a in $$(hostname -I 2>/dev/null); do echo "Roadside: http://$$a:$(PORT)/"; done; \
 	else echo "Roadside: http://$(HOST):$(PORT)/"; fi
-	python3 -m http.server $(PORT) --bind $(HOST) --directory $(WEB_SITE)
+	$(SERVER) --listen $(HOST):$(PORT) --site $(WEB_SITE) $(SERVER_ARGS)
+
+server: build-release
+	$(SERVER) --listen $(HOST):$(PORT) $(SERVER_ARGS)
 
 screenshots: build-release
 	scripts/screenshots build/release/roadside docs/screenshots
@@ -34,6 +42,7 @@ bench: build-release build-web $(WEB_TEST_MODULES)
 	./build/release/bench/roadside_bench
 	bench/first-frame build/release/roadside
 	node bench/web-start.mjs
+	bench/server-load $(SERVER)
 
 deps:
 	@$(DEPS)

@@ -1,0 +1,262 @@
+#include "server/PostgresStorage.h"
+
+#include <libpq-fe.h>
+
+#include <array>
+#include <charconv>
+
+namespace roadside::server {
+
+namespace {
+
+// Servers starting together make the schema one at a time.
+const char* const kSchema = R"(
+SELECT pg_advisory_xact_lock(7319001);
+CREATE TABLE IF NOT EXISTS players(
+  id BIGSERIAL PRIMARY KEY, name TEXT NOT NULL, token_hash TEXT NOT NULL UNIQUE,
+  created TIMESTAMPTZ NOT NULL DEFAULT now());
+CREATE SEQUENCE IF NOT EXISTS scores_reached;
+CREATE TABLE IF NOT EXISTS scores(
+  player BIGINT PRIMARY KEY REFERENCES players(id), best BIGINT NOT NULL, reached BIGINT NOT NULL);
+CREATE INDEX IF NOT EXISTS scores_order ON scores(best DESC, reached);
+CREATE TABLE IF NOT EXISTS achievements(
+  player BIGINT NOT NULL REFERENCES players(id), id TEXT NOT NULL,
+  unlocked TIMESTAMPTZ NOT NULL DEFAULT now(), PRIMARY KEY(player, id));
+CREATE TABLE IF NOT EXISTS saves(
+  player BIGINT PRIMARY KEY REFERENCES players(id), version BIGINT NOT NULL, keys TEXT NOT NULL);
+)";
+
+struct Prepared {
+    const char* name;
+    const char* sql;
+};
+
+// `reached` orders equal scores: a new best takes the next number of the sequence.
+const std::array kStatements{
+    Prepared{"create_player", "INSERT INTO players(name, token_hash) VALUES($1, $2) RETURNING id"},
+    Prepared{"player_by_token", "SELECT id, name, token_hash FROM players WHERE token_hash = $1"},
+    Prepared{"post_score",
+             "INSERT INTO scores(player, best, reached) VALUES($1, $2, nextval('scores_reached')) "
+             "ON CONFLICT(player) DO UPDATE SET best = excluded.best, reached = excluded.reached "
+             "WHERE excluded.best > scores.best"},
+    Prepared{"standing",
+             "SELECT s.best, (SELECT COUNT(*) FROM scores o WHERE o.best > s.best) + "
+             "(SELECT COUNT(*) FROM scores o WHERE o.best = s.best AND o.reached < s.reached) + 1 "
+             "FROM scores s WHERE s.player = $1"},
+    Prepared{"leaderboard", "SELECT p.name, s.best FROM scores s JOIN players p ON p.id = s.player "
+                            "ORDER BY s.best DESC, s.reached LIMIT $1"},
+    Prepared{"unlock",
+             "INSERT INTO achievements(player, id) VALUES($1, $2) ON CONFLICT(player, id) DO NOTHING"},
+    Prepared{"achievements", "SELECT id FROM achievements WHERE player = $1 ORDER BY id"},
+    Prepared{"insert_save", "INSERT INTO saves(player, version, keys) VALUES($1, 1, $2) "
+                            "ON CONFLICT(player) DO NOTHING RETURNING version"},
+    Prepared{"update_save", "UPDATE saves SET version = version + 1, keys = $3 "
+                            "WHERE player = $1 AND version = $2 RETURNING version"},
+    Prepared{"save", "SELECT version, keys FROM saves WHERE player = $1"},
+};
+
+// A result that clears itself.
+class Result {
+  public:
+    explicit Result(PGresult* r) : r_(r) {}
+    ~Result() { PQclear(r_); }
+    Result(Result&& o) noexcept : r_(o.r_) { o.r_ = nullptr; }
+    Result(const Result&) = delete;
+    Result& operator=(const Result&) = delete;
+    Result& operator=(Result&&) = delete;
+    PGresult* get() const { return r_; }
+    int rows() const { return PQntuples(r_); }
+    std::string text(int row, int column) const {
+        return std::string(PQgetvalue(r_, row, column),
+                           static_cast<std::size_t>(PQgetlength(r_, row, column)));
+    }
+    std::int64_t integer(int row, int column) const {
+        std::int64_t v = 0;
+        const char* p = PQgetvalue(r_, row, column);
+        std::from_chars(p, p + PQgetlength(r_, row, column), v);
+        return v;
+    }
+
+  private:
+    PGresult* r_;
+};
+
+} // namespace
+
+class PostgresConnection {
+  public:
+    explicit PostgresConnection(const std::string& conninfo) : conn_(PQconnectdb(conninfo.c_str())) {
+        if (PQstatus(conn_) != CONNECTION_OK) {
+            std::string message = PQerrorMessage(conn_);
+            PQfinish(conn_);
+            throw StorageError("cannot connect to PostgreSQL: " + message);
+        }
+    }
+    ~PostgresConnection() { PQfinish(conn_); }
+    PostgresConnection(const PostgresConnection&) = delete;
+    PostgresConnection& operator=(const PostgresConnection&) = delete;
+
+    // Reconnects a broken connection and prepares the statements once per session.
+    void ready() {
+        if (PQstatus(conn_) != CONNECTION_OK) {
+            PQreset(conn_);
+            prepared_ = false;
+            if (PQstatus(conn_) != CONNECTION_OK) fail();
+        }
+        if (prepared_) return;
+        for (const auto& s : kStatements) {
+            Result r(PQprepare(conn_, s.name, s.sql, 0, nullptr));
+            check(r, PGRES_COMMAND_OK);
+        }
+        prepared_ = true;
+    }
+
+    void exec(const char* sql) {
+        Result r(PQexec(conn_, sql));
+        check(r, PGRES_COMMAND_OK);
+    }
+
+    // Runs a prepared statement with text parameters.
+    Result run(const char* name, std::initializer_list<std::string> params) {
+        std::array<const char*, 4> values{};
+        std::array<int, 4> lengths{};
+        int n = 0;
+        for (const auto& p : params) {
+            values[static_cast<std::size_t>(n)] = p.data();
+            lengths[static_cast<std::size_t>(n)] = static_cast<int>(p.size());
+            ++n;
+        }
+        Result r(PQexecPrepared(conn_, name, n, values.data(), lengths.data(), nullptr, 0));
+        auto status = PQresultStatus(r.get());
+        if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) fail(r);
+        return r;
+    }
+
+    void check(const Result& r, ExecStatusType want) {
+        if (PQresultStatus(r.get()) != want) fail(r);
+    }
+    [[noreturn]] void fail(const Result& r) {
+        const char* m = PQresultErrorMessage(r.get());
+        throw StorageError(m && *m ? m : PQerrorMessage(conn_));
+    }
+    [[noreturn]] void fail() { throw StorageError(PQerrorMessage(conn_)); }
+
+  private:
+    PGconn* conn_;
+    bool prepared_ = false;
+};
+
+namespace {
+
+std::string num(std::int64_t v) {
+    return std::to_string(v);
+}
+
+class PostgresTransaction : public Transaction {
+  public:
+    PostgresTransaction(ConnectionPool<PostgresConnection>::Lease lease, Access access)
+        : c_(std::move(lease)) {
+        c_->ready();
+        c_->exec(access == Access::Write ? "BEGIN" : "BEGIN READ ONLY");
+    }
+    ~PostgresTransaction() override {
+        if (!done_) {
+            try {
+                c_->exec("ROLLBACK");
+            } catch (const StorageError&) {
+                // A broken connection is reset on its next use.
+            }
+        }
+    }
+
+    std::int64_t createPlayer(std::string_view name, std::string_view tokenHash) override {
+        auto r = c_->run("create_player", {std::string(name), std::string(tokenHash)});
+        if (r.rows() != 1) throw StorageError("no id for the new player");
+        return r.integer(0, 0);
+    }
+
+    std::optional<PlayerRecord> playerByTokenHash(std::string_view tokenHash) override {
+        auto r = c_->run("player_by_token", {std::string(tokenHash)});
+        if (r.rows() == 0) return std::nullopt;
+        return PlayerRecord{r.integer(0, 0), r.text(0, 1), r.text(0, 2)};
+    }
+
+    Standing postScore(std::int64_t player, std::int64_t score) override {
+        c_->run("post_score", {num(player), num(score)});
+        auto s = standing(player);
+        if (!s) throw StorageError("score vanished after its write");
+        return *s;
+    }
+
+    std::optional<Standing> standing(std::int64_t player) override {
+        auto r = c_->run("standing", {num(player)});
+        if (r.rows() == 0) return std::nullopt;
+        return Standing{r.integer(0, 0), r.integer(0, 1)};
+    }
+
+    std::vector<LeaderboardEntry> leaderboard(int limit) override {
+        auto r = c_->run("leaderboard", {num(limit)});
+        std::vector<LeaderboardEntry> out;
+        for (int i = 0; i < r.rows(); ++i)
+            out.push_back({i + 1, r.text(i, 0), r.integer(i, 1)});
+        return out;
+    }
+
+    void unlockAchievement(std::int64_t player, std::string_view id) override {
+        c_->run("unlock", {num(player), std::string(id)});
+    }
+
+    std::vector<std::string> achievements(std::int64_t player) override {
+        auto r = c_->run("achievements", {num(player)});
+        std::vector<std::string> out;
+        for (int i = 0; i < r.rows(); ++i)
+            out.push_back(r.text(i, 0));
+        return out;
+    }
+
+    SaveWrite putSave(std::int64_t player, std::int64_t expected, std::string_view keys) override {
+        auto r = expected == 0 ? c_->run("insert_save", {num(player), std::string(keys)})
+                               : c_->run("update_save", {num(player), num(expected), std::string(keys)});
+        if (r.rows() == 1) return {true, r.integer(0, 0)};
+        auto stored = save(player);
+        return {false, stored ? stored->version : 0};
+    }
+
+    std::optional<SaveRecord> save(std::int64_t player) override {
+        auto r = c_->run("save", {num(player)});
+        if (r.rows() == 0) return std::nullopt;
+        return SaveRecord{r.integer(0, 0), r.text(0, 1)};
+    }
+
+    void commit() override {
+        c_->exec("COMMIT");
+        done_ = true;
+    }
+
+  private:
+    ConnectionPool<PostgresConnection>::Lease c_;
+    bool done_ = false;
+};
+
+} // namespace
+
+PostgresStorage::PostgresStorage(const std::string& conninfo, int connections) {
+    for (int i = 0; i < connections; ++i) {
+        auto c = std::make_unique<PostgresConnection>(conninfo);
+        if (i == 0) {
+            c->exec("BEGIN");
+            // PQexec runs the several statements of the schema in one call.
+            c->exec(kSchema);
+            c->exec("COMMIT");
+        }
+        pool_.add(std::move(c));
+    }
+}
+
+PostgresStorage::~PostgresStorage() = default;
+
+std::unique_ptr<Transaction> PostgresStorage::begin(Access access) {
+    return std::make_unique<PostgresTransaction>(pool_.take(), access);
+}
+
+} // namespace roadside::server

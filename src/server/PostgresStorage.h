@@ -1,0 +1,26 @@
+#pragma once
+// Storage in PostgreSQL, for several servers sharing one database: a pool of
+// connections, each with the statements prepared once. A broken connection
+// is reset before its next use.
+#include "server/ConnectionPool.h"
+#include "server/Storage.h"
+
+#include <string>
+
+namespace roadside::server {
+
+class PostgresConnection;
+
+class PostgresStorage : public Storage {
+  public:
+    // `conninfo` is a libpq connection string or URI; throws StorageError
+    // when the database cannot be reached or its schema made.
+    PostgresStorage(const std::string& conninfo, int connections);
+    ~PostgresStorage() override;
+    std::unique_ptr<Transaction> begin(Access access) override;
+
+  private:
+    ConnectionPool<PostgresConnection> pool_;
+};
+
+} // namespace roadside::server

@@ -1,0 +1,40 @@
+#pragma once
+// Token buckets by key (a client address, a player's token hash): each key
+// may make `perMinute` requests in a burst and earns them back evenly over a
+// minute. Kept in this process's memory: behind a load balancer each server
+// limits on its own, so a client gets up to (servers x limit).
+#include <chrono>
+#include <cstddef>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+
+namespace roadside::server {
+
+class RateLimiter {
+  public:
+    using Clock = std::chrono::steady_clock;
+
+    // perMinute 0 lets everything through.
+    explicit RateLimiter(int perMinute, std::size_t maxKeys = 100000);
+
+    // True when `key` may make one more request now (and counts it).
+    bool allow(const std::string& key, Clock::time_point now = Clock::now());
+    // Whole seconds until `key` earns its next request.
+    int retryAfterSeconds() const;
+
+  private:
+    struct Bucket {
+        double tokens;
+        Clock::time_point last;
+    };
+    void sweep(Clock::time_point now);
+
+    double capacity_;
+    double perSecond_;
+    std::size_t maxKeys_;
+    std::mutex mutex_;
+    std::unordered_map<std::string, Bucket> buckets_;
+};
+
+} // namespace roadside::server

@@ -1,0 +1,111 @@
+#include "server/ServerOptions.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <filesystem>
+#include <iterator>
+#include <string_view>
+
+namespace roadside::server {
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: roadside-server [--listen HOST:PORT] [--database FILE.sqlite | postgresql://USER@HOST:PORT/DB]\n"
+    "                       [--site DIR] [--threads N] [--rate-address N] [--rate-token N]\n"
+    "                       [--max-connections N] [--timeout SECONDS]\n"
+    "  --listen           address to accept connections on (default 127.0.0.1:8000; port 0 picks a free "
+    "one)\n"
+    "  --database         SQLite file (default $XDG_DATA_HOME/roadside/server.sqlite) or PostgreSQL URI\n"
+    "  --site             also serve this folder (the built web game) at /\n"
+    "  --threads          worker threads and database connections (default: one per core, 2 to 16)\n"
+    "  --rate-address     requests a minute allowed from one address (default 600, 0 = no limit)\n"
+    "  --rate-token       requests a minute allowed with one token (default 120, 0 = no limit)\n"
+    "  --max-connections  open connections at most (default 4096)\n"
+    "  --timeout          seconds allowed for a request's header, its body and the reply (default 10)\n";
+
+bool toInt(std::string_view text, int min, int& out) {
+    int v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size() || v < min) return false;
+    out = v;
+    return true;
+}
+
+} // namespace
+
+bool isPostgresUri(const std::string& database) {
+    return database.rfind("postgresql://", 0) == 0 || database.rfind("postgres://", 0) == 0;
+}
+
+std::string defaultDatabasePath() {
+    std::filesystem::path base = ".";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        base = xdg;
+    else if (const char* home = std::getenv("HOME"); home && *home)
+        base = std::filesystem::path(home) / ".local" / "share";
+    return (base / "roadside" / "server.sqlite").string();
+}
+
+std::optional<ServerOptions> parseServerOptions(int argc, char** argv, std::string& message, int& exitCode) {
+    ServerOptions o;
+    exitCode = 2;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            message = kUsage;
+            exitCode = 0;
+            return std::nullopt;
+        }
+        static constexpr std::string_view kNames[] = {"--listen",          "--database",     "--site",
+                                                      "--threads",         "--rate-address", "--rate-token",
+                                                      "--max-connections", "--timeout"};
+        if (std::find(std::begin(kNames), std::end(kNames), arg) == std::end(kNames)) {
+            message = std::string("unknown option ") + argv[i] + "\n" + kUsage;
+            return std::nullopt;
+        }
+        if (i + 1 >= argc) {
+            message = std::string("missing value for ") + argv[i] + "\n" + kUsage;
+            return std::nullopt;
+        }
+        std::string_view value = argv[++i];
+        bool ok = true;
+        if (arg == "--listen") {
+            auto colon = value.rfind(':');
+            ok = colon != std::string_view::npos && colon > 0 && colon + 1 < value.size();
+            if (ok) {
+                std::string_view host = value.substr(0, colon);
+                if (host.size() > 2 && host.front() == '[' && host.back() == ']')
+                    host = host.substr(1, host.size() - 2);
+                int port = 0;
+                ok = toInt(value.substr(colon + 1), 0, port) && port <= 65535;
+                o.host = std::string(host);
+                o.port = std::to_string(port);
+            }
+        } else if (arg == "--database") {
+            o.database = std::string(value);
+            ok = !o.database.empty();
+        } else if (arg == "--site") {
+            o.site = std::string(value);
+            ok = !o.site.empty();
+        } else if (arg == "--threads") {
+            ok = toInt(value, 1, o.threads) && o.threads <= 256;
+        } else if (arg == "--rate-address") {
+            ok = toInt(value, 0, o.ratePerAddress);
+        } else if (arg == "--rate-token") {
+            ok = toInt(value, 0, o.ratePerToken);
+        } else if (arg == "--max-connections") {
+            ok = toInt(value, 1, o.maxConnections);
+        } else { // --timeout
+            ok = toInt(value, 1, o.timeoutSeconds) && o.timeoutSeconds <= 3600;
+        }
+        if (!ok) {
+            message = std::string("bad value for ") + argv[i - 1] + ": " + std::string(value) + "\n";
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+} // namespace roadside::server

@@ -1,0 +1,29 @@
+#pragma once
+// The command line of roadside-server.
+#include <optional>
+#include <string>
+
+namespace roadside::server {
+
+struct ServerOptions {
+    std::string host = "127.0.0.1";
+    std::string port = "8000";
+    std::string database;     // a file, or a postgresql:// URI; "" = the default file
+    std::string site;         // "" = no site
+    int threads = 0;          // 0 = one per core, 2 to 16
+    int ratePerAddress = 600; // requests a minute, 0 = no limit
+    int ratePerToken = 120;
+    int maxConnections = 4096;
+    int timeoutSeconds = 10;
+};
+
+// Parses argv; on a malformed command line (or --help) sets `message` and
+// returns nullopt. `exitCode` is 0 for --help.
+std::optional<ServerOptions> parseServerOptions(int argc, char** argv, std::string& message, int& exitCode);
+
+bool isPostgresUri(const std::string& database);
+
+// $XDG_DATA_HOME/roadside/server.sqlite, else ~/.local/share/roadside/server.sqlite.
+std::string defaultDatabasePath();
+
+} // namespace roadside::server

@@ -1,0 +1,83 @@
+#pragma once
+// Where the server keeps players, scores, achievements and saves. Every
+// request runs in one Transaction: nothing is visible to others, and nothing
+// is acknowledged, before commit() returns. Storage errors are thrown as
+// StorageError and become a 500 at the edge.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace roadside::server {
+
+struct StorageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct PlayerRecord {
+    std::int64_t id = 0;
+    std::string name;
+    std::string tokenHash;
+};
+
+// A player's place on the leaderboard: rank 1 is the best score; equal
+// scores rank by who reached them first.
+struct Standing {
+    std::int64_t best = 0;
+    std::int64_t rank = 0;
+};
+
+struct LeaderboardEntry {
+    std::int64_t rank = 0;
+    std::string name;
+    std::int64_t score = 0;
+};
+
+struct SaveRecord {
+    std::int64_t version = 0;
+    std::string keys; // a JSON object, as the client sent it
+};
+
+// The outcome of writing a save: `stored` tells whether it was written;
+// `version` is the new version, or the stored one (0: none) when it was not.
+struct SaveWrite {
+    bool stored = false;
+    std::int64_t version = 0;
+};
+
+class Transaction {
+  public:
+    virtual ~Transaction() = default; // rolls back unless committed
+
+    virtual std::int64_t createPlayer(std::string_view name, std::string_view tokenHash) = 0;
+    virtual std::optional<PlayerRecord> playerByTokenHash(std::string_view tokenHash) = 0;
+
+    // Keeps the higher of the stored best and `score`; a new best records
+    // when it was reached.
+    virtual Standing postScore(std::int64_t player, std::int64_t score) = 0;
+    virtual std::optional<Standing> standing(std::int64_t player) = 0;
+    virtual std::vector<LeaderboardEntry> leaderboard(int limit) = 0;
+
+    virtual void unlockAchievement(std::int64_t player, std::string_view id) = 0;
+    virtual std::vector<std::string> achievements(std::int64_t player) = 0;
+
+    // Writes the save when `expected` is the stored version (0 when there is none).
+    virtual SaveWrite putSave(std::int64_t player, std::int64_t expected, std::string_view keys) = 0;
+    virtual std::optional<SaveRecord> save(std::int64_t player) = 0;
+
+    virtual void commit() = 0;
+};
+
+enum class Access { Read, Write };
+
+class Storage {
+  public:
+    virtual ~Storage() = default;
+    // Blocks until a connection is free.
+    virtual std::unique_ptr<Transaction> begin(Access access) = 0;
+};
+
+} // namespace roadside::server

@@ -1,0 +1,91 @@
+// roadside-server: the game-services API (players, scores, leaderboard,
+// achievements, cloud saves) over HTTP, on SQLite or PostgreSQL, and the
+// built web game from the same origin.
+#include "server/Api.h"
+#include "server/HttpServer.h"
+#include "server/PostgresStorage.h"
+#include "server/RateLimiter.h"
+#include "server/ServerOptions.h"
+#include "server/SiteFiles.h"
+#include "server/SqliteStorage.h"
+#include "server/Token.h"
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+using namespace roadside::server;
+
+namespace {
+
+// Every connection is a descriptor: take all the process may have.
+void raiseDescriptorLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
+
+std::unique_ptr<Storage> openStorage(const ServerOptions& o, int connections) {
+    if (isPostgresUri(o.database)) return std::make_unique<PostgresStorage>(o.database, connections);
+    std::string path = o.database.empty() ? defaultDatabasePath() : o.database;
+    std::error_code ec;
+    auto parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    return std::make_unique<SqliteStorage>(path, connections);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string message;
+    int exitCode = 0;
+    auto options = parseServerOptions(argc, argv, message, exitCode);
+    if (!options) {
+        std::fputs(message.c_str(), exitCode == 0 ? stdout : stderr);
+        return exitCode;
+    }
+    std::signal(SIGPIPE, SIG_IGN);
+    raiseDescriptorLimit();
+    if (!initTokens()) {
+        std::fputs("roadside-server: no source of random numbers\n", stderr);
+        return 1;
+    }
+    int threads = options->threads > 0
+                      ? options->threads
+                      : std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 2, 16);
+    try {
+        auto storage = openStorage(*options, threads);
+        RateLimiter byAddress(options->ratePerAddress);
+        RateLimiter byToken(options->ratePerToken);
+        Api api(*storage, byAddress, byToken);
+        std::unique_ptr<SiteFiles> site;
+        if (!options->site.empty()) site = std::make_unique<SiteFiles>(options->site);
+
+        ServerLimits limits;
+        limits.maxConnections = static_cast<std::size_t>(options->maxConnections);
+        limits.timeout = std::chrono::seconds(options->timeoutSeconds);
+        HttpServer server(
+            options->host, options->port,
+            [&](const Request& r) {
+                if (Api::owns(r.path())) return api.handle(r);
+                if (site) return site->serve(r);
+                return Reply::error(404, "not found");
+            },
+            limits);
+        std::printf("listening on %s\n", server.url().c_str());
+        std::fflush(stdout);
+        server.run(threads);
+        std::fputs("roadside-server: stopped\n", stderr);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "roadside-server: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
