@@ -1,15 +1,27 @@
 -- wrk script for bench/server-load: score posts or leaderboard reads, each
 -- request with the next player's token from the file ROADSIDE_BENCH_TOKENS.
-local mode = os.getenv("ROADSIDE_BENCH_MODE")
-local tokens = {}
-for line in io.lines(os.getenv("ROADSIDE_BENCH_TOKENS")) do
-  tokens[#tokens + 1] = line
+-- Each wrk thread posts for its own players with rising scores, so nearly
+-- every post is a new best: a real write.
+local threads = 0
+
+function setup(thread)
+  thread:set("id", threads)
+  threads = threads + 1
 end
+
+local mode = os.getenv("ROADSIDE_BENCH_MODE")
+local count = tonumber(os.getenv("ROADSIDE_BENCH_THREADS"))
+local tokens = {}
 local n = 0
 
 function init(args)
-  -- Threads start at different players.
-  n = math.random(1, #tokens)
+  local i = 0
+  for line in io.lines(os.getenv("ROADSIDE_BENCH_TOKENS")) do
+    if i % count == id then
+      tokens[#tokens + 1] = line
+    end
+    i = i + 1
+  end
 end
 
 function request()
@@ -17,7 +29,6 @@ function request()
   local headers = { ["Authorization"] = "Bearer " .. tokens[(n % #tokens) + 1] }
   if mode == "scores" then
     headers["Content-Type"] = "application/json"
-    -- Rising scores: nearly every post is a new best, a real write.
     return wrk.format("POST", "/api/v1/scores", headers, string.format('{"score": %.0f}', os.time() * 1000000 + n))
   end
   return wrk.format("GET", "/api/v1/leaderboard?limit=10", headers)

@@ -1,6 +1,7 @@
 #include "server/PostgresStorage.h"
 
 #include <libpq-fe.h>
+#include <poll.h>
 
 #include <array>
 #include <charconv>
@@ -96,9 +97,13 @@ class PostgresConnection {
     PostgresConnection(const PostgresConnection&) = delete;
     PostgresConnection& operator=(const PostgresConnection&) = delete;
 
-    // Reconnects a broken connection and prepares the statements once per session.
+    // Reconnects a broken connection and prepares the statements once per
+    // session. An idle connection has nothing to read: data or end of file
+    // means the server ended the session (a restart, an administrator),
+    // which libpq learns only when it next reads.
     void ready() {
-        if (PQstatus(conn_) != CONNECTION_OK) {
+        pollfd p{PQsocket(conn_), POLLIN, 0};
+        if (PQstatus(conn_) != CONNECTION_OK || (p.fd >= 0 && poll(&p, 1, 0) > 0)) {
             PQreset(conn_);
             prepared_ = false;
             if (PQstatus(conn_) != CONNECTION_OK) fail();
@@ -109,6 +114,22 @@ class PostgresConnection {
             check(r, PGRES_COMMAND_OK);
         }
         prepared_ = true;
+    }
+
+    // Opens a transaction. A connection that broke while idle in the pool
+    // (the database restarted) fails its BEGIN, and libpq may not know it is
+    // broken yet; BEGIN changes nothing, so reconnect and begin once more.
+    void begin(const char* sql) {
+        ready();
+        try {
+            exec(sql);
+            return;
+        } catch (const StorageError&) {
+            PQreset(conn_);
+            prepared_ = false;
+        }
+        ready();
+        exec(sql);
     }
 
     void exec(const char* sql) {
@@ -156,8 +177,7 @@ class PostgresTransaction : public Transaction {
   public:
     PostgresTransaction(ConnectionPool<PostgresConnection>::Lease lease, Access access)
         : c_(std::move(lease)) {
-        c_->ready();
-        c_->exec(access == Access::Write ? "BEGIN" : "BEGIN READ ONLY");
+        c_->begin(access == Access::Write ? "BEGIN" : "BEGIN READ ONLY");
     }
     ~PostgresTransaction() override {
         if (!done_) {

@@ -110,5 +110,46 @@ TEST_P(Durability, KillNineLosesNoAcknowledgedWrite) {
 
 ROADSIDE_SERVER_BACKENDS(Durability);
 
+// PostgreSQL going away and coming back: the server says 503 meanwhile,
+// keeps running, and serves again on fresh connections once it is back.
+class DatabaseOutage : public ServerTest {};
+
+TEST_P(DatabaseOutage, PostgresDownMeansUnavailableThenServedAgain) {
+    auto server = startServer();
+    ASSERT_TRUE(server->started());
+    const int port = server->port();
+    Player p = createPlayer(port, "Patient");
+    ASSERT_EQ(request(port, "POST", "/api/v1/scores", R"({"score": 3})", {bearer(p.token)}).status, 200);
+
+    std::string why;
+    PostgresCluster* cluster = PostgresCluster::get(why);
+    ASSERT_TRUE(cluster && cluster->stop()) << why;
+    // Every pooled connection is broken now: each request finds out, none is stored.
+    for (int i = 0; i < 6; ++i) {
+        auto r = request(port, "POST", "/api/v1/scores", R"({"score": 9})", {bearer(p.token)});
+        EXPECT_EQ(r.status, 503) << r.body;
+        EXPECT_EQ(r.json()["error"], "storage unavailable");
+    }
+    EXPECT_EQ(request(port, "GET", "/healthz").status, 503);
+
+    ASSERT_TRUE(cluster->restart());
+    // Each broken connection reconnects on its next use, also those that
+    // sat idle in the pool through the outage: requests at once use them all.
+    std::vector<std::thread> clients;
+    for (int i = 0; i < 16; ++i)
+        clients.emplace_back([&] {
+            auto me = request(port, "GET", "/api/v1/me", "", {bearer(p.token)});
+            EXPECT_EQ(me.status, 200) << me.body;
+        });
+    for (auto& t : clients)
+        t.join();
+    auto r = request(port, "POST", "/api/v1/scores", R"({"score": 5})", {bearer(p.token)});
+    EXPECT_EQ(r.status, 200);
+    EXPECT_EQ(r.json()["best"], 5);
+    EXPECT_EQ(server->stop(), 0) << server->log();
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, DatabaseOutage, testing::Values(Backend::Postgres), backendName);
+
 } // namespace
 } // namespace roadside::test

@@ -1,5 +1,7 @@
 #include "PostgresCluster.h"
 
+#include "Exec.h"
+
 #include <libpq-fe.h>
 #include <pwd.h>
 #include <sys/wait.h>
@@ -23,12 +25,7 @@ int run(const std::string& user, std::vector<std::string> args, const std::strin
     if (pid == 0) {
         FILE* f = std::freopen(log.c_str(), "a", stdout);
         if (f) dup2(fileno(stdout), 2);
-        std::vector<char*> argv;
-        for (auto& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
+        execOrExit(args);
     }
     int status = 0;
     waitpid(pid, &status, 0);
@@ -103,19 +100,32 @@ bool PostgresCluster::start(std::string& why) {
         why = "initdb failed (see " + log + ")";
         return false;
     }
-    // No TCP at all: a unix socket in the folder, so no port can clash.
-    std::string options = "-k " + dir_ +
-                          " -c listen_addresses= -p 5432 -c fsync=off -c shared_buffers=16MB "
-                          "-c max_connections=120";
-    if (run(user_,
-            {bin_ + "/pg_ctl", "-D", dir_ + "/data", "-o", options, "-l", dir_ + "/server.log", "-w", "-t",
-             "60", "start"},
-            log) != 0) {
+    if (!restart()) {
         why = "pg_ctl start failed (see " + dir_ + "/server.log)";
         return false;
     }
-    running_ = true;
     return true;
+}
+
+bool PostgresCluster::pgCtl(const std::vector<std::string>& args) {
+    std::vector<std::string> all = {bin_ + "/pg_ctl", "-D", dir_ + "/data"};
+    all.insert(all.end(), args.begin(), args.end());
+    return run(user_, all, dir_ + "/setup.log") == 0;
+}
+
+bool PostgresCluster::restart() {
+    // No TCP at all: a unix socket in the folder, so no port can clash.
+    std::string options = "-k " + dir_ +
+                          " -c listen_addresses= -p 5432 -c fsync=off -c shared_buffers=16MB " +
+                          "-c max_connections=120";
+    running_ = pgCtl({"-o", options, "-l", dir_ + "/server.log", "-w", "-t", "60", "start"});
+    return running_;
+}
+
+bool PostgresCluster::stop() {
+    bool stopped = pgCtl({"-m", "fast", "-w", "-t", "60", "stop"});
+    if (stopped) running_ = false;
+    return stopped;
 }
 
 std::string PostgresCluster::createDatabase() {
@@ -128,8 +138,7 @@ std::string PostgresCluster::createDatabase() {
 }
 
 PostgresCluster::~PostgresCluster() {
-    if (running_)
-        run(user_, {bin_ + "/pg_ctl", "-D", dir_ + "/data", "-m", "immediate", "-w", "stop"}, "/dev/null");
+    if (running_) pgCtl({"-m", "immediate", "-w", "stop"});
     std::error_code ec;
     if (!dir_.empty()) fs::remove_all(dir_, ec);
 }

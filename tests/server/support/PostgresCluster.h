@@ -4,6 +4,7 @@
 // through a unix socket in that folder. As root it runs as the `postgres`
 // user (PostgreSQL refuses root). Stopped and removed at exit.
 #include <string>
+#include <vector>
 
 namespace roadside::test {
 
@@ -16,11 +17,17 @@ class PostgresCluster {
     // A new empty database; its URI for roadside-server --database.
     std::string createDatabase();
 
+    // Stops the cluster (fast shutdown: clients are disconnected) and starts
+    // it again on the same data; true on success.
+    bool stop();
+    bool restart();
+
     ~PostgresCluster();
 
   private:
     PostgresCluster() = default;
     bool start(std::string& why);
+    bool pgCtl(const std::vector<std::string>& args);
 
     std::string dir_, bin_, user_;
     int databases_ = 0;

@@ -1,5 +1,7 @@
 #include "ServerProcess.h"
 
+#include "Exec.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -25,12 +27,7 @@ ServerProcess::ServerProcess(const std::vector<std::string>& args, const std::st
         dup2(out[1], 1);
         int err = open(logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
         if (err >= 0) dup2(err, 2);
-        std::vector<char*> argv;
-        for (auto& a : all)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
+        execOrExit(all);
     }
     close(out[1]);
     // Wait (bounded) for "listening on http://127.0.0.1:PORT".
