@@ -2,6 +2,8 @@
 // leaderboard with and without the caller, achievements, /me and the save.
 #include "support/ServerTest.h"
 
+#include "roadside/BuildSettings.h"
+
 namespace roadside::test {
 namespace {
 

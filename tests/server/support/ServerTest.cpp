@@ -1,5 +1,7 @@
 #include "ServerTest.h"
 
+#include "roadside/BuildSettings.h"
+
 namespace roadside::test {
 
 const char* const kAchievementA = ROADSIDE_ACHIEVEMENT_ROOKIE_STATION_OPERATOR;
