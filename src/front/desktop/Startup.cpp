@@ -1,5 +1,8 @@
 #include "front/desktop/Startup.h"
 
+#include "backends/online/CurlTransport.h"
+#include "backends/online/ServicesSetting.h"
+
 #include "backends/posix/StorePath.h"
 #include "backends/posix/UserName.h"
 #include "backends/sqlite/SqliteStore.h"
@@ -87,9 +90,23 @@ std::string startGame(const Options& opt, DesktopGame& g) {
     // The outside services go in before the scene loads, so its components
     // find them at start.
     g.servicesStore = openServicesStore(opt.memoryStore || shooting);
-    g.services =
-        std::make_unique<LocalServices>(engine, *g.servicesStore, ROADSIDE_ASSET_DIR, systemUserName());
-    if (!g.services->textsError.empty()) engine.log().write(g.services->textsError);
+    // The server named by --services or kept from an earlier start (a
+    // screenshot's store is in memory, so only --services names one there).
+    std::string urlError;
+    const std::string url = online::chooseServicesUrl(*g.store, opt.services, urlError);
+    if (!urlError.empty()) return urlError;
+    if (url.empty()) {
+        g.services =
+            std::make_unique<LocalServices>(engine, *g.servicesStore, ROADSIDE_ASSET_DIR, systemUserName());
+        if (!g.services->textsError.empty()) engine.log().write(g.services->textsError);
+    } else {
+        std::string textsError;
+        g.onlineServices = std::make_unique<online::OnlineServices>(
+            engine, *g.servicesStore, gameServicesCatalog(ROADSIDE_ASSET_DIR, &textsError), systemUserName(),
+            std::make_unique<online::CurlTransport>(url, online::Timeouts{}));
+        if (!textsError.empty()) engine.log().write(textsError);
+        engine.log().write("game services: " + url);
+    }
     engine.services().links = &g.links;
 
     if (auto e = engine.load(std::move(data)); !e.empty()) return "broken scene: " + e;

@@ -10,6 +10,7 @@
 #include "front/desktop/GlStart.h"
 #include "front/desktop/Options.h"
 #include "front/desktop/Window.h"
+#include "backends/online/OnlineServices.h"
 #include "game/services/LocalServices.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -52,6 +53,7 @@ struct DesktopGame {
     std::unique_ptr<Engine> engine;
     std::unique_ptr<PreferenceStore> servicesStore;
     std::unique_ptr<LocalServices> services;
+    std::unique_ptr<online::OnlineServices> onlineServices; // instead of services, with a server
     SystemLinkOpener links;
     openal::AudioOut audio;
     StartTimes times;

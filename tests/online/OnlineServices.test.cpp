@@ -1,0 +1,218 @@
+// The game against a real roadside-server on loopback: sign-in, scores on
+// the server's leaderboard, achievements, the offline queue across a server
+// that is down at start or goes down mid-game, and servers that answer
+// garbage or nothing.
+#include "online/FakeServer.h"
+#include "online/OnlineGame.h"
+
+#include "../server/support/HttpClient.h"
+#include "../server/support/ServerProcess.h"
+#include "game/services/Varnholt.h"
+#include "platform/FindDescendant.h"
+#include "platform/ui/TextLabel.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace roadside;
+using namespace roadside::test;
+using nlohmann::json;
+
+namespace {
+
+const std::string kFirstAchievement = Varnholt::achievement_rookie_station_operator;
+
+struct Server {
+    TempDir dir;
+    std::unique_ptr<ServerProcess> process;
+    int port = 0;
+
+    Server() { start(); }
+    // On the same database and, after the first start, the same port.
+    void start() {
+        std::vector<std::string> args{"--database", dir.path() + "/server.sqlite", "--rate-address", "0",
+                                      "--rate-token", "0"};
+        if (port) args.insert(args.end(), {"--listen", "127.0.0.1:" + std::to_string(port)});
+        process = std::make_unique<ServerProcess>(args, dir.path() + "/server.log");
+        ASSERT_TRUE(process->started()) << process->log();
+        port = process->port();
+    }
+    void stop() { process->stop(); }
+    // Requests of this method and path prefix in the server's log.
+    int logged(const std::string& methodAndPath) const {
+        std::istringstream in(process->log());
+        int n = 0;
+        for (std::string line; std::getline(in, line);)
+            if (line.find(methodAndPath) != std::string::npos) ++n;
+        return n;
+    }
+    std::string createPlayer(const std::string& name, std::int64_t score) {
+        auto r = request(port, "POST", "/api/v1/players", json{{"name", name}}.dump());
+        EXPECT_EQ(r.status, 201) << r.body;
+        std::string token = r.json().value("token", "");
+        auto s = request(port, "POST", "/api/v1/scores", json{{"score", score}}.dump(), {bearer(token)});
+        EXPECT_EQ(s.status, 200) << s.body;
+        return token;
+    }
+    json leaderboard() { return request(port, "GET", "/api/v1/leaderboard?limit=10").json(); }
+    json me(const Device& d) {
+        return request(port, "GET", "/api/v1/me", "", {bearer(d.services->getString("online.token", ""))}).json();
+    }
+};
+
+bool signedIn(const json& s) {
+    return s["signedIn"] == true;
+}
+bool queueEmpty(const json& s) {
+    return s["queue"].empty();
+}
+bool has(const json& list, const json& item) {
+    return std::find(list.begin(), list.end(), item) != list.end();
+}
+const json kQueuedFirst = {{"kind", "achievement"}, {"id", kFirstAchievement}};
+json queuedScore(int score) {
+    return {{"kind", "score"}, {"score", score}};
+}
+
+// The texts of one label of every row on the services screen on show.
+std::vector<std::string> rowTexts(OnlineGame& g, const char* label) {
+    std::vector<std::string> out;
+    for (const char* screen : {"ServicesLeaderboard(Clone)", "ServicesAchievements(Clone)"})
+        if (GameObject* root = g.s.engine().scene().find(screen))
+            if (GameObject* list = findDescendant(root, "List"))
+                for (GameObject* row : list->children())
+                    if (GameObject* o = findDescendant(row, label))
+                        if (auto* t = o->get<TextLabel>()) out.push_back(t->text);
+    return out;
+}
+
+} // namespace
+
+TEST(OnlineServices, SignInThenAPostedScoreIsOnTheServersLeaderboardAndScreen) {
+    Server server;
+    server.createPlayer("Rival", 50);
+    server.createPlayer("Slowpoke", 3);
+    Device d;
+    d.game->setInt("totalPrice", 12);
+    OnlineGame g(url(server.port), d);
+    ASSERT_TRUE(g.until(signedIn));
+    g.frames(1);
+    EXPECT_EQ(g.status(), "Successfully Authenticated");
+    EXPECT_EQ(g.state()["provider"], "online");
+
+    g.call("SaveResult");
+    ASSERT_TRUE(g.until([](const json& s) { return !s["posts"].empty(); }));
+    g.frames(1);
+    EXPECT_EQ(g.status(), "Successfully Save");
+    EXPECT_EQ(g.state()["rank"], 2);
+    const json board = server.leaderboard();
+    ASSERT_EQ(board["entries"].size(), 3u) << board;
+    EXPECT_EQ(board["entries"][1]["name"], "Player");
+    EXPECT_EQ(board["entries"][1]["score"], 12);
+
+    g.call("ShowLeaderboard");
+    ASSERT_TRUE(g.until([](const json& s) { return s["screen"] == "leaderboard"; }));
+    EXPECT_EQ(rowTexts(g, "Player"), (std::vector<std::string>{"Rival", "Player (you)", "Slowpoke"}));
+    EXPECT_EQ(rowTexts(g, "Score"), (std::vector<std::string>{"50", "12", "3"}));
+    EXPECT_EQ(server.logged("POST /api/v1/scores"), 2 + 2) << "two rivals, then both buttons posted";
+
+    // The token is the client's secret: never in the game's log.
+    const std::string token = d.services->getString("online.token", "");
+    ASSERT_FALSE(token.empty());
+    const json log = g.s.ok({{"op", "log"}});
+    for (const auto& line : log["lines"])
+        EXPECT_EQ(line.get<std::string>().find(token), std::string::npos) << line;
+}
+
+TEST(OnlineServices, AnEarnedAchievementReachesTheServerOnceAcrossRestarts) {
+    Server server;
+    Device d;
+    {
+        OnlineGame g(url(server.port), d);
+        ASSERT_TRUE(g.until(signedIn));
+        g.s.set("PriceUI", "totalCars", 10);
+        ASSERT_TRUE(g.until([](const json& s) { return has(s["earned"], kFirstAchievement); }));
+    }
+    const json held = server.me(d)["achievements"];
+    EXPECT_TRUE(has(held, kFirstAchievement)) << held;
+    // The next start re-reports it; the client knows the server holds it.
+    OnlineGame again(url(server.port), d);
+    ASSERT_TRUE(again.until([](const json& s) { return signedIn(s) && !s["reports"].empty(); }));
+    again.call("ShowAchievements");
+    ASSERT_TRUE(again.until([](const json& s) { return s["screen"] == "achievements"; }));
+    EXPECT_EQ(server.logged("PUT /api/v1/achievements/"), static_cast<int>(server.me(d)["achievements"].size()))
+        << "each sent once";
+    EXPECT_EQ(server.logged("POST /api/v1/players"), 1) << "the second start signs in with the token";
+    EXPECT_EQ(rowTexts(again, "Title").size(), 27u);
+}
+
+TEST(OnlineServices, ReportsMadeWhileTheServerIsDownAtStartAreSentOnceItAnswers) {
+    Server server;
+    server.stop();
+    Device d;
+    d.game->setInt("totalPrice", 7);
+    OnlineGame g(url(server.port), d);
+    ASSERT_TRUE(g.until([&](const json&) { return g.status() == "Failed to Authenticate"; }));
+    EXPECT_FALSE(g.state()["online"]);
+    g.s.set("PriceUI", "totalCars", 10);
+    g.call("SaveResult");
+    ASSERT_TRUE(g.until([](const json& s) { return has(s["queue"], kQueuedFirst) && has(s["queue"], queuedScore(7)); }))
+        << g.state();
+    g.frames(120); // the game plays on
+    EXPECT_NE(g.status(), "Successfully Save");
+    const json kept = json::parse(d.services->getString("online.queue", "[]"));
+    EXPECT_TRUE(has(kept, kQueuedFirst) && has(kept, queuedScore(7))) << "kept in the client's store: " << kept;
+
+    server.start();
+    ASSERT_TRUE(g.until([](const json& s) { return signedIn(s) && queueEmpty(s); }));
+    const json held = server.me(d)["achievements"];
+    EXPECT_TRUE(has(held, kFirstAchievement)) << held;
+    EXPECT_EQ(server.leaderboard()["entries"][0]["score"], 7);
+    EXPECT_EQ(server.logged("PUT /api/v1/achievements/"), static_cast<int>(held.size())) << "each sent once";
+    EXPECT_EQ(server.logged("POST /api/v1/scores"), 1);
+}
+
+TEST(OnlineServices, AServerGoingDownMidGameLeavesTheGamePlayingAndGetsTheQueueLater) {
+    Server server;
+    Device d;
+    d.game->setInt("totalPrice", 9);
+    auto g = std::make_unique<OnlineGame>(url(server.port), d);
+    ASSERT_TRUE(g->until(signedIn));
+    server.stop();
+    g->call("SaveResult");
+    ASSERT_TRUE(g->until([](const json& s) { return !s["online"] && has(s["queue"], queuedScore(9)); }))
+        << g->state();
+    g->s.set("PriceUI", "totalCars", 10);
+    ASSERT_TRUE(g->until([](const json& s) { return has(s["queue"], kQueuedFirst); }));
+    // Quit while offline: the next start sends what waits.
+    g.reset();
+    server.start();
+    OnlineGame next(url(server.port), d);
+    ASSERT_TRUE(next.until([](const json& s) { return signedIn(s) && queueEmpty(s); }));
+    EXPECT_EQ(server.leaderboard()["entries"][0]["score"], 9);
+    EXPECT_TRUE(has(server.me(d)["achievements"], kFirstAchievement));
+    EXPECT_EQ(server.logged("POST /api/v1/players"), 1) << "one player, signed in by token afterwards";
+}
+
+TEST(OnlineServices, AServerAnsweringGarbageOrNothingLeavesTheProviderOffline) {
+    for (FakeServer::Mode mode : {FakeServer::Mode::Garbage, FakeServer::Mode::Silent, FakeServer::Mode::Close}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        FakeServer fake(mode);
+        Device d;
+        OnlineGame g(url(fake.port()), d, 1);
+        ASSERT_TRUE(g.until([&](const json&) { return g.status() == "Failed to Authenticate"; }));
+        const json s = g.state();
+        EXPECT_FALSE(s["signedIn"]);
+        EXPECT_FALSE(s["online"]);
+        EXPECT_GE(fake.connections(), 1);
+        // The game goes on playing and keeps what it reports.
+        g.s.set("PriceUI", "totalCars", 10);
+        ASSERT_TRUE(g.until([](const json& st) { return has(st["queue"], kQueuedFirst); }));
+        EXPECT_EQ(d.services->getString("online.token", ""), "");
+    }
+}
