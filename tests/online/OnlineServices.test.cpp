@@ -5,9 +5,8 @@
 #include "online/FakeServer.h"
 #include "online/OnlineGame.h"
 
-#include "../server/support/HttpClient.h"
-#include "../server/support/ServerProcess.h"
 #include "game/services/Varnholt.h"
+#include "online/TestServer.h"
 #include "platform/FindDescendant.h"
 #include "platform/ui/TextLabel.h"
 
@@ -15,7 +14,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,44 +24,6 @@ using nlohmann::json;
 namespace {
 
 const std::string kFirstAchievement = Varnholt::achievement_rookie_station_operator;
-
-struct Server {
-    TempDir dir;
-    std::unique_ptr<ServerProcess> process;
-    int port = 0;
-
-    Server() { start(); }
-    // On the same database and, after the first start, the same port.
-    void start() {
-        std::vector<std::string> args{"--database", dir.path() + "/server.sqlite", "--rate-address", "0",
-                                      "--rate-token", "0"};
-        if (port) args.insert(args.end(), {"--listen", "127.0.0.1:" + std::to_string(port)});
-        process = std::make_unique<ServerProcess>(args, dir.path() + "/server.log");
-        ASSERT_TRUE(process->started()) << process->log();
-        port = process->port();
-    }
-    void stop() { process->stop(); }
-    // Requests of this method and path prefix in the server's log.
-    int logged(const std::string& methodAndPath) const {
-        std::istringstream in(process->log());
-        int n = 0;
-        for (std::string line; std::getline(in, line);)
-            if (line.find(methodAndPath) != std::string::npos) ++n;
-        return n;
-    }
-    std::string createPlayer(const std::string& name, std::int64_t score) {
-        auto r = request(port, "POST", "/api/v1/players", json{{"name", name}}.dump());
-        EXPECT_EQ(r.status, 201) << r.body;
-        std::string token = r.json().value("token", "");
-        auto s = request(port, "POST", "/api/v1/scores", json{{"score", score}}.dump(), {bearer(token)});
-        EXPECT_EQ(s.status, 200) << s.body;
-        return token;
-    }
-    json leaderboard() { return request(port, "GET", "/api/v1/leaderboard?limit=10").json(); }
-    json me(const Device& d) {
-        return request(port, "GET", "/api/v1/me", "", {bearer(d.services->getString("online.token", ""))}).json();
-    }
-};
 
 bool signedIn(const json& s) {
     return s["signedIn"] == true;
@@ -145,7 +105,8 @@ TEST(OnlineServices, AnEarnedAchievementReachesTheServerOnceAcrossRestarts) {
     ASSERT_TRUE(again.until([](const json& s) { return signedIn(s) && !s["reports"].empty(); }));
     again.call("ShowAchievements");
     ASSERT_TRUE(again.until([](const json& s) { return s["screen"] == "achievements"; }));
-    EXPECT_EQ(server.logged("PUT /api/v1/achievements/"), static_cast<int>(server.me(d)["achievements"].size()))
+    EXPECT_EQ(server.logged("PUT /api/v1/achievements/"),
+              static_cast<int>(server.me(d)["achievements"].size()))
         << "each sent once";
     EXPECT_EQ(server.logged("POST /api/v1/players"), 1) << "the second start signs in with the token";
     EXPECT_EQ(rowTexts(again, "Title").size(), 27u);
@@ -161,12 +122,14 @@ TEST(OnlineServices, ReportsMadeWhileTheServerIsDownAtStartAreSentOnceItAnswers)
     EXPECT_FALSE(g.state()["online"]);
     g.s.set("PriceUI", "totalCars", 10);
     g.call("SaveResult");
-    ASSERT_TRUE(g.until([](const json& s) { return has(s["queue"], kQueuedFirst) && has(s["queue"], queuedScore(7)); }))
-        << g.state();
+    ASSERT_TRUE(g.until([](const json& s) {
+        return has(s["queue"], kQueuedFirst) && has(s["queue"], queuedScore(7));
+    })) << g.state();
     g.frames(120); // the game plays on
     EXPECT_NE(g.status(), "Successfully Save");
     const json kept = json::parse(d.services->getString("online.queue", "[]"));
-    EXPECT_TRUE(has(kept, kQueuedFirst) && has(kept, queuedScore(7))) << "kept in the client's store: " << kept;
+    EXPECT_TRUE(has(kept, kQueuedFirst) && has(kept, queuedScore(7)))
+        << "kept in the client's store: " << kept;
 
     server.start();
     ASSERT_TRUE(g.until([](const json& s) { return signedIn(s) && queueEmpty(s); }));
@@ -200,7 +163,8 @@ TEST(OnlineServices, AServerGoingDownMidGameLeavesTheGamePlayingAndGetsTheQueueL
 }
 
 TEST(OnlineServices, AServerAnsweringGarbageOrNothingLeavesTheProviderOffline) {
-    for (FakeServer::Mode mode : {FakeServer::Mode::Garbage, FakeServer::Mode::Silent, FakeServer::Mode::Close}) {
+    for (FakeServer::Mode mode :
+         {FakeServer::Mode::Garbage, FakeServer::Mode::Silent, FakeServer::Mode::Close}) {
         SCOPED_TRACE(static_cast<int>(mode));
         FakeServer fake(mode);
         Device d;

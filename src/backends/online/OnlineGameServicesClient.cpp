@@ -154,9 +154,12 @@ void OnlineGameServicesClient::signIn() {
             } else {
                 goOffline();
             }
+            signInFailed_ = true;
+            dropWaitingCalls();
             signedInAs(SignInStatus::Failed);
             return;
         }
+        signInFailed_ = false;
         signedIn_ = true;
         online_ = true;
         backoff_ = kFirstRetry;
@@ -191,6 +194,26 @@ void OnlineGameServicesClient::answered(HttpResponse r) {
     online_ = true;
     backoff_ = kFirstRetry;
     if (!call.entry.is_null()) persistQueue();
+}
+
+void OnlineGameServicesClient::dropWaitingCalls() {
+    // Screens and cloud saves asked for during the sign-in fall back now;
+    // queued reports wait.
+    std::deque<Call> keep;
+    std::vector<std::function<void()>> fallbacks;
+    for (Call& c : calls_) {
+        if (!c.entry.is_null())
+            keep.push_back(std::move(c));
+        else if (c.unanswered)
+            fallbacks.push_back(std::move(c.unanswered));
+    }
+    calls_ = std::move(keep);
+    for (auto& f : fallbacks)
+        f();
+}
+
+bool OnlineGameServicesClient::unreachable() const {
+    return !signedIn_ && (signInFailed_ || !signInWanted_);
 }
 
 void OnlineGameServicesClient::enqueue(Call call) {
@@ -306,7 +329,7 @@ void OnlineGameServicesClient::reportScore(std::int64_t score, const std::string
 }
 
 void OnlineGameServicesClient::showAchievements() {
-    if (!signedIn_) {
+    if (unreachable()) {
         later([this] { showCachedAchievements(); });
         return;
     }
@@ -331,7 +354,7 @@ void OnlineGameServicesClient::showAchievements() {
 
 void OnlineGameServicesClient::showLeaderboard(const std::string& leaderboardId) {
     if (!catalog_.hasLeaderboard(leaderboardId)) return;
-    if (!signedIn_) {
+    if (unreachable()) {
         later([this] { showCachedLeaderboard(); });
         return;
     }
@@ -406,7 +429,7 @@ void OnlineGameServicesClient::putSave(const nlohmann::json& keys, std::int64_t 
                            std::int64_t v = 0) {
         if (*finish) std::exchange(*finish, nullptr)(CloudSaveResult{kind, std::move(cloud), v});
     };
-    if (!signedIn_) {
+    if (unreachable()) {
         later([result] { result(CloudSaveResult::Kind::Offline); });
         return;
     }

@@ -94,6 +94,9 @@ class OnlineGameServicesClient final : public GameServicesClient, public CloudSa
     void answered(HttpResponse response);
     void goOffline();
     void enqueue(Call call);
+    void dropWaitingCalls();
+    // Signed out with no sign-in under way that may still succeed.
+    bool unreachable() const;
     Call queuedCall(const nlohmann::json& entry, std::function<void(bool)> done);
     void putSave(const nlohmann::json& keys, std::int64_t version,
                  std::function<void(const CloudSaveResult&)> done);
@@ -119,6 +122,7 @@ class OnlineGameServicesClient final : public GameServicesClient, public CloudSa
     bool activated_ = false;
     bool busy_ = false;
     bool renamed_ = false;
+    bool signInFailed_ = false;
     double retryAt_ = 0;
     double backoff_ = kFirstRetry;
     std::vector<std::function<void(SignInStatus)>> signInHandlers_;
