@@ -18,8 +18,8 @@ FakeServer::FakeServer(Mode mode) : mode_(mode) {
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t len = sizeof addr;
     if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-        ::listen(listener_, 16) != 0 || ::getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len) != 0 ||
-        ::pipe(wake_) != 0)
+        ::listen(listener_, 16) != 0 ||
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len) != 0 || ::pipe(wake_) != 0)
         return;
     port_ = ntohs(addr.sin_port);
     thread_ = std::thread([this] { run(); });
@@ -48,8 +48,9 @@ void FakeServer::run() {
             // Read the request's head, then answer what no server of ours says.
             char buf[4096];
             (void)!::read(c, buf, sizeof buf);
-            const std::string reply = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 12\r\n"
-                                      "Connection: close\r\n\r\n{not json!!}";
+            const std::string reply =
+                "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 12\r\n"
+                "Connection: close\r\n\r\n{not json!!}";
             (void)!::write(c, reply.data(), reply.size());
             ::close(c);
         } else if (mode_ == Mode::Close) {

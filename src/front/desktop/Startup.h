@@ -4,13 +4,13 @@
 // the outside services, loads the scene and opens the sound; then the
 // context moves into the window. DesktopGame holds what the game runs on,
 // built in the order of its members and torn down in reverse.
+#include "backends/online/OnlineServices.h"
 #include "backends/openal/AudioOut.h"
 #include "backends/posix/SystemLinkOpener.h"
 #include "front/desktop/EglContext.h"
 #include "front/desktop/GlStart.h"
 #include "front/desktop/Options.h"
 #include "front/desktop/Window.h"
-#include "backends/online/OnlineServices.h"
 #include "game/services/LocalServices.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
