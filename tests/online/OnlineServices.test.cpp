@@ -9,10 +9,12 @@
 #include "online/TestServer.h"
 #include "platform/FindDescendant.h"
 #include "platform/ui/TextLabel.h"
+#include "support/ProtocolProcess.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -179,4 +181,45 @@ TEST(OnlineServices, AServerAnsweringGarbageOrNothingLeavesTheProviderOffline) {
         ASSERT_TRUE(g.until([](const json& st) { return has(st["queue"], kQueuedFirst); }));
         EXPECT_EQ(d.services->getString("online.token", ""), "");
     }
+}
+
+TEST(OnlineServices, TheHeadlessBinaryPlaysOnlineWithServicesAndKeepsTheSetting) {
+    Server server;
+    TempDir dir;
+    const std::string store = dir.path() + "/save.sqlite";
+    auto waitSignedIn = [](ProtocolProcess& p) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        json s;
+        while (std::chrono::steady_clock::now() < deadline) {
+            s = p.send(R"({"op":"services","action":"state"})");
+            if (s.value("signedIn", false)) break;
+            p.send(R"({"op":"frames","n":1})");
+        }
+        return s;
+    };
+    {
+        ProtocolProcess p({"--store", store, "--services", url(server.port)});
+        const json s = waitSignedIn(p);
+        EXPECT_EQ(s["provider"], "online");
+        EXPECT_EQ(s["signedIn"], true);
+        EXPECT_EQ(p.finish(), 0);
+    }
+    {
+        // The next start without the option plays online on the same player.
+        ProtocolProcess p({"--store", store});
+        const json s = waitSignedIn(p);
+        EXPECT_EQ(s["provider"], "online");
+        EXPECT_EQ(s["signedIn"], true);
+        EXPECT_EQ(p.finish(), 0);
+        EXPECT_EQ(server.logged("POST /api/v1/players"), 1);
+    }
+    {
+        ProtocolProcess p({"--store", store, "--services", "local"});
+        const json s = p.send(R"({"op":"services","action":"state"})");
+        EXPECT_EQ(s["provider"], "local");
+        EXPECT_EQ(p.finish(), 0);
+    }
+    ProtocolProcess bad({"--services", "nonsense"});
+    EXPECT_EQ(bad.finish(), 2);
+    EXPECT_NE(bad.stderrText().find("--services"), std::string::npos) << bad.stderrText();
 }
