@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 using namespace roadside;
@@ -53,30 +54,44 @@ std::string dialogText(OnlineGame& g, const char* label) {
     return g.s.get(label, "text");
 }
 
+// Plays `d` online until its cloud save went up.
+void uploadFrom(const Server& server, const Device& d) {
+    OnlineGame g(url(server.port), d);
+    ASSERT_TRUE(g.until(signedIn));
+    press(g, "ButtonCloudSave");
+    ASSERT_TRUE(waitForStatus(g, CloudSaveButton::kSaved)) << cloudStatus(g);
+    EXPECT_EQ(g.state()["saveVersion"], 1);
+}
+
+json cloudCopy(const Server& server, const Device& d) {
+    return request(server.port, "GET", "/api/v1/save", "",
+                   {bearer(d.services->getString("online.token", ""))})
+        .json();
+}
+
+// Presses the button on `d` and waits for the question which game to keep.
+std::unique_ptr<OnlineGame> conflictOn(const Server& server, const Device& d) {
+    auto g = std::make_unique<OnlineGame>(url(server.port), d);
+    EXPECT_TRUE(g->until(signedIn));
+    press(*g, "ButtonCloudSave");
+    EXPECT_TRUE(waitForDialog(*g));
+    return g;
+}
+
 } // namespace
 
 TEST(CloudSave, AnUploadedGameIsRestoredOnTheSecondDeviceAfterAskingWhichToKeep) {
     Server server;
     Device first;
     playLevel(first, "123456", 4);
-    {
-        OnlineGame a(url(server.port), first);
-        ASSERT_TRUE(a.until(signedIn));
-        press(a, "ButtonCloudSave");
-        ASSERT_TRUE(waitForStatus(a, CloudSaveButton::kSaved)) << cloudStatus(a);
-        EXPECT_EQ(a.state()["saveVersion"], 1);
-    }
-    const json saved = request(server.port, "GET", "/api/v1/save", "",
-                               {bearer(first.services->getString("online.token", ""))})
-                           .json();
+    uploadFrom(server, first);
+    const json saved = cloudCopy(server, first);
     EXPECT_EQ(saved["keys"]["myMoneyString"], "123456");
     EXPECT_EQ(saved["keys"]["myStationUp"], 4);
 
     Device second = secondDevice(first);
-    OnlineGame b(url(server.port), second);
-    ASSERT_TRUE(b.until(signedIn));
-    press(b, "ButtonCloudSave");
-    ASSERT_TRUE(waitForDialog(b));
+    auto game = conflictOn(server, second);
+    OnlineGame& b = *game;
     EXPECT_EQ(dialogText(b, "Device"), "THIS DEVICE  $0  LEVEL 1");
     EXPECT_EQ(dialogText(b, "Cloud"), "CLOUD  $123456  LEVEL 4");
     press(b, "KeepCloud");
@@ -96,25 +111,16 @@ TEST(CloudSave, KeepingThisDevicesGameReplacesTheCloudsCopy) {
     Server server;
     Device first;
     playLevel(first, "500", 2);
-    {
-        OnlineGame a(url(server.port), first);
-        ASSERT_TRUE(a.until(signedIn));
-        press(a, "ButtonCloudSave");
-        ASSERT_TRUE(waitForStatus(a, CloudSaveButton::kSaved));
-    }
+    uploadFrom(server, first);
     Device second = secondDevice(first);
     playLevel(second, "777000", 6);
-    OnlineGame b(url(server.port), second);
-    ASSERT_TRUE(b.until(signedIn));
-    press(b, "ButtonCloudSave");
-    ASSERT_TRUE(waitForDialog(b));
+    auto game = conflictOn(server, second);
+    OnlineGame& b = *game;
     EXPECT_EQ(dialogText(b, "Device"), "THIS DEVICE  $777000  LEVEL 6");
     EXPECT_EQ(dialogText(b, "Cloud"), "CLOUD  $500  LEVEL 2");
     press(b, "KeepDevice");
     ASSERT_TRUE(waitForStatus(b, CloudSaveButton::kSaved));
-    const json saved = request(server.port, "GET", "/api/v1/save", "",
-                               {bearer(second.services->getString("online.token", ""))})
-                           .json();
+    const json saved = cloudCopy(server, second);
     EXPECT_EQ(saved["version"], 2);
     EXPECT_EQ(saved["keys"]["myMoneyString"], "777000");
 }

@@ -127,36 +127,15 @@ void OnlineGameServicesClient::signIn() {
         busy_ = false;
         const int status = r.status;
         nlohmann::json body = parse(r.body);
-        if (creating && status == 201 && body.is_object() && body.contains("token") &&
-            body["token"].is_string() && !body["token"].get<std::string>().empty()) {
+        const bool created = creating && status == 201 && body.is_object() && body.contains("token") &&
+                             body["token"].is_string() && !body["token"].get<std::string>().empty();
+        const bool known = !creating && status == 200 && takeMe(body);
+        if (created) {
             token_ = body["token"].get<std::string>();
             store_.setString(kTokenKey, token_);
             store_.commit();
-        } else if (!creating && status == 200 && body.is_object() && body.contains("achievements") &&
-                   body["achievements"].is_array()) {
-            held_.clear();
-            for (const auto& id : body["achievements"])
-                if (id.is_string()) held_.insert(id.get<std::string>());
-            persistHeld();
-            best_ = body.value("best", nlohmann::json());
-            rank_ = body.value("rank", nlohmann::json());
-        } else if (!creating && status == 401) {
-            forgetPlayer();
-            return; // signs in anew at the next frame
-        } else if (creating && status == 400 && !renamed_) {
-            renamed_ = true; // a name the server refuses: ask for the plain one
-            return;
-        } else {
-            const bool refused = status >= 400 && status < 500 && status != 408 && status != 429;
-            if (refused) {
-                engine_.log().write("online services: sign-in refused (HTTP " + std::to_string(status) + ")");
-                signInWanted_ = false; // asking again would be refused again
-            } else {
-                goOffline();
-            }
-            signInFailed_ = true;
-            dropWaitingCalls();
-            signedInAs(SignInStatus::Failed);
+        } else if (!known) {
+            signInFailedWith(creating, status);
             return;
         }
         signInFailed_ = false;
@@ -165,6 +144,27 @@ void OnlineGameServicesClient::signIn() {
         backoff_ = kFirstRetry;
         signedInAs(SignInStatus::Success);
     });
+}
+
+void OnlineGameServicesClient::signInFailedWith(bool creating, int status) {
+    if (!creating && status == 401) {
+        forgetPlayer(); // signs in anew at the next frame
+        return;
+    }
+    if (creating && status == 400 && !renamed_) {
+        renamed_ = true; // a name the server refuses: ask for the plain one
+        return;
+    }
+    const bool refused = status >= 400 && status < 500 && status != 408 && status != 429;
+    if (refused) {
+        engine_.log().write("online services: sign-in refused (HTTP " + std::to_string(status) + ")");
+        signInWanted_ = false; // asking again would be refused again
+    } else {
+        goOffline();
+    }
+    signInFailed_ = true;
+    dropWaitingCalls();
+    signedInAs(SignInStatus::Failed);
 }
 
 void OnlineGameServicesClient::answered(HttpResponse r) {
@@ -265,6 +265,17 @@ OnlineGameServicesClient::Call OnlineGameServicesClient::queuedCall(const nlohma
     return c;
 }
 
+bool OnlineGameServicesClient::takeMe(const nlohmann::json& me) {
+    if (!me.is_object() || !me.contains("achievements") || !me["achievements"].is_array()) return false;
+    held_.clear();
+    for (const auto& id : me["achievements"])
+        if (id.is_string()) held_.insert(id.get<std::string>());
+    persistHeld();
+    best_ = me.value("best", nlohmann::json());
+    rank_ = me.value("rank", nlohmann::json());
+    return true;
+}
+
 void OnlineGameServicesClient::persistQueue() {
     nlohmann::json queue = nlohmann::json::array();
     for (const Call& c : calls_)
@@ -336,15 +347,7 @@ void OnlineGameServicesClient::showAchievements() {
     Call c;
     c.request = {"GET", "/api/v1/me", "", ""};
     c.answer = [this](int status, const nlohmann::json& body) {
-        if (status == 200) {
-            if (!body.contains("achievements") || !body["achievements"].is_array()) return false;
-            held_.clear();
-            for (const auto& id : body["achievements"])
-                if (id.is_string()) held_.insert(id.get<std::string>());
-            persistHeld();
-            best_ = body.value("best", nlohmann::json());
-            rank_ = body.value("rank", nlohmann::json());
-        }
+        if (status == 200 && !takeMe(body)) return false;
         showCachedAchievements();
         return true;
     };

@@ -91,6 +91,7 @@ class OnlineGameServicesClient final : public GameServicesClient, public CloudSa
     void pump();
     void signIn();
     void signedInAs(SignInStatus status);
+    void signInFailedWith(bool creating, int status);
     void answered(HttpResponse response);
     void goOffline();
     void enqueue(Call call);
@@ -102,6 +103,8 @@ class OnlineGameServicesClient final : public GameServicesClient, public CloudSa
                  std::function<void(const CloudSaveResult&)> done);
     void later(std::function<void()> f) { due_.push_back(std::move(f)); }
     bool queued(const std::string& achievementId) const;
+    // Takes what GET /me says the server holds; false for a reply of another shape.
+    bool takeMe(const nlohmann::json& me);
     void persistQueue();
     void persistHeld();
     void forgetPlayer();
