@@ -129,6 +129,13 @@ TEST(OnlineServices, ReportsMadeWhileTheServerIsDownAtStartAreSentOnceItAnswers)
     })) << g.state();
     g.frames(120); // the game plays on
     EXPECT_NE(g.status(), "Successfully Save");
+    // Pressed again while offline: one score waits, not two.
+    g.call("SaveResult");
+    g.frames(2);
+    const json queue = g.state()["queue"];
+    EXPECT_EQ(std::count_if(queue.begin(), queue.end(), [](const json& e) { return e["kind"] == "score"; }),
+              1)
+        << queue;
     const json kept = json::parse(d.services->getString("online.queue", "[]"));
     EXPECT_TRUE(has(kept, kQueuedFirst) && has(kept, queuedScore(7)))
         << "kept in the client's store: " << kept;

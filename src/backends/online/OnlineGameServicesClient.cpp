@@ -336,6 +336,28 @@ void OnlineGameServicesClient::reportScore(std::int64_t score, const std::string
         });
         return;
     }
+    // The server keeps the best score only, so one waiting score is enough:
+    // a lower one waiting is replaced, a higher one makes this one moot. The
+    // queue stays small however often the player posts while offline.
+    auto isScore = [](const Call& c) { return c.entry.is_object() && c.entry.value("kind", "") == "score"; };
+    const auto first = calls_.begin() + (busy_ && signedIn_ && !calls_.empty() ? 1 : 0);
+    std::vector<std::function<void()>> replaced;
+    for (auto it = first; it != calls_.end(); ++it)
+        if (isScore(*it) && isInt(it->entry, "score") && it->entry["score"].get<std::int64_t>() >= score) {
+            later([done = std::move(done)] {
+                if (done) done(false);
+            });
+            return;
+        }
+    for (auto it = first; it != calls_.end();)
+        if (isScore(*it)) {
+            if (it->unanswered) replaced.push_back(std::move(it->unanswered));
+            it = calls_.erase(it);
+        } else {
+            ++it;
+        }
+    for (auto& f : replaced)
+        later(std::move(f));
     enqueue(queuedCall({{"kind", "score"}, {"score", score}}, std::move(done)));
 }
 

@@ -3,6 +3,7 @@
 #include "backends/online/CurlTransport.h"
 #include "backends/online/ServicesSetting.h"
 
+#include "backends/posix/PrivateFile.h"
 #include "backends/posix/StorePath.h"
 #include "backends/posix/UserName.h"
 #include "backends/sqlite/SqliteStore.h"
@@ -28,8 +29,10 @@ std::unique_ptr<PreferenceStore> openStore(bool memory) {
 // its own beside the saved game, so wiping the game keeps them.
 std::unique_ptr<PreferenceStore> openServicesStore(bool memory) {
     std::string dir = memory ? std::string() : storeDirectory();
-    if (!dir.empty()) return std::make_unique<SqliteStore>(dir + "/services.sqlite");
-    return std::make_unique<MemoryStore>();
+    if (dir.empty()) return std::make_unique<MemoryStore>();
+    auto store = std::make_unique<SqliteStore>(dir + "/services.sqlite");
+    makePrivate(dir + "/services.sqlite"); // it holds the sign-in token of the online provider
+    return store;
 }
 
 // Takes the context the GL threads made into the window, or makes one
