@@ -5,6 +5,7 @@
 namespace roadside {
 
 class AdsClient;
+class CloudSaveClient;
 class GameServicesClient;
 class LinkOpener;
 class AudioSettings;
@@ -12,6 +13,7 @@ class AudioSettings;
 struct Services {
     AdsClient* ads = nullptr;
     GameServicesClient* games = nullptr;
+    CloudSaveClient* cloud = nullptr; // only with an online provider
     LinkOpener* links = nullptr;
 };
 

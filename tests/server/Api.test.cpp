@@ -3,6 +3,8 @@
 #include "roadside/BuildSettings.h"
 #include "support/ServerTest.h"
 
+#include "roadside/BuildSettings.h"
+
 namespace roadside::test {
 namespace {
 

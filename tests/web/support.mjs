@@ -156,7 +156,12 @@ export async function launchBrowser({ device = phone, args = [] } = {}) {
 export async function openGame(context, url) {
   const page = context.pages()[0] || (await context.newPage());
   const errors = [];
-  page.on("console", (m) => { if (m.type() === "error") errors.push(m.text()); });
+  // A game-services request the page's origin cannot answer (no
+  // roadside-server behind it, or none at all offline) is the game playing
+  // offline, which its status line shows, not a fault of the page.
+  page.on("console", (m) => {
+    if (m.type() === "error" && !(m.location().url || "").includes("/api/v1/")) errors.push(m.text());
+  });
   page.on("pageerror", (e) => errors.push(String(e)));
   await page.goto(url);
   await waitFirstFrame(page);

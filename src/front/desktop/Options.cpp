@@ -24,7 +24,7 @@ bool floatNumber(const char* s, float& out) {
 const char* usage() {
     return "usage: roadside [--screenshot FILE [--after SECONDS] [--frames N] [--show] [--realtime]]\n"
            "                [--screen WxH] [--memory-store] [--seed S] [--mute] [--stats]\n"
-           "                [--scene FILE] [--atlas DIR] [--layout FILE]\n"
+           "                [--scene FILE] [--atlas DIR] [--layout FILE] [--services URL|local]\n"
            "                [--skip NAME,...] [--set TARGET=VALUE]... [--call TARGET]...\n"
            "                [--tap TARGET@SECONDS]...\n"
            "Screenshots run the game clock at 60 frames a second of game time, so\n"
@@ -74,6 +74,9 @@ std::string parseOptions(int argc, char** argv, Options& o, bool& help) {
             o.realtime = true;
         } else if (a == "--mute") {
             o.muted = true;
+        } else if (a == "--services") {
+            if (!value(v)) return "--services needs a server address (http://HOST:PORT) or local";
+            o.services = v;
         } else if (a == "--stats") {
             o.stats = true;
         } else if (a == "--scene") {

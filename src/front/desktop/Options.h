@@ -17,6 +17,7 @@ struct Options {
     bool show = false;                      // --show: keep the window visible while taking a screenshot
     bool realtime = false;                  // --realtime: a screenshot run keeps the wall clock (audio tests)
     bool muted = false;                     // --mute: no audio device
+    std::optional<std::string> services;    // --services URL|local: the game-services server (kept)
     std::string scene;                      // --scene FILE
     std::vector<std::string>
         skip;          // --skip A,text:B: do not draw objects or sprites named A*, nor the text of B* (tests)

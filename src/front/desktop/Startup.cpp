@@ -1,6 +1,10 @@
 #include "front/desktop/Startup.h"
 
+#include "backends/online/CurlTransport.h"
+#include "backends/online/ServicesSetting.h"
+
 #include "backends/posix/DataPaths.h"
+#include "backends/posix/PrivateFile.h"
 #include "backends/posix/StorePath.h"
 #include "backends/posix/UserName.h"
 #include "backends/sqlite/SqliteStore.h"
@@ -25,10 +29,11 @@ std::unique_ptr<PreferenceStore> openStore(bool memory) {
 // its own beside the saved game, so wiping the game keeps them.
 std::unique_ptr<PreferenceStore> openServicesStore(bool memory) {
     std::string dir = memory ? std::string() : storeDirectory();
-    if (!dir.empty())
-        return std::make_unique<SqliteStore>(dir + "/services.sqlite",
-                                             "game-services store (services.sqlite)");
-    return std::make_unique<MemoryStore>();
+    if (dir.empty()) return std::make_unique<MemoryStore>();
+    auto store =
+        std::make_unique<SqliteStore>(dir + "/services.sqlite", "game-services store (services.sqlite)");
+    makePrivate(dir + "/services.sqlite"); // it holds the sign-in token of the online provider
+    return store;
 }
 
 // Takes the context the GL threads made into the window, or makes one
@@ -91,13 +96,27 @@ std::string startGame(const Options& opt, DesktopGame& g) {
     // The outside services go in before the scene loads, so its components
     // find them at start.
     g.servicesStore = openServicesStore(opt.memoryStore || shooting);
+    // The server named by --services or kept from an earlier start (a
+    // screenshot's store is in memory, so only --services names one there).
+    std::string urlError;
+    const std::string url = online::chooseServicesUrl(*g.store, opt.services, urlError);
+    if (!urlError.empty()) return urlError;
     // A screenshot reads neither the wall clock nor the account: earned
     // achievements and posted scores show a fixed date and player, so a seed
     // draws the same rows on any day and machine.
-    g.services = std::make_unique<LocalServices>(engine, *g.servicesStore, paths.assets,
-                                                 shooting ? std::string("Player") : systemUserName());
-    if (shooting) g.services->games.today = [] { return std::string("2026-01-01"); };
-    if (!g.services->textsError.empty()) engine.log().write(g.services->textsError);
+    const std::string player = shooting ? std::string("Player") : systemUserName();
+    if (url.empty()) {
+        g.services = std::make_unique<LocalServices>(engine, *g.servicesStore, paths.assets, player);
+        if (shooting) g.services->games.today = [] { return std::string("2026-01-01"); };
+        if (!g.services->textsError.empty()) engine.log().write(g.services->textsError);
+    } else {
+        std::string textsError;
+        g.onlineServices = std::make_unique<online::OnlineServices>(
+            engine, *g.servicesStore, gameServicesCatalog(paths.assets, &textsError), player,
+            std::make_unique<online::CurlTransport>(url, online::Timeouts{}));
+        if (!textsError.empty()) engine.log().write(textsError);
+        engine.log().write("game services: " + url);
+    }
     engine.services().links = &g.links;
 
     if (auto e = engine.load(std::move(data)); !e.empty()) return "broken scene: " + e;

@@ -4,6 +4,7 @@
 // the outside services, loads the scene and opens the sound; then the
 // context moves into the window. DesktopGame holds what the game runs on,
 // built in the order of its members and torn down in reverse.
+#include "backends/online/OnlineServices.h"
 #include "backends/openal/AudioOut.h"
 #include "backends/posix/SystemLinkOpener.h"
 #include "front/desktop/EglContext.h"
@@ -52,6 +53,7 @@ struct DesktopGame {
     std::unique_ptr<Engine> engine;
     std::unique_ptr<PreferenceStore> servicesStore;
     std::unique_ptr<LocalServices> services;
+    std::unique_ptr<online::OnlineServices> onlineServices; // instead of services, with a server
     SystemLinkOpener links;
     openal::AudioOut audio;
     StartTimes times;

@@ -42,6 +42,11 @@ std::string parseOptions(int argc, const char* const* argv, Options& out, std::s
     app.add_option("--screen", screen, "Screen size in pixels, WxH (default 1080x1920)");
     app.add_option("--fps", out.fps, "Frames per second of game clock (default 60)");
     app.add_option("--scene", out.scenePath, "Scene file (default the game's first scene)");
+    std::string services;
+    auto* servicesOpt = app.add_option("--services", services,
+                                       "Play online with this roadside-server (kept as a setting), or local");
+    app.add_option("--services-timeout", out.servicesTimeout,
+                   "Seconds one request to the server may take (default 8)");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -50,6 +55,9 @@ std::string parseOptions(int argc, const char* const* argv, Options& out, std::s
     } catch (const CLI::ParseError& e) {
         return e.what();
     }
+    if (servicesOpt->count()) out.services = services;
+    if (!std::isfinite(out.servicesTimeout) || out.servicesTimeout <= 0 || out.servicesTimeout > 600)
+        return "--services-timeout: expected a number of seconds above 0";
     if (!std::isfinite(out.fps) || out.fps <= 0 || out.fps > 100000)
         return "--fps: expected a number of frames per second above 0";
     if (!screen.empty())

@@ -2,15 +2,20 @@
 // The command line of the headless game:
 //   roadside --headless [--seed N] [--store FILE | --memory-store]
 //            [--screen WxH] [--fps F] [--scene FILE]
+//            [--services URL|local] [--services-timeout SECONDS]
 #include "platform/Math.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace roadside {
 class PreferenceStore;
+}
+namespace roadside::online {
+class HttpTransport;
 }
 
 namespace roadside::headless {
@@ -21,6 +26,13 @@ struct Options {
     // Opens the store of the session's local game-services client; in
     // memory when unset. The headless front end keeps it beside --store.
     std::function<std::shared_ptr<PreferenceStore>()> servicesStore;
+    // --services as given (the setting decides without it) and the total
+    // timeout of one request to that server.
+    std::optional<std::string> services;
+    double servicesTimeout = 8;
+    // Makes the transport of the online game-services client; the local
+    // provider serves while it is unset.
+    std::function<std::unique_ptr<online::HttpTransport>()> servicesTransport;
     Vec2 screen{1080, 1920};
     float fps = 60;
     // The game's data folder (scene, fonts, music notes, texts), found by the

@@ -6,6 +6,10 @@
 #include "front/headless/Session.h"
 #include "front/headless/StoreOpen.h"
 
+#include "backends/online/CurlTransport.h"
+#include "backends/online/ServicesSetting.h"
+
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -73,6 +77,19 @@ class LineReader {
     bool ended_ = false;
 };
 
+// The online provider when --services or the setting names a server.
+std::string chooseServices(headless::Options& options, PreferenceStore& store) {
+    std::string error;
+    const std::string url = online::chooseServicesUrl(store, options.services, error);
+    if (!error.empty() || url.empty()) return error;
+    const auto totalMs = static_cast<long>(options.servicesTimeout * 1000);
+    const online::Timeouts timeouts{std::min(3000L, totalMs), totalMs};
+    options.servicesTransport = [url, timeouts] {
+        return std::make_unique<online::CurlTransport>(url, timeouts);
+    };
+    return "";
+}
+
 } // namespace
 
 int runHeadless(int argc, char** argv) {
@@ -111,6 +128,9 @@ int runHeadless(int argc, char** argv) {
         if (auto e = headless::openStore(options, store); !e.empty()) {
             std::fprintf(stderr, "roadside: %s\n", e.c_str());
             code = 1;
+        } else if (auto ue = chooseServices(options, *store); !ue.empty()) {
+            std::fprintf(stderr, "roadside: %s\n", ue.c_str());
+            code = 2;
         } else if (auto se = SceneData::read(options.scene(), scene); !se.empty()) {
             std::fprintf(stderr, "roadside: %s\n", se.c_str());
             code = 1;

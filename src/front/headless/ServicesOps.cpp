@@ -1,8 +1,12 @@
-// ads, services: the local advertising and game-services clients of a
-// headless session, which the setup below installs.
+// ads, services: the advertising and game-services clients of a headless
+// session, which the setup below installs: the local ones, or the online
+// game-services client when the session has a transport to a server.
 //   {"op":"ads","action":"close"|"finish"|"fail-next-load"|"fail-next-show"|"state"}
 //   {"op":"services","action":"fail-next-sign-in"|"offline"|"online"|"close-screen"|"state"}
-// Every reply carries the client's state after the action.
+// Every reply carries the client's state after the action, with
+// "provider" ("local" or "online") and "signedIn"; the three actions that
+// steer sign-in are the local client's only.
+#include "backends/online/OnlineServices.h"
 #include "front/headless/OpTable.h"
 #include "front/headless/Session.h"
 #include "game/services/LocalServices.h"
@@ -19,6 +23,7 @@ namespace {
 struct HeadlessServices {
     std::shared_ptr<PreferenceStore> store;
     std::unique_ptr<LocalServices> services;
+    std::unique_ptr<online::OnlineServices> onlineServices;
 };
 
 std::shared_ptr<PreferenceStore> servicesStore(const Options& options) {
@@ -34,8 +39,17 @@ nlohmann::ordered_json adsState(const LocalAdsClient& ads) {
 
 nlohmann::ordered_json gamesState(const LocalGameServicesClient& games) {
     nlohmann::json s = games.state();
-    return {{"signedIn", s["signedIn"]}, {"reports", s["reports"]}, {"posts", s["posts"]},
-            {"earned", s["earned"]},     {"screen", s["screen"]},   {"player", s["player"]}};
+    return {{"provider", "local"},  {"signedIn", s["signedIn"]}, {"reports", s["reports"]},
+            {"posts", s["posts"]},  {"earned", s["earned"]},     {"screen", s["screen"]},
+            {"player", s["player"]}};
+}
+
+nlohmann::ordered_json gamesState(const online::OnlineGameServicesClient& games) {
+    nlohmann::json s = games.state();
+    return {{"provider", "online"},  {"signedIn", s["signedIn"]}, {"online", s["online"]},
+            {"queue", s["queue"]},   {"reports", s["reports"]},   {"posts", s["posts"]},
+            {"earned", s["earned"]}, {"best", s["best"]},         {"rank", s["rank"]},
+            {"screen", s["screen"]}, {"player", s["player"]},     {"saveVersion", s["saveVersion"]}};
 }
 
 } // namespace
@@ -46,8 +60,15 @@ ROADSIDE_SESSION_SETUP(localServices, session) {
     if (session.engine().services().ads || session.engine().services().games) return;
     auto h = std::make_shared<HeadlessServices>();
     h->store = servicesStore(session.options());
-    h->services =
-        std::make_unique<LocalServices>(session.engine(), *h->store, session.options().assetDir, "Player");
+    if (session.options().servicesTransport) {
+        std::string textsError;
+        h->onlineServices = std::make_unique<online::OnlineServices>(
+            session.engine(), *h->store, gameServicesCatalog(session.options().assetDir, &textsError),
+            "Player", session.options().servicesTransport());
+    } else {
+        h->services = std::make_unique<LocalServices>(session.engine(), *h->store, session.options().assetDir,
+                                                      "Player");
+    }
     session.keep(h);
 }
 
@@ -74,8 +95,15 @@ ROADSIDE_PROTOCOL_OP(ads, session, request) {
 ROADSIDE_PROTOCOL_OP(services, session, request) {
     std::string action;
     if (auto e = request.text("action", action); !e.empty()) return Reply::error(e);
+    if (auto* online = dynamic_cast<online::OnlineGameServicesClient*>(session.engine().services().games)) {
+        if (action == "close-screen")
+            online->closeScreen();
+        else if (action != "state")
+            return Reply::error("'action' must be close-screen or state with the online provider");
+        return Reply::ok(gamesState(*online));
+    }
     auto* client = dynamic_cast<LocalGameServicesClient*>(session.engine().services().games);
-    if (!client) return Reply::error("this session has no local game-services client");
+    if (!client) return Reply::error("this session has no game-services client");
     LocalGameServicesClient& games = *client;
     if (action == "fail-next-sign-in") {
         games.failNextSignIn();

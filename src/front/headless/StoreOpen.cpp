@@ -2,6 +2,7 @@
 
 #include "platform/MemoryStore.h"
 
+#include "backends/posix/PrivateFile.h"
 #include "backends/sqlite/SqliteStore.h"
 
 #include <filesystem>
@@ -30,8 +31,10 @@ std::string openStore(const Options& options, std::shared_ptr<PreferenceStore>& 
 void keepServicesBesideStore(Options& options) {
     if (options.storePath.empty()) return;
     options.servicesStore = [path = options.storePath + ".services"]() -> std::shared_ptr<PreferenceStore> {
-        return std::make_shared<SqliteStore>(path, "game-services store (" +
-                                                       std::filesystem::path(path).filename().string() + ")");
+        auto store = std::make_shared<SqliteStore>(
+            path, "game-services store (" + std::filesystem::path(path).filename().string() + ")");
+        makePrivate(path); // it holds the sign-in token of the online provider
+        return store;
     };
 }
 

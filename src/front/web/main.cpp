@@ -8,9 +8,11 @@
 // a protocol session, as headless does, so that with ?test the page answers
 // roadside.send(line) with the same ops; frames there run in real time, so
 // "frames" and "seconds" are refused.
+#include "backends/online/OnlineServices.h"
 #include "backends/openal/AudioOut.h"
 #include "front/headless/OpTable.h"
 #include "front/headless/Session.h"
+#include "front/web/FetchTransport.h"
 #include "front/web/Page.h"
 #include "front/web/PageInput.h"
 #include "front/web/PageLinks.h"
@@ -83,11 +85,16 @@ WebGame* game = nullptr;
 
 } // namespace
 
-// The local advertising and game-services clients, installed before the
-// scene loads so its components find them at start.
-ROADSIDE_SESSION_SETUP(webLocalServices, session) {
-    auto services = std::make_shared<LocalServices>(session.engine(), game->servicesStore,
-                                                    std::string(ROADSIDE_ASSET_DIR), "Player");
+// The advertising client and the online game-services client of the page's
+// own origin (roadside-server --site), installed before the scene loads so
+// its components find them at start. Served without that API, the client
+// is refused at sign-in and the game plays offline.
+ROADSIDE_SESSION_SETUP(webServices, session) {
+    std::string textsError;
+    auto services = std::make_shared<online::OnlineServices>(
+        session.engine(), game->servicesStore, gameServicesCatalog(ROADSIDE_ASSET_DIR, &textsError), "Player",
+        std::make_unique<web::FetchTransport>());
+    if (!textsError.empty()) session.engine().log().write(textsError);
     session.keep(services);
 }
 

@@ -1,10 +1,6 @@
 #include "platform/games/LocalGameServicesClient.h"
 
 #include "platform/Engine.h"
-#include "platform/FindDescendant.h"
-#include "platform/Registry.h"
-#include "platform/ui/Graphic.h"
-#include "platform/ui/TextLabel.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -15,24 +11,7 @@
 
 namespace roadside {
 
-// The close button of the client's screens; the client adds it in code, so
-// scene data never names it.
-class ScreenCloseButton final : public Component {
-  public:
-    std::function<void()> onClose;
-    void onClick() override {
-        if (onClose) onClose();
-    }
-};
-
-ROADSIDE_COMPONENT(ScreenCloseButton, c) {}
-
 namespace {
-
-constexpr Color kEarnedText{0.1f, 0.1f, 0.1f, 1};
-constexpr Color kUnearnedText{0.55f, 0.55f, 0.55f, 1};
-constexpr Color kUnearnedIcon{0.3f, 0.3f, 0.3f, 0.6f};
-constexpr Color kOwnBest{0.85f, 0.45f, 0.0f, 1};
 
 std::string progressKey(const std::string& id) {
     return "achievement." + id + ".percent";
@@ -53,34 +32,16 @@ std::string localDate() {
     return buf;
 }
 
-TextLabel* label(GameObject& row, const char* name) {
-    GameObject* o = findDescendant(&row, name);
-    return o ? o->get<TextLabel>() : nullptr;
-}
-
-void setText(GameObject& row, const char* name, const std::string& text, Color color) {
-    if (TextLabel* l = label(row, name)) {
-        l->text = text;
-        l->color = color;
-    }
-}
-
 } // namespace
 
 LocalGameServicesClient::LocalGameServicesClient(Engine& engine, PreferenceStore& store,
                                                  GameServicesCatalog catalog, std::string defaultPlayer)
-    : today(localDate), engine_(engine), store_(store), catalog_(std::move(catalog)) {
+    : today(localDate), engine_(engine), store_(store), catalog_(std::move(catalog)), screen_(engine) {
     player_ = store_.getString("profile.name", "");
     if (player_.empty()) player_ = defaultPlayer.empty() ? "Player" : std::move(defaultPlayer);
     std::weak_ptr<bool> alive = alive_;
     engine_.addFrameStartHook([this, alive] {
         if (alive.lock()) frameStart();
-    });
-    engine_.addReloadHook([this, alive] {
-        if (!alive.lock()) return;
-        // The screen went with the old scene.
-        screenLook_ = 0;
-        screen_.clear();
     });
 }
 
@@ -199,96 +160,38 @@ void LocalGameServicesClient::frameStart() {
 }
 
 void LocalGameServicesClient::closeScreen() {
-    if (screenLook_)
-        if (GameObject* o = engine_.scene().byId(screenLook_)) engine_.scene().destroy(*o);
-    screenLook_ = 0;
-    screen_.clear();
+    screen_.close();
 }
 
 void LocalGameServicesClient::open(const std::string& which, const std::string& leaderboardId) {
     // Like a provider's screen, nothing opens for a player who is not signed in.
     if (!signedIn_) return;
-    closeScreen();
-    screen_ = which;
-    GameObject* root = spawnScreen(which == "achievements" ? kAchievementsScreen : kLeaderboardScreen);
-    if (!root) return;
-    if (GameObject* list = findDescendant(root, "List")) {
-        if (which == "achievements")
-            fillAchievements(*list);
-        else
-            fillScores(*list, leaderboardId);
+    if (which == "achievements") {
+        std::vector<ServicesScreen::AchievementRow> rows;
+        for (const AchievementInfo& a : catalog_.achievements)
+            rows.push_back({&a, progress(a.id) >= 100, earnedDate(a.id)});
+        screen_.showAchievements(rows);
+        return;
     }
-}
-
-GameObject* LocalGameServicesClient::spawnScreen(const char* templ) {
-    Scene& scene = engine_.scene();
-    const Template* t = scene.templ(templ);
-    GameObject* root = t ? scene.spawn(*t, {}) : nullptr;
-    if (!root) return nullptr;
-    screenLook_ = root->id();
-    if (GameObject* close = findDescendant(root, "Close")) {
-        std::weak_ptr<bool> alive = alive_;
-        close->add<ScreenCloseButton>()->onClose = [this, alive] {
-            if (alive.lock()) closeScreen();
-        };
-    }
-    return root;
-}
-
-void LocalGameServicesClient::fillAchievements(GameObject& list) {
-    Scene& scene = engine_.scene();
-    const Template* t = scene.templ(kAchievementRow);
-    if (!t) return;
-    for (std::size_t i = 0; i < catalog_.achievements.size(); ++i) {
-        const AchievementInfo& a = catalog_.achievements[i];
-        GameObject* row = scene.spawn(*t, {});
-        if (!row) return;
-        row->setParent(&list, false);
-        row->localPosition = {0, -achievementRowSpacing * static_cast<float>(i), 0};
-        const std::string date = earnedDate(a.id);
-        bool earned = progress(a.id) >= 100;
-        Color text = earned ? kEarnedText : kUnearnedText;
-        setText(*row, "Title", a.title, text);
-        setText(*row, "Description", a.description, text);
-        setText(*row, "Date", earned ? date : "", text);
-        if (GameObject* icon = findDescendant(row, "Icon"))
-            if (auto* g = icon->get<Image>()) {
-                if (!a.icon.empty()) g->sprite = a.icon;
-                g->color = earned ? kWhite : kUnearnedIcon;
-            }
-    }
-}
-
-void LocalGameServicesClient::fillScores(GameObject& list, const std::string& leaderboardId) {
-    Scene& scene = engine_.scene();
-    const Template* t = scene.templ(kScoreRow);
-    if (!t) return;
-    auto entries = scores(leaderboardId);
+    std::vector<ServicesScreen::ScoreRow> rows;
     bool ownMarked = false;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const Score& s = entries[i];
-        GameObject* row = scene.spawn(*t, {});
-        if (!row) return;
-        row->setParent(&list, false);
-        row->localPosition = {0, -scoreRowSpacing * static_cast<float>(i), 0};
+    std::int64_t rank = 0;
+    for (const Score& s : scores(leaderboardId)) {
         // The player's own best is the first of theirs in the list.
         bool own = !ownMarked && s.player == player_;
         ownMarked = ownMarked || own;
-        Color c = own ? kOwnBest : kEarnedText;
-        setText(*row, "Rank", std::to_string(i + 1) + ".", c);
-        setText(*row, "Player", own ? s.player + " (you)" : s.player, c);
-        setText(*row, "Score", std::to_string(s.score), c);
-        setText(*row, "Date", s.date, c);
+        rows.push_back({++rank, s.player, s.score, s.date, own});
     }
+    screen_.showScores(rows);
 }
 
 nlohmann::json LocalGameServicesClient::state() const {
     nlohmann::json earned = nlohmann::json::array();
     for (const auto& a : catalog_.achievements)
         if (progress(a.id) >= 100) earned.push_back(a.id);
-    return {{"signedIn", signedIn_}, {"activated", activated_}, {"signInRequests", signInRequests_},
-            {"player", player_},     {"reports", reports_},     {"posts", posts_},
-            {"earned", earned},      {"screen", screen_}};
+    return {{"signedIn", signedIn_}, {"activated", activated_},  {"signInRequests", signInRequests_},
+            {"player", player_},     {"reports", reports_},      {"posts", posts_},
+            {"earned", earned},      {"screen", screen_.which()}};
 }
 
 } // namespace roadside

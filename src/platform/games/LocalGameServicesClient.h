@@ -4,12 +4,8 @@
 // own store (apart from the saved game, so wiping the game keeps them), and
 // its own achievements and leaderboard screens.
 //
-// Look: the scene data's templates (screen-space canvases) kAchievementsScreen
-// and kLeaderboardScreen, each with a "List" object that receives one row per
-// entry and a "Close" object with a hit area; rows come from kAchievementRow
-// ("Icon" image, "Title", "Description", "Date" labels) and kScoreRow
-// ("Rank", "Player", "Score", "Date" labels). Without them the client keeps
-// its logic and state unseen.
+// Look: the screens of ServicesScreen; without their templates the client
+// keeps its logic and state unseen.
 //
 // Every request is answered at the next frame start (Engine::addFrameStartHook),
 // in the order it was made. Reports need the client activated, the player
@@ -20,6 +16,7 @@
 #include "platform/PreferenceStore.h"
 #include "platform/games/GameServicesCatalog.h"
 #include "platform/games/GameServicesClient.h"
+#include "platform/games/ServicesScreen.h"
 
 #include <nlohmann/json.hpp>
 
@@ -31,14 +28,9 @@
 namespace roadside {
 
 class Engine;
-class GameObject;
 
 class LocalGameServicesClient final : public GameServicesClient {
   public:
-    static constexpr const char* kAchievementsScreen = "ServicesAchievements";
-    static constexpr const char* kAchievementRow = "ServicesAchievementRow";
-    static constexpr const char* kLeaderboardScreen = "ServicesLeaderboard";
-    static constexpr const char* kScoreRow = "ServicesScoreRow";
     // Best scores kept per leaderboard.
     static constexpr int kKeptScores = 10;
 
@@ -48,9 +40,6 @@ class LocalGameServicesClient final : public GameServicesClient {
     LocalGameServicesClient(const LocalGameServicesClient&) = delete;
     LocalGameServicesClient& operator=(const LocalGameServicesClient&) = delete;
 
-    // Vertical distance between rows on the screens, in reference pixels.
-    float achievementRowSpacing = 30;
-    float scoreRowSpacing = 56;
     // Today's date as shown next to earned achievements and scores.
     std::function<std::string()> today;
 
@@ -80,7 +69,7 @@ class LocalGameServicesClient final : public GameServicesClient {
     int progress(const std::string& achievementId) const;
     std::string earnedDate(const std::string& achievementId) const;
     // "", "achievements" or "leaderboard".
-    const std::string& screen() const { return screen_; }
+    const std::string& screen() const { return screen_.which(); }
     void closeScreen();
 
     // Signed in, reports and posts made this run, the screen on show.
@@ -89,9 +78,6 @@ class LocalGameServicesClient final : public GameServicesClient {
   private:
     void frameStart();
     void open(const std::string& which, const std::string& leaderboardId);
-    GameObject* spawnScreen(const char* templ);
-    void fillAchievements(GameObject& list);
-    void fillScores(GameObject& list, const std::string& leaderboardId);
     void writeScores(const std::string& leaderboardId, const std::vector<Score>& list);
 
     Engine& engine_;
@@ -105,8 +91,7 @@ class LocalGameServicesClient final : public GameServicesClient {
     bool signInFails_ = false;
     bool failNextSignIn_ = false;
     int signInRequests_ = 0;
-    std::string screen_;
-    std::uint64_t screenLook_ = 0;
+    ServicesScreen screen_;
     nlohmann::json reports_ = nlohmann::json::array();
     nlohmann::json posts_ = nlohmann::json::array();
 };

@@ -1,0 +1,177 @@
+#include "game/services/CloudSaveButton.h"
+
+#include "game/economy/StationKeys.h"
+#include "platform/Engine.h"
+#include "platform/FindDescendant.h"
+#include "platform/Registry.h"
+
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace roadside {
+
+// A choice button of the conflict dialog; added in code, so scene data never names it.
+class CloudSaveChoice final : public Component {
+  public:
+    std::function<void()> onChoose;
+    void onClick() override {
+        if (onChoose) onChoose();
+    }
+};
+
+ROADSIDE_COMPONENT(CloudSaveChoice, c) {}
+
+ROADSIDE_COMPONENT(CloudSaveButton, c) {
+    c.field("statusTxt", &CloudSaveButton::statusTxt)
+        .field("conflictTemplate", &CloudSaveButton::conflictTemplate);
+}
+
+namespace {
+
+// The achievement flags travel with the game they were earned in.
+std::vector<std::string> flagKeys() {
+    std::vector<std::string> out;
+    for (int i = 0; i < 27; ++i)
+        out.push_back("Achivment" + std::to_string(i));
+    return out;
+}
+
+} // namespace
+
+nlohmann::json savedGameKeys(const PreferenceStore& store) {
+    nlohmann::json keys = nlohmann::json::object();
+    for (const auto& k : stationKeys::kIntKeys)
+        keys[k.key] = store.getInt(k.key, k.fallback);
+    keys[stationKeys::kMoney] = store.getString(stationKeys::kMoney, "0");
+    keys[stationKeys::kDistributors] = store.getInt(stationKeys::kDistributors, 1);
+    for (const std::string& k : flagKeys())
+        keys[k] = store.getInt(k, 0);
+    return keys;
+}
+
+void restoreSavedGame(PreferenceStore& store, const nlohmann::json& keys) {
+    auto setInt = [&](const std::string& key) {
+        if (!keys.contains(key) || !keys[key].is_number_integer()) return;
+        const auto v = keys[key].get<std::int64_t>();
+        if (v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max())
+            store.setInt(key, static_cast<std::int32_t>(v));
+    };
+    for (const auto& k : stationKeys::kIntKeys)
+        setInt(k.key);
+    setInt(stationKeys::kDistributors);
+    for (const std::string& k : flagKeys())
+        setInt(k);
+    if (keys.contains(stationKeys::kMoney) && keys[stationKeys::kMoney].is_string() &&
+        stationKeys::parseMoney(keys[stationKeys::kMoney].get<std::string>()))
+        store.setString(stationKeys::kMoney, keys[stationKeys::kMoney].get<std::string>());
+    store.commit();
+}
+
+std::string savedGameSummary(const nlohmann::json& keys) {
+    std::string money = "0";
+    if (keys.contains(stationKeys::kMoney) && keys[stationKeys::kMoney].is_string()) {
+        if (auto m = stationKeys::parseMoney(keys[stationKeys::kMoney].get<std::string>()))
+            money = std::to_string(*m);
+    }
+    std::int64_t level = 1;
+    if (keys.contains("myStationUp") && keys["myStationUp"].is_number_integer())
+        level = keys["myStationUp"].get<std::int64_t>();
+    return "$" + money + "  LEVEL " + std::to_string(level);
+}
+
+std::function<void(const CloudSaveResult&)> CloudSaveButton::handler() {
+    std::weak_ptr<bool> alive = alive_;
+    return [this, alive](const CloudSaveResult& r) {
+        if (alive.lock()) answered(r);
+    };
+}
+
+void CloudSaveButton::showStatus(const char* text) {
+    if (TextLabel* l = statusTxt.get()) l->text = text;
+}
+
+void CloudSaveButton::onClick() {
+    CloudSaveClient* cloud = services().cloud;
+    if (!cloud) {
+        showStatus(kOffline);
+        return;
+    }
+    if (dialog_) return; // a choice is on screen
+    showStatus(kWorking);
+    cloud->uploadSave(savedGameKeys(store()), handler());
+}
+
+void CloudSaveButton::answered(const CloudSaveResult& r) {
+    switch (r.kind) {
+    case CloudSaveResult::Kind::Uploaded:
+        showStatus(kSaved);
+        break;
+    case CloudSaveResult::Kind::Offline:
+        showStatus(kOffline);
+        break;
+    case CloudSaveResult::Kind::Failed:
+        showStatus(kFailed);
+        break;
+    case CloudSaveResult::Kind::Conflict:
+        cloudKeys_ = r.cloudKeys;
+        cloudVersion_ = r.cloudVersion;
+        showStatus("");
+        openDialog();
+        break;
+    }
+}
+
+void CloudSaveButton::openDialog() {
+    Scene& s = scene();
+    const Template* t = s.templ(conflictTemplate);
+    GameObject* root = t ? s.spawn(*t, {}) : nullptr;
+    if (!root) {
+        showStatus(kFailed);
+        return;
+    }
+    dialog_ = root->id();
+    auto text = [&](const char* name, const std::string& value) {
+        if (GameObject* o = findDescendant(root, name))
+            if (auto* l = o->get<TextLabel>()) l->text = value;
+    };
+    text("Device", "THIS DEVICE  " + savedGameSummary(savedGameKeys(store())));
+    text("Cloud", "CLOUD  " + savedGameSummary(cloudKeys_));
+    std::weak_ptr<bool> alive = alive_;
+    auto choice = [&](const char* name, void (CloudSaveButton::*pick)()) {
+        if (GameObject* o = findDescendant(root, name))
+            o->add<CloudSaveChoice>()->onChoose = [this, alive, pick] {
+                if (alive.lock()) (this->*pick)();
+            };
+    };
+    choice("KeepDevice", &CloudSaveButton::keepDevice);
+    choice("KeepCloud", &CloudSaveButton::keepCloud);
+}
+
+void CloudSaveButton::closeDialog() {
+    if (dialog_)
+        if (GameObject* o = scene().byId(dialog_)) scene().destroy(*o);
+    dialog_ = 0;
+}
+
+void CloudSaveButton::keepDevice() {
+    closeDialog();
+    if (CloudSaveClient* cloud = services().cloud) {
+        showStatus(kWorking);
+        cloud->replaceCloudSave(savedGameKeys(store()), cloudVersion_, handler());
+    }
+}
+
+void CloudSaveButton::keepCloud() {
+    closeDialog();
+    CloudSaveClient* cloud = services().cloud;
+    if (!cloud) return;
+    restoreSavedGame(store(), cloudKeys_);
+    cloud->adoptCloudSave(cloudVersion_);
+    showStatus(kRestored);
+    // The scene is built again from the restored game.
+    engine().requestReload();
+}
+
+} // namespace roadside

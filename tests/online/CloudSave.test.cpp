@@ -1,0 +1,138 @@
+// The settings panel's cloud save against a real roadside-server: a game
+// uploaded on one device is restored on another of the same player, and an
+// upload over a newer copy asks which game to keep.
+#include "online/TestServer.h"
+
+#include "game/services/CloudSaveButton.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+using namespace roadside;
+using namespace roadside::test;
+using nlohmann::json;
+
+namespace {
+
+// A second device of the same player: a saved game of its own and the
+// first device's sign-in.
+Device secondDevice(const Device& first) {
+    Device d;
+    d.services->setString("online.token", first.services->getString("online.token", ""));
+    return d;
+}
+
+void playLevel(Device& d, const std::string& money, int level) {
+    d.game->setString("myMoneyString", money);
+    d.game->setInt("myStationUp", level);
+}
+
+std::string cloudStatus(OnlineGame& g) {
+    return g.s.get("CloudStatus", "text");
+}
+
+bool signedIn(const json& s) {
+    return s["signedIn"] == true;
+}
+
+void press(OnlineGame& g, const char* object) {
+    g.s.ok({{"op", "click"}, {"object", object}});
+}
+
+bool waitForStatus(OnlineGame& g, const char* text) {
+    return g.until([&](const json&) { return cloudStatus(g) == text; });
+}
+
+bool waitForDialog(OnlineGame& g) {
+    return g.until(
+        [&](const json&) { return g.s.engine().scene().find("CloudSaveConflict(Clone)") != nullptr; });
+}
+
+std::string dialogText(OnlineGame& g, const char* label) {
+    return g.s.get(label, "text");
+}
+
+// Plays `d` online until its cloud save went up.
+void uploadFrom(const Server& server, const Device& d) {
+    OnlineGame g(url(server.port), d);
+    ASSERT_TRUE(g.until(signedIn));
+    press(g, "ButtonCloudSave");
+    ASSERT_TRUE(waitForStatus(g, CloudSaveButton::kSaved)) << cloudStatus(g);
+    EXPECT_EQ(g.state()["saveVersion"], 1);
+}
+
+json cloudCopy(const Server& server, const Device& d) {
+    return request(server.port, "GET", "/api/v1/save", "",
+                   {bearer(d.services->getString("online.token", ""))})
+        .json();
+}
+
+// Presses the button on `d` and waits for the question which game to keep.
+std::unique_ptr<OnlineGame> conflictOn(const Server& server, const Device& d) {
+    auto g = std::make_unique<OnlineGame>(url(server.port), d);
+    EXPECT_TRUE(g->until(signedIn));
+    press(*g, "ButtonCloudSave");
+    EXPECT_TRUE(waitForDialog(*g));
+    return g;
+}
+
+} // namespace
+
+TEST(CloudSave, AnUploadedGameIsRestoredOnTheSecondDeviceAfterAskingWhichToKeep) {
+    Server server;
+    Device first;
+    playLevel(first, "123456", 4);
+    uploadFrom(server, first);
+    const json saved = cloudCopy(server, first);
+    EXPECT_EQ(saved["keys"]["myMoneyString"], "123456");
+    EXPECT_EQ(saved["keys"]["myStationUp"], 4);
+
+    Device second = secondDevice(first);
+    auto game = conflictOn(server, second);
+    OnlineGame& b = *game;
+    EXPECT_EQ(dialogText(b, "Device"), "THIS DEVICE  $0  LEVEL 1");
+    EXPECT_EQ(dialogText(b, "Cloud"), "CLOUD  $123456  LEVEL 4");
+    press(b, "KeepCloud");
+    ASSERT_TRUE(b.until(
+        [&](const json&) { return b.s.engine().scene().find("CloudSaveConflict(Clone)") == nullptr; }));
+    b.frames(2); // the scene is built again from the restored game
+    EXPECT_EQ(b.s.get("PriceUI", "myMoney"), 123456);
+    EXPECT_EQ(b.s.get("PriceUI", "myStationUp"), 4);
+    EXPECT_EQ(b.state()["saveVersion"], 1);
+    // Now in step with the cloud: the next upload goes through.
+    press(b, "ButtonCloudSave");
+    ASSERT_TRUE(waitForStatus(b, CloudSaveButton::kSaved));
+    EXPECT_EQ(b.state()["saveVersion"], 2);
+}
+
+TEST(CloudSave, KeepingThisDevicesGameReplacesTheCloudsCopy) {
+    Server server;
+    Device first;
+    playLevel(first, "500", 2);
+    uploadFrom(server, first);
+    Device second = secondDevice(first);
+    playLevel(second, "777000", 6);
+    auto game = conflictOn(server, second);
+    OnlineGame& b = *game;
+    EXPECT_EQ(dialogText(b, "Device"), "THIS DEVICE  $777000  LEVEL 6");
+    EXPECT_EQ(dialogText(b, "Cloud"), "CLOUD  $500  LEVEL 2");
+    press(b, "KeepDevice");
+    ASSERT_TRUE(waitForStatus(b, CloudSaveButton::kSaved));
+    const json saved = cloudCopy(server, second);
+    EXPECT_EQ(saved["version"], 2);
+    EXPECT_EQ(saved["keys"]["myMoneyString"], "777000");
+}
+
+TEST(CloudSave, WithTheServerDownTheButtonSaysOfflineAndTheGameStays) {
+    Server server;
+    server.stop();
+    Device d;
+    playLevel(d, "42", 3);
+    OnlineGame g(url(server.port), d);
+    ASSERT_TRUE(g.until([&](const json&) { return g.status() == "Failed to Authenticate"; }));
+    press(g, "ButtonCloudSave");
+    ASSERT_TRUE(waitForStatus(g, CloudSaveButton::kOffline));
+    EXPECT_EQ(g.s.get("PriceUI", "myMoney"), 42);
+}

@@ -1,0 +1,100 @@
+// The web build served by the real roadside-server (--site): the page signs
+// in at its own origin, posts a score that the server's leaderboard shows,
+// keeps playing while the server is down and sends what waited once it is
+// back. The game is read through the page's test hook (?test).
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import { spawn } from "node:child_process";
+import { existsSync } from "node:fs";
+import { mkdtemp, rm } from "node:fs/promises";
+import { tmpdir } from "node:os";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import { siteDir, withGame, send, until } from "./support.mjs";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const serverBinary = process.env.ROADSIDE_SERVER ||
+  ["asan", "release"].map((p) => path.join(here, `../../build/${p}/roadside-server`)).find((f) => existsSync(f));
+
+let dir;
+before(async () => { dir = await mkdtemp(path.join(tmpdir(), "roadside-online-")); });
+after(async () => { await rm(dir, { recursive: true, force: true }); });
+
+// The server on `port` (0: one the system picks) until stop(); resolves once it listens.
+function startServer(port = 0) {
+  const child = spawn(serverBinary, ["--listen", `127.0.0.1:${port}`, "--site", siteDir, "--database",
+                                     path.join(dir, "server.sqlite"), "--rate-address", "0", "--rate-token", "0"],
+                      { stdio: ["ignore", "pipe", "ignore"] });
+  const exited = new Promise((resolve) => child.on("exit", resolve));
+  return new Promise((resolve, reject) => {
+    let out = "";
+    child.stdout.on("data", (d) => {
+      out += d;
+      const m = out.match(/listening on http:\/\/127\.0\.0\.1:(\d+)/);
+      if (m) resolve({ port: Number(m[1]), url: `http://127.0.0.1:${m[1]}`,
+                       async stop() { child.kill("SIGTERM"); await exited; } });
+    });
+    child.on("exit", (code) => reject(new Error(`roadside-server exited (${code}) before listening`)));
+  });
+}
+
+async function api(server, method, target, body, token) {
+  const headers = { "Content-Type": "application/json" };
+  if (token) headers.Authorization = `Bearer ${token}`;
+  const r = await fetch(server.url + target, { method, headers, body: body && JSON.stringify(body) });
+  return { status: r.status, body: r.status === 204 ? null : await r.json() };
+}
+
+async function services(page) {
+  const r = await send(page, { op: "services", action: "state" });
+  assert.ok(r.ok, JSON.stringify(r));
+  return r;
+}
+
+async function storedPrice(page) {
+  return (await send(page, { op: "store", key: "totalPrice" })).value;
+}
+
+test("the page signs in at its own origin and its score is on the server's leaderboard", async () => {
+  const server = await startServer();
+  try {
+    const rival = await api(server, "POST", "/api/v1/players", { name: "Rival" });
+    await api(server, "POST", "/api/v1/scores", { score: 50 }, rival.body.token);
+    await withGame(`${server.url}/?test`, async ({ page }) => {
+      const signed = await until("the page to sign in", () => services(page), (s) => s.signedIn);
+      assert.equal(signed.provider, "online");
+      assert.equal((await send(page, { op: "get", object: "Services/Status", field: "text" })).value,
+                   "Successfully Authenticated");
+      await send(page, { op: "set", object: "PriceUI", field: "priceGas", value: 12 });
+      await until("the price to be saved", () => storedPrice(page), (p) => p === 12);
+      await send(page, { op: "call", object: "Services", operation: "ShowLeaderboard" });
+      await until("the leaderboard screen", () => services(page), (s) => s.screen === "leaderboard");
+      const board = await api(server, "GET", "/api/v1/leaderboard?limit=10");
+      assert.deepEqual(board.body.entries.map((e) => [e.name, e.score]), [["Rival", 50], ["Player", 12]]);
+    });
+  } finally {
+    await server.stop();
+  }
+});
+
+test("a score posted while the server is down reaches it when it is back", async () => {
+  let server = await startServer();
+  const port = server.port;
+  try {
+    await withGame(`${server.url}/?test`, async ({ page }) => {
+      await until("the page to sign in", () => services(page), (s) => s.signedIn);
+      await send(page, { op: "set", object: "PriceUI", field: "priceGas", value: 33 });
+      await until("the price to be saved", () => storedPrice(page), (p) => p === 33);
+      await server.stop();
+      await send(page, { op: "call", object: "Services", operation: "SaveResult" });
+      await until("the score to wait offline", () => services(page),
+                  (s) => !s.online && s.queue.some((e) => e.kind === "score" && e.score === 33));
+      server = await startServer(port);
+      await until("the queue to be sent", () => services(page), (s) => s.online && s.queue.length === 0);
+      const board = await api(server, "GET", "/api/v1/leaderboard?limit=10");
+      assert.ok(board.body.entries.some((e) => e.score === 33), JSON.stringify(board.body));
+    });
+  } finally {
+    await server.stop();
+  }
+});
