@@ -192,7 +192,7 @@ TEST(OnlineServices, AServerAnsweringGarbageOrNothingLeavesTheProviderOffline) {
 
 TEST(OnlineServices, TheHeadlessBinaryPlaysOnlineWithServicesAndKeepsTheSetting) {
     Server server;
-    TempDir dir;
+    ScratchDir dir;
     const std::string store = dir.path() + "/save.sqlite";
     auto waitSignedIn = [](ProtocolProcess& p) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);

@@ -17,7 +17,7 @@
 namespace roadside::test {
 
 struct Server {
-    TempDir dir;
+    ScratchDir dir;
     std::unique_ptr<ServerProcess> process;
     int port = 0;
 

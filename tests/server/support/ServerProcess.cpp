@@ -82,12 +82,12 @@ std::string ServerProcess::log() const {
     return s.str();
 }
 
-TempDir::TempDir() {
+ScratchDir::ScratchDir() {
     char pattern[] = "/tmp/roadside-server-test-XXXXXX";
     if (mkdtemp(pattern)) path_ = pattern;
 }
 
-TempDir::~TempDir() {
+ScratchDir::~ScratchDir() {
     std::error_code ec;
     if (!path_.empty()) std::filesystem::remove_all(path_, ec);
 }

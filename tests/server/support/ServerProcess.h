@@ -33,12 +33,12 @@ class ServerProcess {
 };
 
 // A folder under /tmp removed with everything in it when this goes away.
-class TempDir {
+class ScratchDir {
   public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
+    ScratchDir();
+    ~ScratchDir();
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
     const std::string& path() const { return path_; }
 
   private:

@@ -33,7 +33,7 @@ class ServerTest : public testing::TestWithParam<Backend> {
     // POST /api/v1/players; fails the test when refused.
     Player createPlayer(int port, const std::string& name);
 
-    TempDir dir_;
+    ScratchDir dir_;
     std::string database_;
     int servers_ = 0;
 };
