@@ -124,46 +124,48 @@ std::string Renderer::initTexture(const FrameTexture& texture, const ExternalUpl
     auto pieces = texture.pieces();
     bool whole = !pieces.empty() && pieces[0].rgba && pieces[0].x == 0 && pieces[0].y == 0 &&
                  pieces[0].w == texture.width() && pieces[0].h == texture.height();
-    if (texture.blocks() && takesDxt5()) {
-        // Blocks go up as they are, in bands of rows; the pages of a mapped
-        // file go as soon as their band is on the GPU, so the process never
-        // holds the atlas twice.
-        glCompressedTexImage2D(GL_TEXTURE_2D, 0, kDxt5, texture.width(), texture.height(), 0,
-                               static_cast<GLsizei>(dxt5Bytes(texture.width(), texture.height())), nullptr);
+    if (texture.blocks()) {
+        // Blocks go up in bands of rows: as they are where the GL takes
+        // DXT5, else decoded a band at a time. The pages of a mapped file go
+        // as soon as their band is on the GPU, so the process never holds
+        // the atlas twice.
+        const bool native = takesDxt5();
+        if (native)
+            glCompressedTexImage2D(GL_TEXTURE_2D, 0, kDxt5, texture.width(), texture.height(), 0,
+                                   static_cast<GLsizei>(dxt5Bytes(texture.width(), texture.height())),
+                                   nullptr);
+        else
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture.width(), texture.height(), 0, GL_RGBA,
+                         GL_UNSIGNED_BYTE, nullptr);
         constexpr int kBand = 256;
         for (const FrameTexture::Piece& p : pieces)
             for (int top = 0; top < p.h; top += kBand) {
                 int rows = std::min(kBand, p.h - top);
                 const std::uint8_t* band = p.rgba + dxt5Bytes(p.w, top);
-                glCompressedTexSubImage2D(GL_TEXTURE_2D, 0, p.x, p.y + top, p.w, rows, kDxt5,
-                                          static_cast<GLsizei>(dxt5Bytes(p.w, rows)), band);
+                if (native) {
+                    glCompressedTexSubImage2D(GL_TEXTURE_2D, 0, p.x, p.y + top, p.w, rows, kDxt5,
+                                              static_cast<GLsizei>(dxt5Bytes(p.w, rows)), band);
+                } else {
+#ifdef ROADSIDE_BLOCK_IMAGES
+                    auto rgba = decodeBlocks(p.w, rows, band);
+                    glTexSubImage2D(GL_TEXTURE_2D, 0, p.x, p.y + top, p.w, rows, GL_RGBA, GL_UNSIGNED_BYTE,
+                                    rgba.data());
+#endif
+                }
                 if (p.mapped) dropPages(band, dxt5Bytes(p.w, rows));
             }
         setSampling();
         return glGetError() == GL_NO_ERROR ? "" : "OpenGL error while uploading the frame texture";
     }
-    // Blocks the GPU does not take are decoded here, a piece at a time.
-    std::vector<std::uint8_t> decoded;
-    auto rgbaOf = [&decoded](const FrameTexture::Piece& p) -> const std::uint8_t* {
-        if (!p.blocks) return p.rgba;
-#ifdef ROADSIDE_BLOCK_IMAGES
-        decoded = decodeBlocks(p.w, p.h, p.rgba);
-        return decoded.data();
-#else
-        (void)decoded; // web builds have no blocks
-        return nullptr;
-#endif
-    };
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture.width(), texture.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 whole ? rgbaOf(pieces[0]) : nullptr);
-    decoded = {};
+                 whole ? pieces[0].rgba : nullptr);
     for (std::size_t i = whole ? 1 : 0; i < pieces.size(); ++i) {
         if (!pieces[i].rgba) {
             if (external) external(pieces[i]);
             continue;
         }
         glTexSubImage2D(GL_TEXTURE_2D, 0, pieces[i].x, pieces[i].y, pieces[i].w, pieces[i].h, GL_RGBA,
-                        GL_UNSIGNED_BYTE, rgbaOf(pieces[i]));
+                        GL_UNSIGNED_BYTE, pieces[i].rgba);
     }
     setSampling();
     return glGetError() == GL_NO_ERROR ? "" : "OpenGL error while uploading the frame texture";
