@@ -12,6 +12,7 @@ SERVER = ./build/release/roadside-server
 SERVER_ARGS ?=
 WEB_SITE = build/web/site
 WEB_TEST_MODULES = tests/web/node_modules/.package-lock.json
+WEB_BENCH_MODULES = bench/web/node_modules/.package-lock.json
 
 # `make install` puts the release game under $(PREFIX); `make package` builds its .deb.
 PREFIX ?= /usr/local
@@ -48,11 +49,13 @@ package: build-release
 screenshots: build-release
 	scripts/screenshots build/release/roadside docs/screenshots
 
-bench: build-release build-web $(WEB_TEST_MODULES)
+bench: build-release build-web $(WEB_TEST_MODULES) $(WEB_BENCH_MODULES)
 	./build/release/bench/roadside_bench
 	bench/frame-instructions build/release/bench/roadside_frame_instructions
 	bench/first-frame build/release/roadside
+	bench/desktop-memory build/release/roadside build/release/bench/roadside_bench_window
 	node bench/web-start.mjs
+	node bench/web-play.mjs
 	bench/server-load $(SERVER)
 
 # The balance lab: every strategy plays a 2-hour game (build/balance holds
@@ -90,6 +93,10 @@ build-web: deps
 # playwright-core from the committed lockfile, into tests/web/node_modules.
 $(WEB_TEST_MODULES): tests/web/package.json tests/web/package-lock.json
 	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
+
+# The web benchmark's peer page (Phaser), into bench/web/node_modules.
+$(WEB_BENCH_MODULES): bench/web/package.json bench/web/package-lock.json
+	cd bench/web && npm ci --no-audit --no-fund --loglevel=error
 
 clean:
 	rm -rf build

@@ -30,7 +30,7 @@ endif()
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/scene ${PROJECT_SOURCE_DIR}/assets/music
                   ${PROJECT_SOURCE_DIR}/assets/texts ${PROJECT_SOURCE_DIR}/assets/fonts
         DESTINATION ${ROADSIDE_DATA_DEST}/assets)
-install(FILES ${ROADSIDE_ATLAS_DIR}/atlas.json ${ROADSIDE_ATLAS_DIR}/atlas.png ${ROADSIDE_ATLAS_DIR}/atlas.rgba
+install(FILES ${ROADSIDE_ATLAS_DIR}/atlas.json ${ROADSIDE_ATLAS_DIR}/atlas.png ${ROADSIDE_ATLAS_DIR}/atlas.dxt5
         DESTINATION ${ROADSIDE_DATA_DEST}/atlas)
 install(FILES ${ROADSIDE_ICON_DIR}/icon-192.png ${ROADSIDE_ICON_DIR}/icon-512.png
         DESTINATION ${ROADSIDE_DATA_DEST}/icons)

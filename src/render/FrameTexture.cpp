@@ -1,6 +1,9 @@
 #include "render/FrameTexture.h"
 
 #include "render/RawImage.h"
+#ifdef ROADSIDE_BLOCK_IMAGES
+#include "render/BlockImage.h"
+#endif
 
 #include <nlohmann/json.hpp>
 #include <stb_image.h>
@@ -77,19 +80,26 @@ std::string FrameTexture::loadAtlas(const std::string& dir) {
     std::map<std::string, AtlasEntry> index;
     if (auto e = readIndex(dir, index); !e.empty()) return e;
     int w = 0, h = 0, n = 0;
-    std::string png = dir + "/atlas.png", raw = dir + "/atlas.rgba";
-    std::shared_ptr<const std::uint8_t> rgba;
-    // The build also writes the pixels uncompressed; map them when they are
-    // at least as new as the PNG.
+    std::string png = dir + "/atlas.png";
+#ifdef ROADSIDE_BLOCK_IMAGES
+    // The build also writes the pixels in blocks; map them when they are at
+    // least as new as the PNG.
+    std::string packed = dir + "/atlas.dxt5";
     std::error_code ec1, ec2;
     auto pngTime = std::filesystem::last_write_time(png, ec1);
-    auto rawTime = std::filesystem::last_write_time(raw, ec2);
-    if (ec1 || ec2 || rawTime < pngTime || !mapRawImage(raw, w, h, rgba).empty()) {
-        unsigned char* data = stbi_load(png.c_str(), &w, &h, &n, 4);
-        if (!data) return png + ": cannot read image";
-        rgba = std::shared_ptr<const std::uint8_t>(
-            data, [](const std::uint8_t* p) { stbi_image_free(const_cast<std::uint8_t*>(p)); });
+    auto packedTime = std::filesystem::last_write_time(packed, ec2);
+    std::shared_ptr<const std::uint8_t> blocks;
+    bool mapped = false;
+    if (!ec1 && !ec2 && packedTime >= pngTime && mapBlockImage(packed, w, h, blocks, &mapped).empty()) {
+        setBlockAtlas(w, h, std::move(blocks), std::move(index));
+        mapped_ = mapped;
+        return "";
     }
+#endif
+    unsigned char* data = stbi_load(png.c_str(), &w, &h, &n, 4);
+    if (!data) return png + ": cannot read image";
+    std::shared_ptr<const std::uint8_t> rgba(
+        data, [](const std::uint8_t* p) { stbi_image_free(const_cast<std::uint8_t*>(p)); });
     setAtlas(w, h, std::move(rgba), std::move(index));
     return "";
 }
@@ -107,6 +117,14 @@ void FrameTexture::setAtlas(int width, int height, std::shared_ptr<const std::ui
     atlas_ = std::move(rgba);
     index_ = std::move(index);
     external_ = false;
+    blocks_ = false;
+    mapped_ = false;
+}
+
+void FrameTexture::setBlockAtlas(int width, int height, std::shared_ptr<const std::uint8_t> blocks,
+                                 std::map<std::string, AtlasEntry> index) {
+    setAtlas(width, height, std::move(blocks), std::move(index));
+    blocks_ = true;
 }
 
 namespace {
@@ -119,8 +137,11 @@ bool overlaps(const Rect& a, const Rect& b) {
 
 void FrameTexture::build(const Font& font) {
     constexpr int kWhite = 4;
+    // A block atlas takes its pieces on whole 4x4 blocks.
+    const int grain = blocks_ ? 4 : 1;
+    auto whole = [grain](int n) { return (n + grain - 1) / grain * grain; };
     int fontW = font.bitmapWidth(), fontH = font.bitmapHeight();
-    int regionW = fontW + kWhite + 3, regionH = std::max(fontH, kWhite + 2);
+    int regionW = whole(fontW + kWhite + 3), regionH = whole(std::max(fontH, kWhite + 2));
 
     std::vector<Rect> taken;
     int used = 0;
@@ -132,12 +153,12 @@ void FrameTexture::build(const Font& font) {
         taken.push_back({r.x - 2, r.y - 2, r.w + 4, r.h + 4});
         used = std::max(used, static_cast<int>(std::ceil(r.y + r.h)) + 2);
     }
-    used = std::min(used, atlasH_);
+    used = std::min(whole(used), atlasH_);
     // The glyphs go into a free corner of the atlas when there is one, else
     // below its lowest sprite, so the texture stays within what GPUs allow.
     bool placed = false;
     for (int y = 0; !placed && y + regionH <= used; y += 16)
-        for (int x = atlasW_ - regionW; !placed && x >= 0; x -= 16) {
+        for (int x = (atlasW_ - regionW) / grain * grain; !placed && x >= 0; x -= 16) {
             Rect region{static_cast<float>(x), static_cast<float>(y), static_cast<float>(regionW),
                         static_cast<float>(regionH)};
             if (std::none_of(taken.begin(), taken.end(),
@@ -172,6 +193,9 @@ void FrameTexture::build(const Font& font) {
                             4;
             std::fill_n(fontRgba_.begin() + static_cast<std::ptrdiff_t>(p), 4, 255);
         }
+#ifdef ROADSIDE_BLOCK_IMAGES
+    if (blocks_) fontRgba_ = encodeBlocks(regionW, regionH, fontRgba_.data());
+#endif
     float fw = static_cast<float>(width_), fh = static_cast<float>(height_);
     float ax = static_cast<float>(fontX_ + wx), ay = static_cast<float>(fontY_ + wy);
     white_ = {(ax + 1.5f) / fw, (ay + 1.5f) / fh, (ax + 2.5f) / fw, (ay + 2.5f) / fh};
@@ -196,8 +220,9 @@ std::vector<FrameTexture::Piece> FrameTexture::pieces() const {
     if (atlasRows_ > 0 && external_)
         out.push_back({0, 0, atlasW_, atlasRows_, nullptr});
     else if (atlasRows_ > 0 && atlas_)
-        out.push_back({0, 0, atlasW_, atlasRows_, atlas_.get()});
-    if (!fontRgba_.empty()) out.push_back({fontX_, fontY_, fontRegionW_, fontRegionH_, fontRgba_.data()});
+        out.push_back({0, 0, atlasW_, atlasRows_, atlas_.get(), blocks_, mapped_});
+    if (!fontRgba_.empty())
+        out.push_back({fontX_, fontY_, fontRegionW_, fontRegionH_, fontRgba_.data(), blocks_});
     return out;
 }
 
@@ -206,6 +231,12 @@ std::array<std::uint8_t, 4> FrameTexture::texel(int x, int y) const {
     std::array<std::uint8_t, 4> c{0, 0, 0, 0};
     for (const Piece& p : pieces())
         if (p.rgba && x >= p.x && x < p.x + p.w && y >= p.y && y < p.y + p.h) {
+#ifdef ROADSIDE_BLOCK_IMAGES
+            if (p.blocks) {
+                c = blockTexel(p.w, p.rgba, x - p.x, y - p.y);
+                continue;
+            }
+#endif
             const std::uint8_t* q =
                 p.rgba + (static_cast<std::size_t>(y - p.y) * static_cast<std::size_t>(p.w) +
                           static_cast<std::size_t>(x - p.x)) *

@@ -37,8 +37,10 @@ class FrameTexture {
     // "sprites" (what tools/atlas writes) or "frames".
     static std::string parseIndex(const std::string& jsonText, std::map<std::string, AtlasEntry>& out);
 
-    // Loads atlas.png and atlas.json from a folder. On an error the texture
-    // still builds without sprites (every sprite then draws as missing).
+    // Loads atlas.png and atlas.json from a folder; the pixels come from
+    // atlas.dxt5 instead where that is there and at least as new (desktop
+    // builds). On an error the texture still builds without sprites (every
+    // sprite then draws as missing).
     std::string loadAtlas(const std::string& dir);
     // The atlas pixels come from the front end (the web page rasterizes the
     // vector atlas itself): only the index is read, its rectangles scaled by
@@ -51,18 +53,27 @@ class FrameTexture {
     // The same with pixels someone else keeps (a mapped file), not copied.
     void setAtlas(int width, int height, std::shared_ptr<const std::uint8_t> rgba,
                   std::map<std::string, AtlasEntry> index);
-    // Lays out the final image: atlas, glyphs of `font`, white block.
+    // The same with the pixels in DXT5 blocks (sides multiples of 4).
+    void setBlockAtlas(int width, int height, std::shared_ptr<const std::uint8_t> blocks,
+                       std::map<std::string, AtlasEntry> index);
+    // Lays out the final image: atlas, glyphs of `font`, white block. With a
+    // block atlas the glyphs are encoded too, on whole blocks.
     void build(const Font& font);
 
     int width() const { return width_; }
     int height() const { return height_; }
     // What to upload: rectangles of RGBA rows, later ones over earlier ones.
     // Texels outside every piece are never sampled. An external atlas is a
-    // piece without pixels (`rgba` null).
+    // piece without pixels (`rgba` null). With a block atlas every piece
+    // holds DXT5 blocks instead, on whole blocks.
     struct Piece {
         int x, y, w, h;
         const std::uint8_t* rgba;
+        bool blocks = false;
+        // The pixels are a file mapping: once uploaded, its pages may go.
+        bool mapped = false;
     };
+    bool blocks() const { return blocks_; }
     std::vector<Piece> pieces() const;
     std::array<std::uint8_t, 4> texel(int x, int y) const;
     // Frees the pixels once they are on the GPU.
@@ -81,11 +92,13 @@ class FrameTexture {
     std::shared_ptr<const std::uint8_t> atlas_;
     std::map<std::string, AtlasEntry> index_;
     bool external_ = false;
+    bool blocks_ = false;
+    bool mapped_ = false;
 
     int width_ = 0, height_ = 0;
     int atlasRows_ = 0;
     int fontX_ = 0, fontY_ = 0, fontRegionW_ = 0, fontRegionH_ = 0;
-    std::vector<std::uint8_t> fontRgba_;
+    std::vector<std::uint8_t> fontRgba_; // DXT5 blocks with a block atlas
     std::map<std::string, SpriteInfo> sprites_;
     UvRect white_;
 };

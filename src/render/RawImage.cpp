@@ -1,15 +1,9 @@
 #include "render/RawImage.h"
 
+#include "render/MappedFile.h"
+
 #include <cstdio>
 #include <memory>
-
-#if defined(__unix__) && !defined(__EMSCRIPTEN__)
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#define ROADSIDE_MAP_FILES 1
-#endif
 
 namespace roadside::render {
 namespace {
@@ -71,34 +65,16 @@ std::string readRawImage(const std::string& path, int& w, int& h, std::vector<st
 }
 
 std::string mapRawImage(const std::string& path, int& w, int& h, std::shared_ptr<const std::uint8_t>& rgba) {
-#ifdef ROADSIDE_MAP_FILES
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return path + ": cannot open";
-    struct stat st {};
-    void* at = MAP_FAILED;
+    std::shared_ptr<const std::uint8_t> file;
     std::size_t length = 0;
-    if (::fstat(fd, &st) == 0 && st.st_size >= 12) {
-        length = static_cast<std::size_t>(st.st_size);
-        at = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
-    }
-    ::close(fd);
-    if (at != MAP_FAILED) {
-        std::shared_ptr<const std::uint8_t> mapping(
-            static_cast<const std::uint8_t*>(at),
-            [length](const std::uint8_t* p) { ::munmap(const_cast<std::uint8_t*>(p), length); });
-        std::uint32_t uw = 0, uh = 0;
-        if (auto e = checkHead(path, mapping.get(), uw, uh); !e.empty()) return e;
-        if (length != 12 + static_cast<std::size_t>(uw) * uh * 4) return path + ": wrong length for its size";
-        w = static_cast<int>(uw);
-        h = static_cast<int>(uh);
-        rgba = std::shared_ptr<const std::uint8_t>(mapping, mapping.get() + 12);
-        return "";
-    }
-#endif
-    std::vector<std::uint8_t> px;
-    if (auto e = readRawImage(path, w, h, px); !e.empty()) return e;
-    auto owned = std::make_shared<std::vector<std::uint8_t>>(std::move(px));
-    rgba = std::shared_ptr<const std::uint8_t>(owned, owned->data());
+    if (auto e = mapFile(path, file, length); !e.empty()) return e;
+    if (length < 12) return path + ": not a raw RGBA image";
+    std::uint32_t uw = 0, uh = 0;
+    if (auto e = checkHead(path, file.get(), uw, uh); !e.empty()) return e;
+    if (length != 12 + static_cast<std::size_t>(uw) * uh * 4) return path + ": wrong length for its size";
+    w = static_cast<int>(uw);
+    h = static_cast<int>(uh);
+    rgba = std::shared_ptr<const std::uint8_t>(file, file.get() + 12);
     return "";
 }
 

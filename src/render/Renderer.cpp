@@ -1,10 +1,15 @@
 #include "render/Renderer.h"
 
 #include "render/Gl.h"
+#include "render/MappedFile.h"
 #include "render/Shaders.h"
+#ifdef ROADSIDE_BLOCK_IMAGES
+#include "render/BlockImage.h"
+#endif
 
 #include <algorithm>
 #include <cstddef>
+#include <string_view>
 
 namespace roadside::render {
 namespace {
@@ -31,6 +36,24 @@ void setSampling() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+constexpr GLenum kDxt5 = 0x83F3; // GL_COMPRESSED_RGBA_S3TC_DXT5_EXT
+
+// Whether the context samples DXT5 blocks as they are.
+bool takesDxt5() {
+    const char* list = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    std::string_view all = list ? list : "";
+    for (std::string_view name : {"GL_EXT_texture_compression_s3tc", "GL_ANGLE_texture_compression_dxt5"})
+        for (std::size_t at = all.find(name); at != std::string_view::npos; at = all.find(name, at + 1)) {
+            std::size_t end = at + name.size();
+            if ((at == 0 || all[at - 1] == ' ') && (end == all.size() || all[end] == ' ')) return true;
+        }
+    return false;
+}
+
+std::size_t dxt5Bytes(int w, int h) {
+    return static_cast<std::size_t>(w / 4) * static_cast<std::size_t>(h / 4) * 16;
 }
 
 } // namespace
@@ -101,6 +124,39 @@ std::string Renderer::initTexture(const FrameTexture& texture, const ExternalUpl
     auto pieces = texture.pieces();
     bool whole = !pieces.empty() && pieces[0].rgba && pieces[0].x == 0 && pieces[0].y == 0 &&
                  pieces[0].w == texture.width() && pieces[0].h == texture.height();
+    if (texture.blocks()) {
+        // Blocks go up in bands of rows: as they are where the GL takes
+        // DXT5, else decoded a band at a time. The pages of a mapped file go
+        // as soon as their band is on the GPU, so the process never holds
+        // the atlas twice.
+        const bool native = takesDxt5();
+        if (native)
+            glCompressedTexImage2D(GL_TEXTURE_2D, 0, kDxt5, texture.width(), texture.height(), 0,
+                                   static_cast<GLsizei>(dxt5Bytes(texture.width(), texture.height())),
+                                   nullptr);
+        else
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture.width(), texture.height(), 0, GL_RGBA,
+                         GL_UNSIGNED_BYTE, nullptr);
+        constexpr int kBand = 256;
+        for (const FrameTexture::Piece& p : pieces)
+            for (int top = 0; top < p.h; top += kBand) {
+                int rows = std::min(kBand, p.h - top);
+                const std::uint8_t* band = p.rgba + dxt5Bytes(p.w, top);
+                if (native) {
+                    glCompressedTexSubImage2D(GL_TEXTURE_2D, 0, p.x, p.y + top, p.w, rows, kDxt5,
+                                              static_cast<GLsizei>(dxt5Bytes(p.w, rows)), band);
+                } else {
+#ifdef ROADSIDE_BLOCK_IMAGES
+                    auto rgba = decodeBlocks(p.w, rows, band);
+                    glTexSubImage2D(GL_TEXTURE_2D, 0, p.x, p.y + top, p.w, rows, GL_RGBA, GL_UNSIGNED_BYTE,
+                                    rgba.data());
+#endif
+                }
+                if (p.mapped) dropPages(band, dxt5Bytes(p.w, rows));
+            }
+        setSampling();
+        return glGetError() == GL_NO_ERROR ? "" : "OpenGL error while uploading the frame texture";
+    }
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture.width(), texture.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  whole ? pieces[0].rgba : nullptr);
     for (std::size_t i = whole ? 1 : 0; i < pieces.size(); ++i) {
@@ -128,14 +184,19 @@ void Renderer::useTexture(unsigned name) {
 void Renderer::warmUp(const FrameTexture& texture) {
     // Drivers key their compiled shaders on the texture's format, sampling
     // and whether each side is a power of two, so the stand-in matches those.
-    auto side = [](int n) { return n > 0 && (n & (n - 1)) == 0 ? 4 : 3; };
+    bool blocks = texture.blocks() && takesDxt5();
+    auto side = [blocks](int n) { return n > 0 && (n & (n - 1)) == 0 ? 4 : blocks ? 12 : 3; };
     int w = side(texture.width()), h = side(texture.height());
     std::vector<std::uint8_t> white(static_cast<std::size_t>(w * h * 4), 255);
     GLuint standIn = 0;
     glGenTextures(1, &standIn);
     glBindTexture(GL_TEXTURE_2D, standIn);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, white.data());
+    if (blocks)
+        glCompressedTexImage2D(GL_TEXTURE_2D, 0, kDxt5, w, h, 0, static_cast<GLsizei>(dxt5Bytes(w, h)),
+                               white.data());
+    else
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, white.data());
     setSampling();
     DrawList list;
     list.beginPass({0, 0, 2, 2}, std::nullopt);

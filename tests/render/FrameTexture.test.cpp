@@ -1,5 +1,6 @@
 // The atlas index and the frame texture's layout.
 #include "render/FrameTexture.h"
+#include "render/BlockImage.h"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +75,68 @@ TEST(FrameTexture, PutsSpritesGlyphsAndWhiteInOneImage) {
         drew = p[0] == 255 && p[3] > 0;
     });
     EXPECT_TRUE(drew);
+}
+
+// A DXT5 atlas: every piece lies on whole 4x4 blocks (the GPU takes blocks
+// only there), the glyphs are blocks too and still read as white with
+// their coverage in alpha, and the sprites keep their colours.
+TEST(FrameTexture, LaysABlockAtlasOnWholeBlocks) {
+    render::Font font;
+    ASSERT_EQ(font.load(ROADSIDE_SOURCE_DIR "/assets/fonts/Comfortaa-Bold.ttf", {24}), "");
+    const int w = 512, h = 256;
+    std::vector<std::uint8_t> px(w * h * 4, 0);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 90; ++x) {
+            std::uint8_t* p = &px[static_cast<std::size_t>((y * w + x) * 4)];
+            p[0] = 30, p[1] = 120, p[2] = 200, p[3] = 255;
+        }
+    auto blocks = render::encodeBlocks(w, h, px.data());
+    auto shared = std::make_shared<std::vector<std::uint8_t>>(std::move(blocks));
+    FrameTexture t;
+    t.setBlockAtlas(w, h, std::shared_ptr<const std::uint8_t>(shared, shared->data()),
+                    {{"van", {{0, 0, 90, 30}, {0.9f, 0.3f}}}});
+    t.build(font);
+    EXPECT_TRUE(t.blocks());
+    EXPECT_EQ(t.height() % 4, 0);
+    auto pieces = t.pieces();
+    ASSERT_EQ(pieces.size(), 2u);
+    for (const auto& p : pieces) {
+        EXPECT_TRUE(p.blocks);
+        EXPECT_FALSE(p.mapped); // the pixels are in memory, not a file
+        EXPECT_EQ(p.x % 4 + p.y % 4 + p.w % 4 + p.h % 4, 0) << p.x << "," << p.y << " " << p.w << "x" << p.h;
+    }
+    auto texel = [&](const render::UvRect& uv) {
+        return t.texel(static_cast<int>((uv.u0 + uv.u1) / 2 * static_cast<float>(t.width())),
+                       static_cast<int>((uv.v0 + uv.v1) / 2 * static_cast<float>(t.height())));
+    };
+    auto van = texel(t.sprite("van")->uv);
+    EXPECT_NEAR(van[0], 30, 4);
+    EXPECT_NEAR(van[1], 120, 4);
+    EXPECT_NEAR(van[2], 200, 4);
+    EXPECT_EQ(van[3], 255);
+    auto white = texel(t.white());
+    EXPECT_EQ(white[0] + white[1] + white[2] + white[3], 4 * 255);
+    // The glyphs keep their coverage, within what blocks can hold, as the
+    // same atlas uncompressed shows.
+    FrameTexture plain;
+    plain.setAtlas(w, h, px, {{"van", {{0, 0, 90, 30}, {0.9f, 0.3f}}}});
+    plain.build(font);
+    int covered = 0;
+    font.forEachGlyph("Hello", 24, [&](const render::Font::Glyph& g, float) {
+        const auto uv = t.glyph(g), uvPlain = plain.glyph(g);
+        for (float f : {0.3f, 0.5f, 0.7f}) {
+            auto at = [f](const FrameTexture& tex, const render::UvRect& r) {
+                return tex.texel(
+                    static_cast<int>((r.u0 + (r.u1 - r.u0) * f) * static_cast<float>(tex.width())),
+                    static_cast<int>((r.v0 + (r.v1 - r.v0) * f) * static_cast<float>(tex.height())));
+            };
+            auto b = at(t, uv), p = at(plain, uvPlain);
+            EXPECT_EQ(b[0], 255);
+            EXPECT_NEAR(b[3], p[3], 24);
+            covered += p[3] > 0;
+        }
+    });
+    EXPECT_GT(covered, 3);
 }
 
 TEST(FrameTexture, PutsTheGlyphsInFreeAtlasSpaceSoTheTextureDoesNotGrow) {

@@ -31,8 +31,9 @@ const types = {
 
 // Serves the site; stop() closes every connection so the page really loses
 // it. `overrides` maps a path ("/sw.js") to a function of the file's text
-// that returns what to serve instead (a new build, for instance).
-export async function startServer() {
+// that returns what to serve instead (a new build, for instance). `root`
+// serves another folder (the benchmarks' peer pages).
+export async function startServer(root = siteDir) {
   const sockets = new Set();
   const requests = [];
   const overrides = new Map();
@@ -40,13 +41,13 @@ export async function startServer() {
     const url = new URL(req.url, "http://x");
     requests.push(url.pathname);
     if (overrides.has(url.pathname)) {
-      const text = await readFile(path.join(siteDir, url.pathname), "utf8");
+      const text = await readFile(path.join(root, url.pathname), "utf8");
       res.writeHead(200, { "Content-Type": types[path.extname(url.pathname)], "Cache-Control": "no-cache" });
       res.end(overrides.get(url.pathname)(text));
       return;
     }
-    let file = path.join(siteDir, decodeURIComponent(url.pathname));
-    if (!file.startsWith(siteDir)) {
+    let file = path.join(root, decodeURIComponent(url.pathname));
+    if (!file.startsWith(root)) {
       res.writeHead(403).end();
       return;
     }

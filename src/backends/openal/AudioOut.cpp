@@ -149,10 +149,17 @@ void AudioOut::work(double seconds) {
             continue;
         }
         if (!synthesis_.step(kSlice)) continue;
+        // Straight into its AL buffer, which keeps its own copy (outside
+        // the wasm heap on the web): the samples go at once, so memory
+        // holds at most the clip being made.
         Made m;
         synthesis_.finish(m.sound);
-        std::lock_guard<std::mutex> hold(madeLock_);
-        made_[making_] = std::move(m);
+        {
+            std::lock_guard<std::mutex> hold(madeLock_);
+            made_[making_] = std::move(m);
+        }
+        bool pending = false;
+        buffer(making_, pending);
         making_.clear();
     }
 }

@@ -39,7 +39,8 @@ class AudioOut {
     // The same without a thread (the web build): the clips are made a slice
     // at a time by work(), called once a frame after drawing.
     void prepareInSlices(const Scene& scene);
-    // Spends about `seconds` on the clips prepareInSlices() queued.
+    // Spends about `seconds` on the clips prepareInSlices() queued; each
+    // goes into its AL buffer once made and its samples are freed.
     void work(double seconds);
     bool live() const { return context_ != nullptr; }
     // Follows every audio source of the scene; call once per frame.

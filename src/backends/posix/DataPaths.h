@@ -12,7 +12,7 @@ namespace roadside {
 struct DataPaths {
     std::string root;   // .../share/roadside
     std::string assets; // scene data, fonts, music notes, texts
-    std::string atlas;  // the sprite atlas (atlas.rgba, atlas.json)
+    std::string atlas;  // the sprite atlas (atlas.dxt5, atlas.json)
     std::string icons;  // window icons (icon-192.png, ...)
 };
 
