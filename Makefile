@@ -22,7 +22,7 @@ PREFIX ?= /usr/local
 play: build-release
 	./build/release/roadside
 
-test: format-check build-asan build-web $(WEB_TEST_MODULES)
+test: format-check build-asan build-release build-web $(WEB_TEST_MODULES)
 	cd build/asan && ctest --output-on-failure -j $(JOBS)
 	$(MAKE) --no-print-directory test-web
 
