@@ -39,7 +39,13 @@ class DrawList {
     void beginPass(Rect scissor, std::optional<Color> clear);
     // An axis-aligned quad from (x0, y0) to (x1, y1); the uv rectangle's top
     // edge (v0) goes to y1. Either pair may be reversed to mirror.
-    void quad(float x0, float y0, float x1, float y1, const UvRect& uv, Color tint);
+    // `opaque`: every pixel the quad covers ends up fully opaque (an opaque
+    // sprite at full alpha), so what lies under it need not be drawn.
+    void quad(float x0, float y0, float x1, float y1, const UvRect& uv, Color tint, bool opaque = false);
+
+    // The four vertices of quad q: (x0,y0) (x1,y0) (x1,y1) (x0,y1).
+    Vertex* quadVertices(std::size_t q) { return &vertices_[q * 4]; }
+    bool opaque(std::size_t q) const { return opaque_[q] != 0; }
 
     const std::vector<Vertex>& vertices() const { return vertices_; }
     const std::vector<Pass>& passes() const { return passes_; }
@@ -51,8 +57,16 @@ class DrawList {
   private:
     std::vector<Vertex> vertices_;
     std::vector<Pass> passes_;
+    std::vector<std::uint8_t> opaque_; // per quad
 };
 
 std::uint32_t packColor(Color c);
+
+// The whole pixels a pass's scissor lets through, as the GL back end sets
+// it (x, y, w, h), for a framebuffer of fbw x fbh.
+struct PixelRect {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+PixelRect scissorPixels(const Rect& scissor, int fbw, int fbh);
 
 } // namespace roadside::render

@@ -50,7 +50,9 @@ std::string FrameTexture::parseIndex(const std::string& text, std::map<std::stri
                 return "atlas index: '" + name + "' has bad units";
             units = {u[0].get<float>(), u[1].get<float>()};
         }
-        result[name] = {rect, units};
+        bool opaque = r->is_object() && r->contains("opaque") && (*r)["opaque"].is_boolean() &&
+                      (*r)["opaque"].get<bool>();
+        result[name] = {rect, units, opaque};
     }
     out = std::move(result);
     return "";
@@ -211,7 +213,8 @@ void FrameTexture::build(const Font& font) {
             {(r.x + 0.5f) / fw, (r.y + 0.5f) / fh, (r.x + r.w - 0.5f) / fw, (r.y + r.h - 0.5f) / fh},
             r.w,
             r.h,
-            entry.units};
+            entry.units,
+            entry.opaque};
     }
 }
 

@@ -20,6 +20,7 @@ struct SpriteInfo {
     UvRect uv;
     float width = 0, height = 0; // pixels in the atlas
     Vec2 units;                  // natural size in scene units
+    bool opaque = false;         // every texel has alpha 1 (atlas index "opaque")
 };
 
 // One sprite of the atlas index: its pixels (from the top left) and its
@@ -27,6 +28,7 @@ struct SpriteInfo {
 struct AtlasEntry {
     Rect pixels;
     Vec2 units;
+    bool opaque = false;
     friend bool operator==(const AtlasEntry&, const AtlasEntry&) = default;
 };
 

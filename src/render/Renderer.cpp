@@ -239,15 +239,8 @@ void Renderer::drawWith(unsigned texture, const DrawList& list, int fullWidth, i
     glEnableVertexAttribArray(static_cast<GLuint>(aColor_));
 
     for (const Pass& p : list.passes()) {
-        auto sx = static_cast<GLint>(std::max(0.0f, p.scissor.x));
-        auto sy = static_cast<GLint>(std::max(0.0f, p.scissor.y));
-        auto sw = static_cast<GLsizei>(
-            std::clamp(p.scissor.w + p.scissor.x - static_cast<float>(sx), 0.0f, static_cast<float>(fbw)) +
-            0.5f);
-        auto sh = static_cast<GLsizei>(
-            std::clamp(p.scissor.h + p.scissor.y - static_cast<float>(sy), 0.0f, static_cast<float>(fbh)) +
-            0.5f);
-        glScissor(sx + originX, sy, sw, sh);
+        PixelRect s = scissorPixels(p.scissor, fbw, fbh);
+        glScissor(s.x + originX, s.y, s.w, s.h);
         if (p.clear) {
             glClearColor(p.clear->r, p.clear->g, p.clear->b, p.clear->a);
             glClear(GL_COLOR_BUFFER_BIT);

@@ -1,5 +1,7 @@
 #include "render/SceneDrawer.h"
 
+#include "render/Occlusion.h"
+
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Projection.h"
@@ -41,12 +43,12 @@ struct SceneDrawer::Mapping {
 };
 
 namespace {
-void emit(DrawList& out, const Rect& clip, float x0, float y0, float x1, float y1, const UvRect& uv,
-          Color c) {
+void emit(DrawList& out, const Rect& clip, float x0, float y0, float x1, float y1, const UvRect& uv, Color c,
+          bool opaque = false) {
     if (c.a <= 0) return;
     float lx = std::min(x0, x1), hx = std::max(x0, x1), ly = std::min(y0, y1), hy = std::max(y0, y1);
     if (hx < clip.x || lx > clip.x + clip.w || hy < clip.y || ly > clip.y + clip.h) return;
-    out.quad(x0, y0, x1, y1, uv, c);
+    out.quad(x0, y0, x1, y1, uv, c, opaque);
 }
 } // namespace
 
@@ -70,9 +72,6 @@ void SceneDrawer::build(const Scene& scene, Vec2 screen, DrawList& out) {
         if (cv && !cv->enabled) continue;
         (cv ? onCanvas : world).push_back({&o, cv, effectiveOrder(o)});
     }
-    auto byOrder = [](const Item& a, const Item& b) {
-        return a.order != b.order ? a.order < b.order : a.object->id() < b.object->id();
-    };
 
     for (const Camera* cam : projection::cameras(scene)) {
         Rect vp = projection::viewportPixels(*cam, screen);
@@ -80,7 +79,7 @@ void SceneDrawer::build(const Scene& scene, Vec2 screen, DrawList& out) {
         sorted_.clear();
         for (const Item& it : world)
             if (cam->showsLayer(it.object->layer)) sorted_.push_back(it);
-        std::sort(sorted_.begin(), sorted_.end(), byOrder);
+        std::sort(sorted_.begin(), sorted_.end(), drawsBefore);
         float ppu = projection::pixelsPerUnit(*cam, screen);
         for (const Item& it : sorted_) {
             const GameObject* o = it.object;
@@ -93,14 +92,22 @@ void SceneDrawer::build(const Scene& scene, Vec2 screen, DrawList& out) {
         }
     }
 
-    if (onCanvas.empty()) return;
+    if (!onCanvas.empty()) drawCanvases(onCanvas, screen, out);
+    hideCovered(out);
+}
+
+bool SceneDrawer::drawsBefore(const Item& a, const Item& b) {
+    return a.order != b.order ? a.order < b.order : a.object->id() < b.object->id();
+}
+
+void SceneDrawer::drawCanvases(std::vector<Item>& onCanvas, Vec2 screen, DrawList& out) {
     out.beginPass({0, 0, screen.x, screen.y}, std::nullopt);
     std::sort(onCanvas.begin(), onCanvas.end(), [&](const Item& a, const Item& b) {
         if (a.canvas != b.canvas) {
             if (a.canvas->sortOrder != b.canvas->sortOrder) return a.canvas->sortOrder < b.canvas->sortOrder;
             return a.canvas->gameObject().id() < b.canvas->gameObject().id();
         }
-        return byOrder(a, b);
+        return drawsBefore(a, b);
     });
     for (const Item& it : onCanvas) {
         const GameObject* o = it.object;
@@ -157,7 +164,7 @@ void SceneDrawer::drawObject(const GameObject& o, const Mapping& base, DrawList&
             float y0 = m.origin.y - g->pivot.y * size.y * m.scale.y;
             float x1 = x0 + size.x * m.scale.x, y1 = y0 + size.y * m.scale.y;
             if (g->flipX) std::swap(uv.u0, uv.u1);
-            emit(out, m.clip, x0, y0, x1, y1, uv, tint);
+            emit(out, m.clip, x0, y0, x1, y1, uv, tint, s && s->opaque);
         }
     }
     std::size_t firstGlyph = out.vertices().size();

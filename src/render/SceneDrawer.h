@@ -69,6 +69,8 @@ class SceneDrawer {
         int order;
     };
     std::vector<Item> sorted_;
+    static bool drawsBefore(const Item& a, const Item& b);
+    void drawCanvases(std::vector<Item>& onCanvas, Vec2 screen, DrawList& out);
     bool record_ = false;
     std::vector<std::string> skip_;
     bool skipped(const GameObject& o, bool textOnly) const;

@@ -36,6 +36,39 @@ def up(v):
     return int(math.ceil(v / GRID)) * GRID
 
 
+FIRST_RECT = re.compile(r"^(?:<defs>(.*?)</defs>)?\s*(<rect\b[^>]*>)", re.S)
+SOLID_FILL = re.compile(r"^(#[0-9a-fA-F]{3}|#[0-9a-fA-F]{6}|url\(#[^)]*\))$")
+
+
+def opaque(box, body):
+    """Whether every pixel of the sprite is fully opaque: its first shape is
+    a plain rectangle over the whole view box in a solid colour or a
+    gradient of solid stops (what follows paints over it and keeps alpha 1).
+    Conservative: anything it cannot read counts as see-through."""
+    if re.search(r"mask|filter|clip-path|mix-blend|isolation", body):
+        return False
+    m = FIRST_RECT.match(body.strip())
+    if not m:
+        return False
+    defs, rect = m.group(1) or "", m.group(2)
+    if "opacity" in rect or "transparent" in defs or re.search(r"opacity=\"(?!1\")", defs):
+        return False
+    if attr(rect, "rx") or attr(rect, "ry") or attr(rect, "transform"):
+        return False
+    bx, by, bw, bh = [float(v) for v in re.split(r"[\s,]+", box.strip())]
+    try:
+        x, y = float(attr(rect, "x") or 0), float(attr(rect, "y") or 0)
+        w, h = float(attr(rect, "width")), float(attr(rect, "height"))
+    except (TypeError, ValueError):
+        return False
+    fill = attr(rect, "fill") or ""
+    if not SOLID_FILL.match(fill):
+        return False
+    if fill.startswith("url(") and "stop-opacity" in defs:
+        return False
+    return x <= bx and y <= by and x + w >= bx + bw and y + h >= by + bh
+
+
 def read_zooms(path):
     zooms = {}
     if path and os.path.exists(path):
@@ -160,6 +193,8 @@ def main(argv):
     for s in sprites:
         x, y = placed[s["cell"]]
         index[s["name"]] = {"x": x, "y": y, "w": s["w"], "h": s["h"], "units": s["units"]}
+        if opaque(s["box"], s["body"]):
+            index[s["name"]]["opaque"] = True
     with open(out_json, "w", encoding="utf-8") as f:
         json.dump({"width": WIDTH, "height": height, "sprites": index}, f, separators=(",", ":"))
     print(f"vector atlas: {len(sprites)} sprites ({len(cells)} distinct) in {WIDTH}x{height}")
