@@ -63,25 +63,14 @@ std::optional<json> loadJson(const std::string& path) {
     return j;
 }
 
-pid_t start(std::vector<std::string> args) {
+// Starts the program in args[0]; with errPath, its standard error goes to that file.
+pid_t start(std::vector<std::string> args, const std::string& errPath = "") {
     pid_t pid = fork();
     if (pid == 0) {
-        std::vector<char*> argv;
-        for (auto& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    return pid;
-}
-
-// start() with standard error written to a file.
-pid_t startLogged(std::vector<std::string> args, const std::string& errPath) {
-    pid_t pid = fork();
-    if (pid == 0) {
-        int fd = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (fd < 0 || dup2(fd, 2) < 0) _exit(126);
+        if (!errPath.empty()) {
+            int fd = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (fd < 0 || dup2(fd, 2) < 0) _exit(126);
+        }
         std::vector<char*> argv;
         for (auto& a : args)
             argv.push_back(a.data());
@@ -529,9 +518,9 @@ int quiet() {
     setenv("ALSOFT_CONF", conf.c_str(), 1);
     unsetenv("ALSOFT_DRIVERS");
     unsetenv("ALSOFT_LOGLEVEL");
-    int rc = finish(startLogged({roadside, "--screenshot", workDir + "/quiet.png", "--after", "0.5",
-                                 "--screen", "390x844", "--memory-store"},
-                                err));
+    int rc = finish(start({roadside, "--screenshot", workDir + "/quiet.png", "--after", "0.5", "--screen",
+                           "390x844", "--memory-store"},
+                          err));
     std::ifstream in(err);
     std::stringstream ss;
     ss << in.rdbuf();
