@@ -6,11 +6,11 @@
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { mkdtemp, rm } from "node:fs/promises";
+import { mkdtemp, readFile, rm } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import { siteDir, startServer, launchBrowser } from "./support.mjs";
+import { siteDir, startServer, launchBrowser, withGame, untilInPage, framesPass } from "./support.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const sets = { game: path.join(siteDir, "../vector-atlas"), fixtures: null };
@@ -112,3 +112,59 @@ for (const scale of [0.25, 0.75]) {
                 `largest max ${Math.max(...Object.values(diff.game).map((d) => d.max))}`);
   });
 }
+
+// The station screen as the game shows it at start, against screenshots of
+// the same regions from the build that drew the SVG atlas on the page
+// (fixtures/station, cut from a 390x844 phone at 3x at the sharpest atlas):
+// what shows the painting's way to the texture (straight alpha, rows in
+// place), in regions that hold still.
+const stationRegions = [
+  // name, x, y, width, height in CSS pixels
+  { name: "price_board", x: 92, y: 132, w: 206, h: 70 },
+  { name: "money", x: 95, y: 88, w: 118, h: 30 },
+  { name: "pump_button", x: 209, y: 378, w: 114, h: 56 },
+  { name: "menu_bar", x: 22, y: 750, w: 345, h: 47 },
+];
+
+test("the station screen looks as it did when the page drew the SVG atlas", async () => {
+  await withGame(server.url, async ({ page: game, errors }) => {
+    await untilInPage(game, "the game to draw from the sharpest atlas", () => window.roadsidePage.atlasScale === 0.75);
+    await framesPass(game, 3);
+    const shot = (await game.screenshot()).toString("base64");
+    const refs = {};
+    for (const r of stationRegions)
+      refs[r.name] = (await readFile(path.join(here, "fixtures/station", r.name + ".png"))).toString("base64");
+    const diff = await page.evaluate(async ({ shot, refs, regions }) => {
+      const decode = async (b64) => {
+        const img = new Image();
+        img.src = "data:image/png;base64," + b64;
+        await img.decode();
+        const c = Object.assign(document.createElement("canvas"), { width: img.width, height: img.height });
+        const ctx = c.getContext("2d", { willReadFrequently: true });
+        ctx.drawImage(img, 0, 0);
+        return ctx.getImageData(0, 0, c.width, c.height);
+      };
+      const screen = await decode(shot);
+      const out = {};
+      for (const r of regions) {
+        const ref = await decode(refs[r.name]);
+        let sum = 0, off = 0;
+        for (let y = 0; y < ref.height; y++)
+          for (let x = 0; x < ref.width; x++) {
+            const i = (y * ref.width + x) * 4, j = ((r.y * 3 + y) * screen.width + r.x * 3 + x) * 4;
+            let d = 0;
+            for (let k = 0; k < 3; k++) d = Math.max(d, Math.abs(ref.data[i + k] - screen.data[j + k]));
+            sum += d;
+            if (d > 24) off++;
+          }
+        out[r.name] = { mean: sum / (ref.width * ref.height), off: off / (ref.width * ref.height) };
+      }
+      return out;
+    }, { shot, refs, regions: stationRegions });
+    for (const r of stationRegions) {
+      const { mean, off } = diff[r.name];
+      assert.ok(mean <= 0.5 && off <= 0.002, `${r.name}: mean ${mean.toFixed(3)}, ${(off * 100).toFixed(2)}% off by more than 24`);
+    }
+    assert.deepEqual(errors, []);
+  });
+});
