@@ -117,11 +117,10 @@ for (const scale of [0.25, 0.75]) {
 // the same regions from the build that drew the SVG atlas on the page
 // (fixtures/station, cut from a 390x844 phone at 3x at the sharpest atlas):
 // what shows the painting's way to the texture (straight alpha, rows in
-// place), in regions that hold still.
+// place), in regions that hold still (the money changes once a car pays).
 const stationRegions = [
   // name, x, y, width, height in CSS pixels
   { name: "price_board", x: 92, y: 132, w: 206, h: 70 },
-  { name: "money", x: 95, y: 88, w: 118, h: 30 },
   { name: "pump_button", x: 209, y: 378, w: 114, h: 56 },
   { name: "menu_bar", x: 22, y: 750, w: 345, h: 47 },
 ];
