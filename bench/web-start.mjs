@@ -1,9 +1,10 @@
 // The web build as a phone loads it: transfer size of every file of the
 // site gzipped, time from navigation to the first frame over several loads
 // in headless Chromium (390x844 at 3x, touch), and the heap once the game
-// has settled. Exits 1 when the size or the median first frame is over its
-// goal.
-//   node bench/web-start.mjs [LOADS] [GOAL_MS] [GOAL_KB]
+// has settled; then, over a few traced loads, the longest task on the page's
+// main thread before the first frame and what took most of it. Exits 1 when
+// the size or the median first frame is over its goal.
+//   node bench/web-start.mjs [LOADS] [GOAL_MS] [GOAL_KB] [TRACED_LOADS]
 // Needs the web build (make web or make test) and tests/web's node modules.
 import { readdir, readFile } from "node:fs/promises";
 import path from "node:path";
@@ -13,6 +14,49 @@ import { siteDir, startServer, launchBrowser, waitFirstFrame } from "../tests/we
 const loads = Number(process.argv[2] || 9);
 const goalMs = Number(process.argv[3] || 1000);
 const goalKb = Number(process.argv[4] || 500);
+const tracedLoads = Number(process.argv[5] || 3);
+
+// The renderer's trace of one load: its main thread's tasks from navigation
+// to the first frame. Returns the `count` longest, each with the event
+// inside it that took the most time (a script's evaluation, an image
+// decode, a worker's message, which here starts the game's main()...).
+async function longestTasksBeforeFirstFrame(url, count) {
+  const browser = await launchBrowser();
+  try {
+    const page = browser.context.pages()[0] || (await browser.context.newPage());
+    const cdp = await browser.context.newCDPSession(page);
+    const events = [];
+    cdp.on("Tracing.dataCollected", (d) => events.push(...d.value));
+    const done = new Promise((resolve) => cdp.once("Tracing.tracingComplete", resolve));
+    await cdp.send("Tracing.start", {
+      transferMode: "ReportEvents",
+      traceConfig: { includedCategories: ["devtools.timeline", "disabled-by-default-devtools.timeline", "toplevel",
+                                          "blink.user_timing", "v8", "loading"] },
+    });
+    await page.goto(url);
+    await waitFirstFrame(page);
+    const firstMs = await page.evaluate(() => window.roadsideFirstFrameMs);
+    await cdp.send("Tracing.end");
+    await done;
+    const nav = events.find((e) => e.name === "navigationStart" && (e.args?.data?.documentLoaderURL || "").startsWith(url));
+    if (!nav) return [];
+    const end = nav.ts + firstMs * 1000;
+    const main = events.filter((e) => e.pid === nav.pid && e.tid === nav.tid && e.ph === "X");
+    const tasks = main.filter((e) => e.name === "RunTask" && e.ts >= nav.ts && e.ts < end).sort((a, b) => b.dur - a.dur);
+    const wrappers = new Set(["RunTask", "ThreadControllerImpl::RunTask", "RunMicrotasks", "v8.callFunction"]);
+    return tasks.slice(0, count).map((task) => {
+      const inside = main.filter((e) => e !== task && !wrappers.has(e.name) && e.ts >= task.ts &&
+                                        e.ts + e.dur <= task.ts + task.dur);
+      const top = inside.reduce((a, b) => (!a || b.dur > a.dur ? b : a), null);
+      const d = top?.args?.data || {};
+      const what = top ? `${top.name}${d.url ? " " + d.url.replace(url, "") : ""}${d.functionName ? " " + d.functionName : ""}`
+                       : "?";
+      return { ms: task.dur / 1000, at: (task.ts - nav.ts) / 1000, what, topMs: top ? top.dur / 1000 : 0 };
+    });
+  } finally {
+    await browser.close();
+  }
+}
 
 let total = 0;
 for (const name of (await readdir(siteDir)).sort()) {
@@ -50,6 +94,12 @@ try {
     } finally {
       await browser.close();
     }
+  }
+  for (let i = 0; i < tracedLoads; i++) {
+    const tasks = await longestTasksBeforeFirstFrame(server.url, 2);
+    console.log(`longest main-thread tasks before the first frame: ${tasks.length ? "" : "not in the trace"}` +
+                tasks.map((t) => `${t.ms.toFixed(0)} ms at ${t.at.toFixed(0)} ms (most of it ${t.what}, ` +
+                                 `${t.topMs.toFixed(0)} ms)`).join("; "));
   }
 } finally {
   await server.stop();

@@ -52,44 +52,116 @@
   document.addEventListener("dblclick", (e) => e.preventDefault(), { passive: false });
   document.addEventListener("gesturestart", (e) => e.preventDefault(), { passive: false });
 
-  // The sprites ship as one vector atlas, rasterized here while the game's
-  // code compiles: small first, so the game shows sooner, then at the scale
-  // this screen needs once the first frame is up. The game takes each
-  // raster (page.atlas) as its texture. The file is fetched at once and
-  // decoded once the game's script has run (both use this thread).
+  // The sprites ship as drawing commands (atlas-draw.json), painted by a
+  // worker (atlas-worker.js) while the game's code compiles: small first, so
+  // the game shows sooner, then at the scale this screen needs once the
+  // first frame is up. The game takes each painting (page.atlas: width,
+  // height, scale and RGBA pixels) as its texture. Where a worker cannot
+  // paint, the same code (atlas-replay.js) paints on this thread.
   const firstScale = 0.25;
-  const atlasFile = fetch("atlas.svg").then((r) => {
-    if (!r.ok) throw new Error("atlas.svg: " + r.status);
-    return r.blob();
-  });
+  const painter = atlasPainter();
   let atlasDone;
   const atlasReady = new Promise((resolve) => { atlasDone = resolve; });
-  let atlasVectors = null;
-  async function decodeAtlas() {
-    const img = new Image();
-    const url = URL.createObjectURL(await atlasFile);
-    try {
-      img.src = url;
-      await img.decode();
-    } finally {
-      URL.revokeObjectURL(url);
-    }
-    atlasVectors = img;
-  }
-  function rasterAtlas(scale) {
-    const out = document.createElement("canvas");
-    out.width = Math.round(atlasVectors.naturalWidth * scale);
-    out.height = Math.round(atlasVectors.naturalHeight * scale);
-    out.getContext("2d", { willReadFrequently: true }).drawImage(atlasVectors, 0, 0, out.width, out.height);
-    page.atlas = { canvas: out, scale: scale };
-  }
-  // page.atlasPending stays true while the game should look for a raster.
+  let atlasUnits = 0; // the atlas's width at scale 1
+  // page.atlasPending stays true while the game should look for a painting.
   page.atlasPending = true;
+  painter.paint(firstScale)
+    .then((atlas) => {
+      atlasUnits = atlas.width / atlas.scale;
+      page.atlas = atlas;
+    })
+    .catch((e) => console.warn("atlas: " + e.message))
+    .finally(atlasDone);
+
   function sharperAtlas() {
-    const scale = atlasVectors ? atlasScale(atlasVectors.naturalWidth) : 0;
-    if (scale > firstScale) rasterAtlas(scale);
-    else page.atlasPending = false;
-    atlasVectors = null;
+    const scale = atlasUnits ? atlasScale(atlasUnits) : 0;
+    if (scale <= firstScale) {
+      page.atlasPending = false;
+      painter.close();
+      return;
+    }
+    painter.paint(scale)
+      .then((atlas) => { page.atlas = atlas; })
+      .catch((e) => {
+        console.warn("sharper atlas: " + e.message);
+        page.atlasPending = false;
+      })
+      .finally(() => painter.close());
+  }
+
+  // paint(scale) -> a promise of the painting; in the worker, or here
+  // where the worker cannot (no worker, no OffscreenCanvas 2D).
+  function atlasPainter() {
+    let worker = null;
+    const asked = new Map(); // scale -> { resolve, reject }
+    let here = null;
+    function paintHere(scale) {
+      if (!here) {
+        console.info("atlas: painted on the page's thread (this browser cannot paint in a worker)");
+        here = new Promise((resolve, reject) => {
+          const s = document.createElement("script");
+          s.src = "atlas-replay.js";
+          s.onload = resolve;
+          s.onerror = () => reject(new Error("atlas-replay.js could not be loaded"));
+          document.head.appendChild(s);
+        })
+          .then(() => fetch("atlas-draw.json"))
+          .then((r) => {
+            if (!r.ok) throw new Error(String(r.status));
+            return r.json();
+          })
+          .catch((e) => { throw new Error("atlas-draw.json: " + e.message); });
+      }
+      return here.then((doc) => window.roadsideAtlasReplay.paint(doc, scale, (w, h) => {
+        const c = document.createElement("canvas");
+        c.width = w;
+        c.height = h;
+        return c;
+      }));
+    }
+    function toPage() {
+      if (worker) worker.terminate();
+      worker = null;
+      for (const [scale, p] of asked) p.resolve(paintHere(scale));
+      asked.clear();
+    }
+    try {
+      worker = new Worker("atlas-worker.js");
+      worker.onmessage = (e) => {
+        const m = e.data;
+        const p = asked.get(m.scale);
+        if (!p) return;
+        asked.delete(m.scale);
+        if (m.cannot) {
+          worker.terminate();
+          worker = null;
+          p.resolve(paintHere(m.scale));
+        } else if (m.error) {
+          p.reject(new Error(m.error));
+        } else {
+          p.resolve(m);
+        }
+      };
+      worker.onerror = (e) => {
+        e.preventDefault();
+        toPage();
+      };
+    } catch (e) {
+      worker = null;
+    }
+    return {
+      paint(scale) {
+        if (!worker) return paintHere(scale);
+        return new Promise((resolve, reject) => {
+          asked.set(scale, { resolve, reject });
+          worker.postMessage({ scale });
+        });
+      },
+      close() {
+        if (worker) worker.terminate();
+        worker = null;
+      },
+    };
   }
 
   // The scale in quarters (sprites fill whole pixels at those) that gives
@@ -120,11 +192,6 @@
   };
   const script = document.createElement("script");
   script.src = "roadside.js";
-  script.onload = () =>
-    decodeAtlas()
-      .then(() => rasterAtlas(firstScale))
-      .catch((e) => console.warn("atlas: " + e))
-      .finally(atlasDone);
   script.onerror = () => page.fail("The game could not be loaded. Check the connection and reload.");
   document.body.appendChild(script);
 

@@ -47,7 +47,8 @@ test("after the service worker installed, the game starts with the server gone",
         const cache = await caches.open(names.find((n) => n.startsWith("roadside-")));
         return (await cache.keys()).map((r) => new URL(r.url).pathname);
       });
-      for (const f of ["/", "/index.html", "/roadside.js", "/roadside.wasm", "/roadside.data", "/atlas.svg",
+      for (const f of ["/", "/index.html", "/roadside.js", "/roadside.wasm", "/roadside.data", "/atlas-draw.json",
+                       "/atlas-worker.js", "/atlas-replay.js",
                        "/manifest.webmanifest"])
         assert.ok(cached.includes(f), `${f} is cached (${cached.join(" ")})`);
 
@@ -115,21 +116,60 @@ test("the manifest makes the game installable", async () => {
   });
 });
 
-test("pictures that cannot be read are reported, not a blank or endless page", async () => {
-  const own = await startServer();
-  own.overrides.set("/atlas.svg", () => "this is not a picture");
-  const browser = await launchBrowser();
-  try {
-    const page = browser.context.pages()[0] || (await browser.context.newPage());
-    await page.goto(own.url);
-    await untilInPage(page, "the message that the pictures failed", () => !document.getElementById("failure").hidden);
-    assert.match(await page.textContent("#failure"), /pictures could not be loaded/);
-    assert.ok(await page.evaluate(() => document.getElementById("loading").hidden), "no endless loading");
-  } finally {
-    await browser.close();
-    await own.stop();
-  }
-});
+const unreadable = [
+  { what: "garbage", serve: (r) => r.fulfill({ contentType: "application/json", body: "this is not a picture" }) },
+  { what: "a drawing of something else", serve: (r) => r.fulfill({ contentType: "application/json", body: '{"cells":3}' }) },
+  { what: "missing", serve: (r) => r.fulfill({ status: 404, body: "not found" }) },
+];
+for (const { what, serve } of unreadable) {
+  test(`pictures that cannot be read (${what}) are reported, not a blank or endless page`, async () => {
+    const browser = await launchBrowser();
+    try {
+      const page = browser.context.pages()[0] || (await browser.context.newPage());
+      await page.route(`${server.url}atlas-draw.json`, serve);
+      await page.goto(server.url);
+      await untilInPage(page, "the message that the pictures failed", () => !document.getElementById("failure").hidden);
+      assert.match(await page.textContent("#failure"), /pictures could not be loaded/);
+      assert.ok(await page.evaluate(() => document.getElementById("loading").hidden), "no endless loading");
+    } finally {
+      await browser.close();
+    }
+  });
+}
+
+// Where a worker cannot paint, the page paints the same drawing itself.
+function keepNotes() {
+  window.roadsideNotes = [];
+  const info = console.info.bind(console);
+  console.info = (...args) => {
+    window.roadsideNotes.push(args.join(" "));
+    info(...args);
+  };
+}
+const withoutWorkerPainting = [
+  { what: "no workers", init: () => { delete window.Worker; } },
+  { what: "no 2D OffscreenCanvas in workers", init: () => {},
+    route: ["/atlas-worker.js", (text) => "self.OffscreenCanvas = undefined;\n" + text] },
+];
+for (const { what, init, route } of withoutWorkerPainting) {
+  test(`with ${what} the page paints the atlas itself and says so`, async () => {
+    const own = await startServer();
+    if (route) own.overrides.set(...route);
+    try {
+      await withGame(own.url, async ({ page, errors }) => {
+        await untilInPage(page, "the game to draw from the sharpest atlas",
+                          () => window.roadsidePage.atlasScale === 0.75);
+        const stats = await screenshotStats(page, { background: pageBackground });
+        assert.ok(stats.colours > 200, `the scene's art is drawn (${stats.colours} colours)`);
+        const notes = await page.evaluate(() => window.roadsideNotes);
+        assert.ok(notes.some((t) => /painted on the page's thread/.test(t)), `a console note (${notes.join(" | ")})`);
+        assert.deepEqual(errors, []);
+      }, { init: `(${keepNotes})(); (${init})();` });
+    } finally {
+      await own.stop();
+    }
+  });
+}
 
 test("without WebGL the page says so instead of staying blank", async () => {
   const browser = await launchBrowser({ args: ["--disable-3d-apis"] });

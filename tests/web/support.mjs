@@ -26,6 +26,7 @@ const types = {
   ".data": "application/octet-stream",
   ".png": "image/png",
   ".svg": "image/svg+xml",
+  ".json": "application/json",
   ".webmanifest": "application/manifest+json",
 };
 

@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
-"""Packs every sprite SVG into one SVG atlas for the web build.
+"""Packs every sprite SVG into one vector atlas for the web build.
 
-    vector_atlas.py OUT.svg OUT.json SPRITE_DIR [SIZES_FILE]
+    vector_atlas.py OUT.svg OUT.json OUT_DRAW.json SPRITE_DIR [SIZES_FILE]
 
-The page rasterizes OUT.svg at the scale its screen needs, so the art stays
-sharp on any phone and ships as vectors. OUT.json is the same index the
-raster packer writes ({"width", "height", "sprites": {name: {"x", "y", "w",
+The page paints OUT_DRAW.json, the sprites compiled to canvas drawing
+commands (draw_commands.py), at the scale its screen needs, so the art stays
+sharp on any phone and ships as vectors. OUT.svg is the same atlas as one
+SVG, which the tests compare the painting with. OUT.json is the same index
+the raster packer writes ({"width", "height", "sprites": {name: {"x", "y", "w",
 "h", "units"}}}), in atlas units at scale 1.
 
 Every cell's position and size are multiples of 4, so at scales of 1/4,
@@ -18,6 +20,8 @@ import math
 import os
 import re
 import sys
+
+from draw_commands import Compiler, Refused
 
 GRID = 4
 GAP = 4
@@ -103,7 +107,8 @@ def load(sprite_dir, zooms):
         body = text[root.end():]
         body = body[: body.rindex("</svg>")]
         sprites.append({"name": name, "w": up(w * zoom), "h": up(h * zoom), "box": box,
-                        "units": [parts[2] / 100, parts[3] / 100], "body": body})
+                        "units": [parts[2] / 100, parts[3] / 100], "body": body, "text": text,
+                        "file": file, "view": parts})
     return sprites
 
 
@@ -161,11 +166,11 @@ def scoped(body, prefix):
 
 
 def main(argv):
-    if len(argv) not in (4, 5):
+    if len(argv) not in (5, 6):
         print(__doc__.strip().splitlines()[2].strip(), file=sys.stderr)
         return 2
-    out_svg, out_json, sprite_dir = argv[1:4]
-    sprites = load(sprite_dir, read_zooms(argv[4] if len(argv) == 5 else None))
+    out_svg, out_json, out_draw, sprite_dir = argv[1:5]
+    sprites = load(sprite_dir, read_zooms(argv[5] if len(argv) == 6 else None))
     cells, cell_of = [], {}
     for s in sprites:
         key = (s["w"], s["h"], s["box"], s["body"])
@@ -188,6 +193,17 @@ def main(argv):
     parts.append("</svg>\n")
     with open(out_svg, "w", encoding="utf-8") as f:
         f.write("".join(parts))
+
+    compiler, draw = Compiler(), []
+    try:
+        for i, c in enumerate(cells):
+            x, y = placed[i]
+            ops = compiler.sprite(os.path.join(sprite_dir, c["file"]), c["text"])
+            draw.append([x, y, c["w"], c["h"]] + [int(v) if v == int(v) else v for v in c["view"]] + [ops])
+    except Refused as e:
+        raise SystemExit(f"vector atlas: {e}")
+    with open(out_draw, "w", encoding="utf-8") as f:
+        json.dump(compiler.document(WIDTH, height, draw), f, separators=(",", ":"))
 
     index = {}
     for s in sprites:

@@ -60,8 +60,8 @@ EM_JS(void, roadside_page_unlock_sound, (), {
 EM_JS(int, roadside_page_atlas, (int* width, int* height, float* scale), {
     const a = window.roadsidePage && window.roadsidePage.atlas;
     if (!a) return 0;
-    HEAP32[width >> 2] = a.canvas.width;
-    HEAP32[height >> 2] = a.canvas.height;
+    HEAP32[width >> 2] = a.width;
+    HEAP32[height >> 2] = a.height;
     HEAPF32[scale >> 2] = a.scale;
     return 1;
 });
@@ -73,14 +73,23 @@ EM_JS(int, roadside_page_atlas_pending, (), {
 EM_JS(void, roadside_page_upload_atlas, (int x, int y, int w, int h), {
     const a = window.roadsidePage && window.roadsidePage.atlas;
     if (!a) return;
-    // In bands of rows, so no copy of the whole image is ever held at once.
-    const context = a.canvas.getContext("2d");
+    // The page's painting: RGBA rows, straight alpha, a.width wide. Rows are
+    // sent as they lie where the piece is as wide as the painting, else
+    // copied out in bands of 256.
+    const pixels = new Uint8Array(a.pixels.buffer, a.pixels.byteOffset, a.pixels.length);
+    const stride = a.width * 4;
     for (let top = 0; top < h; top += 256) {
         const rows = Math.min(256, h - top);
-        GLctx.texSubImage2D(GLctx.TEXTURE_2D, 0, x, y + top, GLctx.RGBA, GLctx.UNSIGNED_BYTE,
-                            context.getImageData(0, top, w, rows));
+        let band;
+        if (w == a.width) {
+            band = pixels.subarray(top * stride, (top + rows) * stride);
+        } else {
+            band = new Uint8Array(w * 4 * rows);
+            for (let r = 0; r < rows; r++)
+                band.set(pixels.subarray((top + r) * stride, (top + r) * stride + w * 4), r * w * 4);
+        }
+        GLctx.texSubImage2D(GLctx.TEXTURE_2D, 0, x, y + top, w, rows, GLctx.RGBA, GLctx.UNSIGNED_BYTE, band);
     }
-    a.canvas.width = a.canvas.height = 0;
     window.roadsidePage.atlas = null;
     window.roadsidePage.atlasScale = a.scale; // what the game draws with, for the curious and the tests
 });
