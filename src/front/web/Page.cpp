@@ -74,12 +74,23 @@ EM_JS(void, roadside_page_upload_atlas, (int x, int y, int w, int h), {
     const a = window.roadsidePage && window.roadsidePage.atlas;
     if (!a) return;
     // In bands of rows, so no copy of the whole image is ever held at once.
-    const context = a.canvas.getContext("2d");
+    // Each band is copied into one small canvas that the GL reads itself:
+    // getImageData would leave a copy of every band to the collector, which
+    // keeps them (the whole image's worth) long after the upload.
+    const band = document.createElement("canvas");
+    band.width = w;
+    let context = null;
     for (let top = 0; top < h; top += 256) {
         const rows = Math.min(256, h - top);
-        GLctx.texSubImage2D(GLctx.TEXTURE_2D, 0, x, y + top, GLctx.RGBA, GLctx.UNSIGNED_BYTE,
-                            context.getImageData(0, top, w, rows));
+        if (!context || band.height != rows) {
+            band.height = rows;
+            context = band.getContext("2d", { willReadFrequently: true });
+            context.globalCompositeOperation = "copy";
+        }
+        context.drawImage(a.canvas, 0, top, w, rows, 0, 0, w, rows);
+        GLctx.texSubImage2D(GLctx.TEXTURE_2D, 0, x, y + top, GLctx.RGBA, GLctx.UNSIGNED_BYTE, band);
     }
+    band.width = band.height = 0;
     a.canvas.width = a.canvas.height = 0;
     window.roadsidePage.atlas = null;
     window.roadsidePage.atlasScale = a.scale; // what the game draws with, for the curious and the tests
