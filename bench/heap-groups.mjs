@@ -61,13 +61,14 @@ export async function heapBreakdown(context, page, top = 5) {
   const cdp = await context.newCDPSession(page);
   try {
     await cdp.send("HeapProfiler.enable");
-    const chunks = [];
-    cdp.on("HeapProfiler.addHeapSnapshotChunk", (e) => chunks.push(e.chunk));
-    await cdp.send("HeapProfiler.takeHeapSnapshot", { reportProgress: false });
-    // The DOM's objects are swept after a collection: read after a second one.
+    // The DOM's garbage goes in a second collection, after the first one
+    // swept the script objects that held it.
     await cdp.send("HeapProfiler.collectGarbage");
     await cdp.send("HeapProfiler.collectGarbage");
     const usage = await cdp.send("Runtime.getHeapUsage");
+    const chunks = [];
+    cdp.on("HeapProfiler.addHeapSnapshotChunk", (e) => chunks.push(e.chunk));
+    await cdp.send("HeapProfiler.takeHeapSnapshot", { reportProgress: false });
     const groups = snapshotGroups(JSON.parse(chunks.join("")));
     return {
       objects: usage.usedSize,
