@@ -34,6 +34,46 @@ test("the page loads and draws the game full screen at the device pixel ratio", 
   });
 });
 
+// Records, before the page's scripts run, every canvas they make and the
+// pixels they read back into script.
+function watchCanvases() {
+  window.madeCanvases = [];
+  window.readBackBytes = 0;
+  const create = Document.prototype.createElement;
+  Document.prototype.createElement = function (name, ...rest) {
+    const el = create.call(this, name, ...rest);
+    if (String(name).toLowerCase() === "canvas") window.madeCanvases.push(el);
+    return el;
+  };
+  const read = CanvasRenderingContext2D.prototype.getImageData;
+  CanvasRenderingContext2D.prototype.getImageData = function (...args) {
+    const image = read.apply(this, args);
+    window.readBackBytes += image.data.length;
+    return image;
+  };
+}
+
+test("once the sharpest atlas is up, the page holds no raster of it", async () => {
+  await withGame(server.url, async ({ page, errors }) => {
+    await untilInPage(page, "the game to draw from the sharpest atlas",
+                      () => window.roadsidePage.atlasScale === 0.75);
+    const left = await page.evaluate(() => ({
+      made: window.madeCanvases.length,
+      withPixels: window.madeCanvases.filter((c) => c.width * c.height > 0).map((c) => `${c.width}x${c.height}`),
+      readBackBytes: window.readBackBytes,
+      pending: window.roadsidePage.atlas,
+    }));
+    // The worker paints the atlas; a canvas the page made (the painting
+    // where workers cannot) must be emptied once uploaded.
+    assert.deepEqual(left.withPixels, [], "every canvas the page made for the atlas is emptied after its upload");
+    // A copy read back into script on the page stays until a full
+    // collection: for the sharp atlas, tens of megabytes.
+    assert.equal(left.readBackBytes, 0, "the page's thread reads no atlas pixels back");
+    assert.equal(left.pending, null, "no raster waits for an upload");
+    assert.deepEqual(errors, []);
+  }, { init: watchCanvases });
+});
+
 test("after the service worker installed, the game starts with the server gone", async () => {
   const own = await startServer();
   try {
