@@ -6,16 +6,6 @@
 namespace roadside::render {
 namespace {
 
-struct Box {
-    float lx, ly, hx, hy;
-    bool empty() const { return lx >= hx || ly >= hy; }
-};
-
-Box bounds(const Vertex* v) {
-    return {std::min(v[0].x, v[1].x), std::min(v[0].y, v[3].y), std::max(v[0].x, v[1].x),
-            std::max(v[0].y, v[3].y)};
-}
-
 // The pixels a pass can touch: its scissor as the GL back end rounds it.
 Box intersect(Box a, const Rect& scissor) {
     constexpr int kAny = 1 << 24;
@@ -60,8 +50,11 @@ std::size_t hideCovered(DrawList& list) {
     std::vector<Cover> covers;
     for (const Pass& p : list.passes())
         for (std::size_t q = p.firstQuad; q < p.firstQuad + p.quadCount; ++q) {
+            // Whole opaque quads only: a solid part's edges cut through
+            // the picture, where a trimmed quad's texture positions would
+            // not land on quite the same texels.
             if (!list.opaque(q)) continue;
-            Box b = bounds(list.quadVertices(q));
+            Box b = list.solid(q);
             b = intersect({b.lx + 1, b.ly + 1, b.hx - 1, b.hy - 1}, p.scissor);
             if (!b.empty()) covers.push_back({q, b});
         }
@@ -70,7 +63,7 @@ std::size_t hideCovered(DrawList& list) {
     for (const Pass& p : list.passes())
         for (std::size_t q = p.firstQuad; q < p.firstQuad + p.quadCount && q < covers.back().quad; ++q) {
             Vertex* v = list.quadVertices(q);
-            const Box whole = bounds(v);
+            const Box whole = quadBounds(v);
             const Box seen = intersect(whole, p.scissor);
             if (seen.empty()) continue;
             Box left = seen;

@@ -12,11 +12,6 @@ namespace {
 const Color kSolid{1, 1, 1, 1};
 const UvRect kUv{0.0f, 0.0f, 1.0f, 1.0f};
 
-struct Box {
-    float lx, ly, hx, hy;
-    friend bool operator==(const Box&, const Box&) = default;
-};
-
 Box boxOf(DrawList& l, std::size_t q) {
     const Vertex* v = l.quadVertices(q);
     return {std::min(v[0].x, v[1].x), std::min(v[0].y, v[3].y), std::max(v[0].x, v[1].x),
