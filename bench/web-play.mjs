@@ -3,9 +3,11 @@
 // package.json): headless Chromium on software GL as a 390x844 phone, at
 // 3x and at 1x. For each page: the main thread's long tasks before its
 // first frame, then after 10 s of play the wasm memory, the JS heap (after
-// a collection) and the settled frame interval (the animation frames of
-// 3 s: median, mean and 90th percentile). Rounds interleave the pages, so
-// a change in the machine's load falls on all of them alike.
+// a collection), the settled frame interval (the animation frames of 3 s:
+// median, mean and 90th percentile) and then the frame cost (3 s more of
+// frames, each timed until the GPU has drawn it, which the interval rounds
+// up to whole refreshes). Rounds interleave the pages, so a change in the
+// machine's load falls on all of them alike.
 //   node bench/web-play.mjs [ROUNDS] [--load N] [--dpr 3,1] [--site NAME=DIR]...
 // --load N: N busy worker processes of the bench's own run during every
 //   measurement, the same load for every page (default 0).
@@ -48,12 +50,30 @@ function options(argv) {
   return o;
 }
 
-// Long tasks from the very start, kept for the measurement.
+// Long tasks from the very start, kept for the measurement. And, while
+// window.benchSync is set, each animation frame's callback timed up to
+// the moment the GPU has drawn it (a one-pixel read waits for that): the
+// frame's whole cost, which the display's interval rounds up to a whole
+// number of refreshes.
 function watchLongTasks() {
   window.benchLongTasks = [];
   new PerformanceObserver((list) => {
     for (const e of list.getEntries()) window.benchLongTasks.push({ start: e.startTime, ms: e.duration });
   }).observe({ type: "longtask", buffered: true });
+  window.benchSync = false;
+  window.benchDrawn = [];
+  const raf = window.requestAnimationFrame.bind(window);
+  window.benchFrame = raf; // the bench's own ticks, untimed
+  const pixel = new Uint8Array(4);
+  window.requestAnimationFrame = (cb) => raf((t) => {
+    if (!window.benchSync) return cb(t);
+    const start = performance.now();
+    cb(t);
+    const canvas = document.querySelector("canvas");
+    const gl = canvas && canvas.getContext("webgl");
+    if (gl) gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixel);
+    window.benchDrawn.push(performance.now() - start);
+  });
 }
 
 // N busy processes for the length of `body`.
@@ -83,18 +103,27 @@ async function measure(url, dpr) {
       await new Promise((resolve) => {
         const tick = (t) => {
           stamps.push(t);
-          if (t - stamps[0] < sampleMs) requestAnimationFrame(tick);
+          if (t - stamps[0] < sampleMs) window.benchFrame(tick);
           else resolve();
         };
-        requestAnimationFrame(tick);
+        window.benchFrame(tick);
       });
       const gaps = stamps.slice(1).map((t, i) => t - stamps[i]);
+      window.benchSync = true;
+      const drawnFrom = performance.now();
+      await new Promise((resolve) => {
+        const tick = () => (performance.now() - drawnFrom < sampleMs ? window.benchFrame(tick) : resolve());
+        window.benchFrame(tick);
+      });
+      window.benchSync = false;
+      const drawn = window.benchDrawn.slice(1);
       gc();
       return {
         firstFrame: first,
         longestBefore: Math.max(0, ...before.map((t) => t.ms)),
         longBefore: before.reduce((s, t) => s + t.ms, 0),
         gaps,
+        drawn,
         canvas: (() => {
           const c = document.querySelector("canvas");
           return c ? [c.width, c.height] : null;
@@ -129,15 +158,17 @@ try {
     const canvas = results.get("game")[0].canvas;
     console.log(`web play, ${o.rounds} interleaved rounds, 390x844 at ${dpr}x (canvas ${canvas ? canvas.join("x") : "?"})` +
                 ` on software GL, ${o.load} busy workers, after ${playMs / 1000} s of play:`);
-    console.log("page        interval: median     mean      p90   wasm memory   JS heap   first frame" +
-                "   longest task before it (all long)");
+    console.log("page        interval: median     mean      p90   frame cost: median      p90" +
+                "   wasm memory   JS heap   first frame   longest task before it (all long)");
     const summary = new Map();
     for (const [name, rs] of results) {
       const gaps = rs.flatMap((r) => r.gaps);
+      const drawn = rs.flatMap((r) => r.drawn);
       const m = (k) => median(rs.map((r) => r[k]));
       summary.set(name, median(gaps));
       console.log(`${name.padEnd(12)} ${(median(gaps).toFixed(1) + " ms").padStart(16)} ` +
                   `${(mean(gaps).toFixed(1) + " ms").padStart(8)} ${(p90(gaps).toFixed(1) + " ms").padStart(8)} ` +
+                  `${(median(drawn).toFixed(1) + " ms").padStart(20)} ${(p90(drawn).toFixed(1) + " ms").padStart(8)} ` +
                   `${mib(m("wasm")).padStart(13)} ${mib(m("js")).padStart(9)} ` +
                   `${(m("firstFrame").toFixed(0) + " ms").padStart(13)}   ` +
                   `${m("longestBefore").toFixed(0)} ms (${m("longBefore").toFixed(0)} ms)`);

@@ -47,7 +47,6 @@ void DrawList::reset() {
     passes_.clear();
     opaque_.clear();
     solid_.clear();
-    anySolid_ = false;
 }
 
 void DrawList::beginPass(Rect scissor, std::optional<Color> clear) {
@@ -79,7 +78,14 @@ void DrawList::quad(float x0, float y0, float x1, float y1, const UvRect& uv, Co
         if (box.empty()) box = {};
     }
     solid_.push_back(box);
-    anySolid_ = anySolid_ || !box.empty();
+    ++passes_.back().quadCount;
+}
+
+void DrawList::append(const Vertex* v, bool opaque, const Box& solid) {
+    if (passes_.empty()) beginPass({0, 0, 1e9f, 1e9f}, std::nullopt);
+    vertices_.insert(vertices_.end(), v, v + 4);
+    opaque_.push_back(opaque ? 1 : 0);
+    solid_.push_back(solid);
     ++passes_.back().quadCount;
 }
 

@@ -54,6 +54,10 @@ class DrawList {
     void quad(float x0, float y0, float x1, float y1, const UvRect& uv, Color tint, bool opaque = false,
               const UvRect* solid = nullptr);
 
+    // A quad as it stands (four vertices as quadVertices gives them), with
+    // its opaque flag and solid box.
+    void append(const Vertex* v, bool opaque, const Box& solid);
+
     // The four vertices of quad q: (x0,y0) (x1,y0) (x1,y1) (x0,y1).
     Vertex* quadVertices(std::size_t q) { return &vertices_[q * 4]; }
     const Vertex* quadVertices(std::size_t q) const { return &vertices_[q * 4]; }
@@ -62,7 +66,6 @@ class DrawList {
     // when opaque, its solid area's, or empty); later trims of the quad do
     // not change it.
     const Box& solid(std::size_t q) const { return solid_[q]; }
-    bool anySolid() const { return anySolid_; }
 
     const std::vector<Vertex>& vertices() const { return vertices_; }
     const std::vector<Pass>& passes() const { return passes_; }
@@ -76,7 +79,6 @@ class DrawList {
     std::vector<Pass> passes_;
     std::vector<std::uint8_t> opaque_; // per quad
     std::vector<Box> solid_;           // per quad
-    bool anySolid_ = false;
 };
 
 std::uint32_t packColor(Color c);

@@ -60,10 +60,8 @@ std::size_t dxt5Bytes(int w, int h) {
 
 Renderer::~Renderer() {
     if (program_) glDeleteProgram(program_);
-    if (depthProgram_) glDeleteProgram(depthProgram_);
     if (texture_) glDeleteTextures(1, &texture_);
     if (vbo_) glDeleteBuffers(1, &vbo_);
-    if (depthVbo_) glDeleteBuffers(1, &depthVbo_);
     if (ibo_) glDeleteBuffers(1, &ibo_);
 }
 
@@ -72,37 +70,27 @@ std::string Renderer::init(const FrameTexture& texture, const ExternalUpload& ex
     return initTexture(texture, external);
 }
 
-namespace {
-// Links the vertex shader with a fragment shader, the attributes at fixed
-// places so both programs read the same arrays.
-std::string link(const char* fragment, GLuint& out) {
+std::string Renderer::initProgram() {
     GLuint vs = 0, fs = 0;
     if (auto e = compile(GL_VERTEX_SHADER, shaders::kVertex, vs); !e.empty()) return e;
-    if (auto e = compile(GL_FRAGMENT_SHADER, fragment, fs); !e.empty()) {
+    if (auto e = compile(GL_FRAGMENT_SHADER, shaders::kFragment, fs); !e.empty()) {
         glDeleteShader(vs);
         return e;
     }
-    out = glCreateProgram();
-    glAttachShader(out, vs);
-    glAttachShader(out, fs);
-    const char* names[] = {"aPos", "aUv", "aColor", "aDepth"};
-    for (GLuint i = 0; i < 4; ++i)
-        glBindAttribLocation(out, i, names[i]);
-    glLinkProgram(out);
+    program_ = glCreateProgram();
+    glAttachShader(program_, vs);
+    glAttachShader(program_, fs);
+    glLinkProgram(program_);
     glDeleteShader(vs);
     glDeleteShader(fs);
     GLint ok = 0;
-    glGetProgramiv(out, GL_LINK_STATUS, &ok);
-    return ok ? "" : "shader program does not link";
-}
-} // namespace
-
-std::string Renderer::initProgram() {
-    if (auto e = link(shaders::kFragment, program_); !e.empty()) return e;
-    if (auto e = link(shaders::kDepthOnly, depthProgram_); !e.empty()) return e;
-    uDepthScreen_ = glGetUniformLocation(depthProgram_, "uScreen");
+    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+    if (!ok) return "shader program does not link";
     uScreen_ = glGetUniformLocation(program_, "uScreen");
     uTexture_ = glGetUniformLocation(program_, "uTexture");
+    aPos_ = glGetAttribLocation(program_, "aPos");
+    aUv_ = glGetAttribLocation(program_, "aUv");
+    aColor_ = glGetAttribLocation(program_, "aColor");
 
     // Indices of every quad a call can hold, uploaded once.
     std::vector<std::uint16_t> idx(DrawList::kMaxQuadsPerCall * 6);
@@ -117,7 +105,6 @@ std::string Renderer::initProgram() {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint16_t)),
                  idx.data(), GL_STATIC_DRAW);
     glGenBuffers(1, &vbo_);
-    glGenBuffers(1, &depthVbo_);
     return glGetError() == GL_NO_ERROR ? "" : "OpenGL error while setting up the renderer";
 }
 
@@ -227,111 +214,54 @@ void Renderer::drawWith(unsigned texture, const DrawList& list, int fullWidth, i
                         int width) {
     lastDrawCalls_ = 0;
     int fbw = width < 0 ? fullWidth : width;
-    if (depthBits_ < 0) glGetIntegerv(GL_DEPTH_BITS, &depthBits_);
-    // Solid parts go into the depth buffer first where there is one fine
-    // enough to give every quad its own depth.
-    const bool early = list.anySolid() && depthBits_ >= 16 && list.quadCount() < kMaxEarlyQuads;
-    if (early) solid_.build(list);
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0.08f, 0.1f, 0.16f, 1);
-    if (early) {
-        glDepthMask(GL_TRUE);
-        glClearDepthf(1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    } else {
-        glClear(GL_COLOR_BUFFER_BIT);
-    }
+    glClear(GL_COLOR_BUFFER_BIT);
     glViewport(originX, 0, fbw, fbh);
+    glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-    glEnable(GL_SCISSOR_TEST);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-    const auto& v = list.vertices();
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    const auto mainBytes = static_cast<GLsizeiptr>(v.size() * sizeof(Vertex));
-    if (early) {
-        const auto solidBytes = static_cast<GLsizeiptr>(solid_.vertices.size() * sizeof(Vertex));
-        glBufferData(GL_ARRAY_BUFFER, mainBytes + solidBytes, nullptr, GL_STREAM_DRAW);
-        glBufferSubData(GL_ARRAY_BUFFER, 0, mainBytes, v.data());
-        glBufferSubData(GL_ARRAY_BUFFER, mainBytes, solidBytes, solid_.vertices.data());
-        glBindBuffer(GL_ARRAY_BUFFER, depthVbo_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(solid_.depths.size() * sizeof(float)),
-                     solid_.depths.data(), GL_STREAM_DRAW);
-        glEnableVertexAttribArray(kDepthAttribute);
-    } else {
-        glBufferData(GL_ARRAY_BUFFER, mainBytes, v.data(), GL_STREAM_DRAW);
-        glDisableVertexAttribArray(kDepthAttribute);
-        glVertexAttrib1f(kDepthAttribute, 0);
-    }
-    for (GLuint a = 0; a < kDepthAttribute; ++a)
-        glEnableVertexAttribArray(a);
-
-    auto scissor = [&](const Pass& p) {
-        PixelRect s = scissorPixels(p.scissor, fbw, fbh);
-        glScissor(s.x + originX, s.y, s.w, s.h);
-    };
-    if (early) {
-        // Depth only, each solid part a little behind its own quad and in
-        // front of every quad before it: the quads then draw as ever, and
-        // the depth test turns away, before shading, whatever a later
-        // quad's solid part hides. Colours all come from the quads.
-        glUseProgram(depthProgram_);
-        glUniform2f(uDepthScreen_, static_cast<float>(fbw), static_cast<float>(fbh));
-        glDisable(GL_BLEND);
-        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LESS);
-        const auto& passes = list.passes();
-        for (std::size_t i = passes.size(); i-- > 0;) {
-            if (solid_.runs[i].second == 0) continue;
-            scissor(passes[i]);
-            drawQuads(v.size() + solid_.runs[i].first * 4, solid_.runs[i].second, true);
-        }
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glDepthMask(GL_FALSE);
-    } else {
-        glDisable(GL_DEPTH_TEST);
-    }
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_SCISSOR_TEST);
+
     glUseProgram(program_);
     glUniform2f(uScreen_, static_cast<float>(fbw), static_cast<float>(fbh));
     glUniform1i(uTexture_, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    const auto& v = list.vertices();
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(Vertex)), v.data(),
+                 GL_STREAM_DRAW);
+    glEnableVertexAttribArray(static_cast<GLuint>(aPos_));
+    glEnableVertexAttribArray(static_cast<GLuint>(aUv_));
+    glEnableVertexAttribArray(static_cast<GLuint>(aColor_));
+
     for (const Pass& p : list.passes()) {
-        scissor(p);
+        PixelRect s = scissorPixels(p.scissor, fbw, fbh);
+        glScissor(s.x + originX, s.y, s.w, s.h);
         if (p.clear) {
             glClearColor(p.clear->r, p.clear->g, p.clear->b, p.clear->a);
             glClear(GL_COLOR_BUFFER_BIT);
         }
-        drawQuads(p.firstQuad * 4, p.quadCount, early);
-    }
-    if (early) {
-        glDepthMask(GL_TRUE);
-        glDisable(GL_DEPTH_TEST);
+        for (std::size_t done = 0; done < p.quadCount;) {
+            std::size_t n = std::min(DrawList::kMaxQuadsPerCall, p.quadCount - done);
+            // Re-point the attributes at this chunk so indices start at 0.
+            std::size_t firstVertex = (p.firstQuad + done) * 4;
+            const auto* base = reinterpret_cast<const char*>(firstVertex * sizeof(Vertex));
+            glVertexAttribPointer(static_cast<GLuint>(aPos_), 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                                  base + offsetof(Vertex, x));
+            glVertexAttribPointer(static_cast<GLuint>(aUv_), 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                                  base + offsetof(Vertex, u));
+            glVertexAttribPointer(static_cast<GLuint>(aColor_), 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                                  base + offsetof(Vertex, rgba));
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * 6), GL_UNSIGNED_SHORT, nullptr);
+            ++lastDrawCalls_;
+            done += n;
+        }
     }
     glDisable(GL_SCISSOR_TEST);
-}
-
-void Renderer::drawQuads(std::size_t firstVertex, std::size_t quads, bool depth) {
-    for (std::size_t done = 0; done < quads;) {
-        std::size_t n = std::min(DrawList::kMaxQuadsPerCall, quads - done);
-        // Re-point the attributes at this chunk so indices start at 0.
-        std::size_t at = firstVertex + done * 4;
-        const auto* base = reinterpret_cast<const char*>(at * sizeof(Vertex));
-        glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), base + offsetof(Vertex, x));
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), base + offsetof(Vertex, u));
-        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), base + offsetof(Vertex, rgba));
-        if (depth) {
-            glBindBuffer(GL_ARRAY_BUFFER, depthVbo_);
-            glVertexAttribPointer(kDepthAttribute, 1, GL_FLOAT, GL_FALSE, sizeof(float),
-                                  reinterpret_cast<const char*>(at * sizeof(float)));
-        }
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * 6), GL_UNSIGNED_SHORT, nullptr);
-        ++lastDrawCalls_;
-        done += n;
-    }
 }
 
 std::vector<std::uint8_t> Renderer::readPixels(int w, int h) const {

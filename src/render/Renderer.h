@@ -1,14 +1,10 @@
 #pragma once
 // The GLES2-level back end: one shader, one texture, one vertex buffer.
 // Each pass of a DrawList is a scissored viewport, an optional clear and one
-// draw call (more only past DrawList::kMaxQuadsPerCall quads). When quads
-// have solid parts and the framebuffer has depth, those parts go first into
-// the depth buffer alone (one more call a pass, front to back), and the
-// quads are then depth tested, so pixels later quads hide are never shaded.
-// Needs a current GL context for every call.
+// draw call (more only past DrawList::kMaxQuadsPerCall quads). Needs a
+// current GL context for every call.
 #include "render/DrawList.h"
 #include "render/FrameTexture.h"
-#include "render/SolidPass.h"
 
 #include <cstdint>
 #include <functional>
@@ -58,20 +54,10 @@ class Renderer {
   private:
     void drawWith(unsigned texture, const DrawList& list, int framebufferWidth, int framebufferHeight,
                   int originX, int width);
-    // Draws quads from vertex firstVertex of the uploaded buffer.
-    void drawQuads(std::size_t firstVertex, std::size_t quads, bool depth);
 
-    // A 16-bit depth buffer tells this many quads apart with room to spare.
-    static constexpr std::size_t kMaxEarlyQuads = 1 << 14;
-
-    // Attributes at fixed places in both programs: position, uv, colour, depth.
-    static constexpr unsigned kDepthAttribute = 3;
-
-    unsigned program_ = 0, depthProgram_ = 0, texture_ = 0, vbo_ = 0, ibo_ = 0, depthVbo_ = 0;
-    int uScreen_ = -1, uTexture_ = -1, uDepthScreen_ = -1;
-    int depthBits_ = -1;
+    unsigned program_ = 0, texture_ = 0, vbo_ = 0, ibo_ = 0;
+    int uScreen_ = -1, uTexture_ = -1, aPos_ = -1, aUv_ = -1, aColor_ = -1;
     int lastDrawCalls_ = 0;
-    SolidPass solid_;
 };
 
 } // namespace roadside::render

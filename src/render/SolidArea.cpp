@@ -17,7 +17,8 @@ TexelRect largestSolidRect(const std::uint8_t* rgba, int width, int height) {
     for (int y = 0; y < height; ++y) {
         const std::uint8_t* row = rgba + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 4;
         for (int x = 0; x < width; ++x)
-            run[static_cast<std::size_t>(x)] = row[x * 4 + 3] == 255 ? run[static_cast<std::size_t>(x)] + 1 : 0;
+            run[static_cast<std::size_t>(x)] =
+                row[x * 4 + 3] == 255 ? run[static_cast<std::size_t>(x)] + 1 : 0;
         stack.clear();
         for (int x = 0; x <= width; ++x) {
             int h = run[static_cast<std::size_t>(x)]; // run[width] stays 0 and empties the stack

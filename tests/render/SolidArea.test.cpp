@@ -73,17 +73,25 @@ TEST(SolidArea, LargestRectangleOfOpaqueTexels) {
         {"all opaque", 8, 6, [](int, int) { return 255; }, {0, 0, 8, 6}},
         {"all clear", 8, 6, [](int, int) { return 0; }, {}},
         {"nearly opaque counts as clear", 8, 6, [](int, int) { return 254; }, {}},
-        {"a clear border", 8, 6, [](int x, int y) { return x > 0 && y > 0 && x < 7 && y < 5 ? 255 : 0; },
+        {"a clear border",
+         8,
+         6,
+         [](int x, int y) { return x > 0 && y > 0 && x < 7 && y < 5 ? 255 : 0; },
          {1, 1, 6, 4}},
         {"two blocks: the larger wins",
-         10, 4,
+         10,
+         4,
          [](int x, int) { return x < 3 || x >= 5 ? 255 : 100; },
          {5, 0, 5, 4}},
         {"a plus sign: the taller bar (5 x 2 against 1 x 5 or 2 x 5)",
-         5, 5,
+         5,
+         5,
          [](int x, int y) { return (y == 2 || y == 3) || (x == 2 || x == 3) ? 255 : 0; },
          {0, 2, 5, 2}},
-        {"a hole in the middle column", 3, 3, [](int x, int y) { return x == 1 && y == 1 ? 0 : 255; },
+        {"a hole in the middle column",
+         3,
+         3,
+         [](int x, int y) { return x == 1 && y == 1 ? 0 : 255; },
          {0, 0, 3, 1}},
     };
     for (const Case& c : cases) {
@@ -152,7 +160,8 @@ TEST(SolidArea, SpanAtEachWebScaleSamplesOnlyOpaqueTexels) {
         auto px = roundedPanel(64, 48, 8, c.scale, w, h);
         for (int i = 0; i <= 40; ++i)
             for (int j = 0; j <= 40; ++j) {
-                float tx = lx + (hx - lx) * static_cast<float>(i) / 40, ty = ly + (hy - ly) * static_cast<float>(j) / 40;
+                float tx = lx + (hx - lx) * static_cast<float>(i) / 40,
+                      ty = ly + (hy - ly) * static_cast<float>(j) / 40;
                 ASSERT_EQ(sampleAlpha(px, w, h, tx, ty), 255.0f) << "at " << tx << "," << ty;
             }
     }
