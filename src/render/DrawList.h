@@ -23,6 +23,13 @@ struct UvRect {
     float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
 };
 
+// An axis-aligned box in framebuffer pixels.
+struct Box {
+    float lx = 0, ly = 0, hx = 0, hy = 0;
+    bool empty() const { return lx >= hx || ly >= hy; }
+    friend bool operator==(const Box&, const Box&) = default;
+};
+
 struct Pass {
     Rect scissor;
     std::optional<Color> clear;
@@ -41,11 +48,24 @@ class DrawList {
     // edge (v0) goes to y1. Either pair may be reversed to mirror.
     // `opaque`: every pixel the quad covers ends up fully opaque (an opaque
     // sprite at full alpha), so what lies under it need not be drawn.
-    void quad(float x0, float y0, float x1, float y1, const UvRect& uv, Color tint, bool opaque = false);
+    // `solid`: the part of `uv` where the picture is opaque (a sprite's
+    // solid area); with a tint of full alpha, the pixels it maps to hide
+    // what lies under them.
+    void quad(float x0, float y0, float x1, float y1, const UvRect& uv, Color tint, bool opaque = false,
+              const UvRect* solid = nullptr);
+
+    // A quad as it stands (four vertices as quadVertices gives them), with
+    // its opaque flag and solid box.
+    void append(const Vertex* v, bool opaque, const Box& solid);
 
     // The four vertices of quad q: (x0,y0) (x1,y0) (x1,y1) (x0,y1).
     Vertex* quadVertices(std::size_t q) { return &vertices_[q * 4]; }
+    const Vertex* quadVertices(std::size_t q) const { return &vertices_[q * 4]; }
     bool opaque(std::size_t q) const { return opaque_[q] != 0; }
+    // The pixels quad q leaves fully opaque as it was added (the whole quad
+    // when opaque, its solid area's, or empty); later trims of the quad do
+    // not change it.
+    const Box& solid(std::size_t q) const { return solid_[q]; }
 
     const std::vector<Vertex>& vertices() const { return vertices_; }
     const std::vector<Pass>& passes() const { return passes_; }
@@ -58,6 +78,7 @@ class DrawList {
     std::vector<Vertex> vertices_;
     std::vector<Pass> passes_;
     std::vector<std::uint8_t> opaque_; // per quad
+    std::vector<Box> solid_;           // per quad
 };
 
 std::uint32_t packColor(Color c);
@@ -68,5 +89,11 @@ struct PixelRect {
     int x = 0, y = 0, w = 0, h = 0;
 };
 PixelRect scissorPixels(const Rect& scissor, int fbw, int fbh);
+
+// The box quad q's vertices span now.
+Box quadBounds(const Vertex* v);
+// The quad's part inside `box` (within its bounds), with texture
+// coordinates carried along; false when nothing is left.
+bool clipQuad(const Vertex* v, const Box& box, Vertex out[4]);
 
 } // namespace roadside::render

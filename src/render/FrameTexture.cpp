@@ -1,6 +1,7 @@
 #include "render/FrameTexture.h"
 
 #include "render/RawImage.h"
+#include "render/SolidArea.h"
 #ifdef ROADSIDE_BLOCK_IMAGES
 #include "render/BlockImage.h"
 #endif
@@ -52,7 +53,19 @@ std::string FrameTexture::parseIndex(const std::string& text, std::map<std::stri
         }
         bool opaque = r->is_object() && r->contains("opaque") && (*r)["opaque"].is_boolean() &&
                       (*r)["opaque"].get<bool>();
-        result[name] = {rect, units, opaque};
+        Rect solid;
+        if (r->is_object() && r->contains("solid")) {
+            const json& a = (*r)["solid"];
+            if (!a.is_array() || a.size() != 4 ||
+                !std::all_of(a.begin(), a.end(), [](auto& e) { return e.is_number(); }))
+                return "atlas index: '" + name + "' has a bad solid area";
+            solid = {rect.x + a[0].get<float>(), rect.y + a[1].get<float>(), a[2].get<float>(),
+                     a[3].get<float>()};
+            if (solid.w < 0 || solid.h < 0 || solid.x < rect.x || solid.y < rect.y ||
+                solid.x + solid.w > rect.x + rect.w || solid.y + solid.h > rect.y + rect.h)
+                return "atlas index: '" + name + "' has a solid area outside the sprite";
+        }
+        result[name] = {rect, units, opaque, solid};
     }
     out = std::move(result);
     return "";
@@ -71,8 +84,10 @@ std::string FrameTexture::loadExternalAtlas(const std::string& dir, int width, i
     std::map<std::string, AtlasEntry> index;
     if (auto e = readIndex(dir, index); !e.empty()) return e;
     if (width <= 0 || height <= 0 || !(scale > 0)) return "the atlas image is empty";
-    for (auto& [name, e] : index)
+    for (auto& [name, e] : index) {
         e.pixels = {e.pixels.x * scale, e.pixels.y * scale, e.pixels.w * scale, e.pixels.h * scale};
+        e.solid = {e.solid.x * scale, e.solid.y * scale, e.solid.w * scale, e.solid.h * scale};
+    }
     setAtlas(width, height, std::shared_ptr<const std::uint8_t>(), std::move(index));
     external_ = true;
     return "";
@@ -209,12 +224,18 @@ void FrameTexture::build(const Font& font) {
             r.y + r.h > static_cast<float>(atlasRows_))
             continue;
         // Half a texel in, so filtering never picks up a neighbour.
-        sprites_[name] = {
+        SpriteInfo& info = sprites_[name] = {
             {(r.x + 0.5f) / fw, (r.y + 0.5f) / fh, (r.x + r.w - 0.5f) / fw, (r.y + r.h - 0.5f) / fh},
             r.w,
             r.h,
             entry.units,
-            entry.opaque};
+            entry.opaque,
+            std::nullopt};
+        const Rect& q = entry.solid;
+        float lx = 0, hx = 0, ly = 0, hy = 0;
+        if (q.w > 0 && q.h > 0 && solidSpan(q.x, q.x + q.w, 1, lx, hx) &&
+            solidSpan(q.y, q.y + q.h, 1, ly, hy))
+            info.solid = UvRect{lx / fw, ly / fh, hx / fw, hy / fh};
     }
 }
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@ struct SpriteInfo {
     float width = 0, height = 0; // pixels in the atlas
     Vec2 units;                  // natural size in scene units
     bool opaque = false;         // every texel has alpha 1 (atlas index "opaque")
+    // Where linear sampling reads only texels of alpha 1 (atlas index
+    // "solid"), when the sprite has such a part.
+    std::optional<UvRect> solid;
 };
 
 // One sprite of the atlas index: its pixels (from the top left) and its
@@ -29,6 +33,9 @@ struct AtlasEntry {
     Rect pixels;
     Vec2 units;
     bool opaque = false;
+    // The largest rectangle of texels with alpha 1, in the same units as
+    // `pixels` (empty: none). The index gives it relative to the sprite.
+    Rect solid{};
     friend bool operator==(const AtlasEntry&, const AtlasEntry&) = default;
 };
 

@@ -1,20 +1,11 @@
 #include "render/Occlusion.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace roadside::render {
 namespace {
-
-struct Box {
-    float lx, ly, hx, hy;
-    bool empty() const { return lx >= hx || ly >= hy; }
-};
-
-Box bounds(const Vertex* v) {
-    return {std::min(v[0].x, v[1].x), std::min(v[0].y, v[3].y), std::max(v[0].x, v[1].x),
-            std::max(v[0].y, v[3].y)};
-}
 
 // The pixels a pass can touch: its scissor as the GL back end rounds it.
 Box intersect(Box a, const Rect& scissor) {
@@ -54,15 +45,99 @@ void moveEdgeY(Vertex* v, float from, float to) {
         v[i].y = to, v[i].v = t;
 }
 
+float area(const Box& b) {
+    return b.empty() ? 0 : (b.hx - b.lx) * (b.hy - b.ly);
+}
+
+// A cover that hides at least this many pixels of a quad without reaching
+// across it splits the quad into the pieces around it (a piece costs four
+// vertices; a pixel not drawn saves a texture read and a blend).
+constexpr float kSplitArea = 48 * 48;
+constexpr std::size_t kMaxPieces = 16;
+// Rasterizers place vertices on a grid of this many steps a pixel (4
+// subpixel bits, what GLES 2 asks at least and software GL uses).
+constexpr float kSubpixels = 16;
+
+// The quads (already trimmed) that covers lie within are cut into the
+// pieces around them: below, above, left and right of each cover. The list
+// is made again with the pieces in their quad's place. Returns the number
+// of quads no piece was left of.
+std::size_t splitAround(DrawList& list, const std::vector<Cover>& covers) {
+    std::vector<std::vector<Box>> pieces(list.quadCount());
+    std::vector<std::uint8_t> split(list.quadCount(), 0);
+    bool any = false;
+    for (const Pass& p : list.passes())
+        for (std::size_t q = p.firstQuad; q < p.firstQuad + p.quadCount && q < covers.back().quad; ++q) {
+            const Box seen = intersect(quadBounds(list.quadVertices(q)), p.scissor);
+            if (seen.empty()) continue;
+            std::vector<Box>& parts = pieces[q];
+            parts.assign(1, seen);
+            auto later = std::upper_bound(covers.begin(), covers.end(), q,
+                                          [](std::size_t n, const Cover& c) { return n < c.quad; });
+            for (auto c = later; c != covers.end(); ++c)
+                for (std::size_t i = 0; i < parts.size() && parts.size() + 3 <= kMaxPieces;) {
+                    const Box part = parts[i];
+                    const Box& in0 = c->inside;
+                    const Box in{std::max(part.lx, in0.lx), std::max(part.ly, in0.ly),
+                                 std::min(part.hx, in0.hx), std::min(part.hy, in0.hy)};
+                    if (area(in) < kSplitArea) {
+                        ++i;
+                        continue;
+                    }
+                    parts.erase(parts.begin() + static_cast<std::ptrdiff_t>(i));
+                    const Box around[4] = {{part.lx, part.ly, part.hx, in.ly},
+                                           {part.lx, in.hy, part.hx, part.hy},
+                                           {part.lx, in.ly, in.lx, in.hy},
+                                           {in.hx, in.ly, part.hx, in.hy}};
+                    for (const Box& b : around)
+                        if (!b.empty()) parts.push_back(b);
+                    split[q] = 1;
+                    any = true;
+                }
+        }
+    if (!any) return 0;
+    std::size_t gone = 0;
+    DrawList next;
+    for (const Pass& p : list.passes()) {
+        next.beginPass(p.scissor, p.clear);
+        for (std::size_t q = p.firstQuad; q < p.firstQuad + p.quadCount; ++q) {
+            const Vertex* v = list.quadVertices(q);
+            if (!split[q]) {
+                next.append(v, list.opaque(q), list.solid(q));
+                continue;
+            }
+            // Corners on the rasterizer's grid first (what it does with
+            // them anyway), so each piece's texture positions are the ones
+            // the whole quad would have had; the cuts lie on whole pixels.
+            Vertex whole[4];
+            std::copy(v, v + 4, whole);
+            for (Vertex& w : whole)
+                w.x = std::round(w.x * kSubpixels) / kSubpixels,
+                w.y = std::round(w.y * kSubpixels) / kSubpixels;
+            std::size_t kept = 0;
+            for (const Box& b : pieces[q]) {
+                Vertex part[4];
+                if (clipQuad(whole, b, part)) next.append(part, list.opaque(q), list.solid(q)), ++kept;
+            }
+            if (kept == 0) ++gone;
+        }
+    }
+    list = std::move(next);
+    return gone;
+}
+
 } // namespace
 
 std::size_t hideCovered(DrawList& list) {
     std::vector<Cover> covers;
     for (const Pass& p : list.passes())
         for (std::size_t q = p.firstQuad; q < p.firstQuad + p.quadCount; ++q) {
-            if (!list.opaque(q)) continue;
-            Box b = bounds(list.quadVertices(q));
-            b = intersect({b.lx + 1, b.ly + 1, b.hx - 1, b.hy - 1}, p.scissor);
+            Box b = list.solid(q);
+            if (b.empty()) continue;
+            // Whole pixels, so cut edges fall on pixel corners.
+            b = intersect(
+                {std::ceil(b.lx + 1), std::ceil(b.ly + 1), std::floor(b.hx - 1), std::floor(b.hy - 1)},
+                p.scissor);
             if (!b.empty()) covers.push_back({q, b});
         }
     std::size_t hidden = 0;
@@ -70,7 +145,7 @@ std::size_t hideCovered(DrawList& list) {
     for (const Pass& p : list.passes())
         for (std::size_t q = p.firstQuad; q < p.firstQuad + p.quadCount && q < covers.back().quad; ++q) {
             Vertex* v = list.quadVertices(q);
-            const Box whole = bounds(v);
+            const Box whole = quadBounds(v);
             const Box seen = intersect(whole, p.scissor);
             if (seen.empty()) continue;
             Box left = seen;
@@ -104,7 +179,7 @@ std::size_t hideCovered(DrawList& list) {
             if (left.ly > seen.ly) moveEdgeY(v, whole.ly, left.ly);
             if (left.hy < seen.hy) moveEdgeY(v, whole.hy, left.hy);
         }
-    return hidden;
+    return hidden + splitAround(list, covers);
 }
 
 } // namespace roadside::render

@@ -44,11 +44,11 @@ struct SceneDrawer::Mapping {
 
 namespace {
 void emit(DrawList& out, const Rect& clip, float x0, float y0, float x1, float y1, const UvRect& uv, Color c,
-          bool opaque = false) {
+          bool opaque = false, const UvRect* solid = nullptr) {
     if (c.a <= 0) return;
     float lx = std::min(x0, x1), hx = std::max(x0, x1), ly = std::min(y0, y1), hy = std::max(y0, y1);
     if (hx < clip.x || lx > clip.x + clip.w || hy < clip.y || ly > clip.y + clip.h) return;
-    out.quad(x0, y0, x1, y1, uv, c, opaque);
+    out.quad(x0, y0, x1, y1, uv, c, opaque, solid);
 }
 } // namespace
 
@@ -164,7 +164,7 @@ void SceneDrawer::drawObject(const GameObject& o, const Mapping& base, DrawList&
             float y0 = m.origin.y - g->pivot.y * size.y * m.scale.y;
             float x1 = x0 + size.x * m.scale.x, y1 = y0 + size.y * m.scale.y;
             if (g->flipX) std::swap(uv.u0, uv.u1);
-            emit(out, m.clip, x0, y0, x1, y1, uv, tint, s && s->opaque);
+            emit(out, m.clip, x0, y0, x1, y1, uv, tint, s && s->opaque, s && s->solid ? &*s->solid : nullptr);
         }
     }
     std::size_t firstGlyph = out.vertices().size();

@@ -26,6 +26,11 @@ TEST(FrameTexture, ReadsTheAtlasIndexInItsForms) {
          true,
          {{1, 2, 30, 40}, {0.3f, 0.4f}}},
         {R"({"sprites": {"car": {"x": 1, "y": 2, "w": 30, "h": 40, "units": [0, 4]}}})", false, {}},
+        {R"({"car": {"x": 1, "y": 2, "w": 30, "h": 40, "solid": [2, 3, 10, 20]}})",
+         true,
+         {{1, 2, 30, 40}, {0.3f, 0.4f}, false, {3, 5, 10, 20}}},
+        {R"({"car": {"x": 1, "y": 2, "w": 30, "h": 40, "solid": [2, 3, 29, 20]}})", false, {}},
+        {R"({"car": {"x": 1, "y": 2, "w": 30, "h": 40, "solid": [2, 3, 10]}})", false, {}},
         {R"({"car": [1, 2, 0, 40]})", false, {}},
         {R"({"sprites": {"car": "big"}})", false, {}},
         {R"([1, 2])", false, {}},
@@ -37,6 +42,7 @@ TEST(FrameTexture, ReadsTheAtlasIndexInItsForms) {
         EXPECT_EQ(e.empty(), c.ok) << c.json << ": " << e;
         if (c.ok) {
             EXPECT_EQ(index["car"].pixels, c.car.pixels) << c.json;
+            EXPECT_EQ(index["car"].solid, c.car.solid) << c.json;
             EXPECT_NEAR(index["car"].units.x, c.car.units.x, 1e-5) << c.json;
             EXPECT_NEAR(index["car"].units.y, c.car.units.y, 1e-5) << c.json;
         }
@@ -166,12 +172,16 @@ TEST(FrameTexture, ScalesAnExternalAtlasIndexAndLeavesItsPixelsToTheFrontEnd) {
     const auto dir = std::filesystem::temp_directory_path() / "roadside-external-atlas";
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "atlas.json")
-        << R"({"width": 4096, "height": 2048, "sprites": {"car": {"x": 0, "y": 0, "w": 800, "h": 400, "units": [2, 1]},
+        << R"({"width": 4096, "height": 2048, "sprites": {"car": {"x": 0, "y": 0, "w": 800, "h": 400, "units": [2, 1],
+              "solid": [8, 4, 784, 392]},
               "sky": {"x": 0, "y": 404, "w": 4000, "h": 1600, "units": [6, 2.4]}}})";
     struct Case {
         float scale;
         int width, height;
-    } cases[] = {{0.25f, 1024, 512}, {0.5f, 2048, 1024}, {0.75f, 3072, 1536}};
+        float solidLeft, solidRight; // texel coordinates linear sampling may use
+    } cases[] = {{0.25f, 1024, 512, 3.5f, 196.5f},
+                 {0.5f, 2048, 1024, 5.5f, 394.5f},
+                 {0.75f, 3072, 1536, 7.5f, 592.5f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scale);
         FrameTexture t;
@@ -183,6 +193,10 @@ TEST(FrameTexture, ScalesAnExternalAtlasIndexAndLeavesItsPixelsToTheFrontEnd) {
         EXPECT_EQ(t.sprite("sky")->units.x, 6);
         const auto& uv = t.sprite("car")->uv;
         EXPECT_NEAR(uv.u1 * static_cast<float>(t.width()), 800 * c.scale - 0.5f, 1e-3);
+        ASSERT_TRUE(t.sprite("car")->solid.has_value());
+        EXPECT_NEAR(t.sprite("car")->solid->u0 * static_cast<float>(t.width()), c.solidLeft, 1e-3);
+        EXPECT_NEAR(t.sprite("car")->solid->u1 * static_cast<float>(t.width()), c.solidRight, 1e-3);
+        EXPECT_FALSE(t.sprite("sky")->solid.has_value());
         auto pieces = t.pieces();
         ASSERT_EQ(pieces.size(), 2u);
         EXPECT_EQ(pieces[0].rgba, nullptr);

@@ -12,11 +12,6 @@ namespace {
 const Color kSolid{1, 1, 1, 1};
 const UvRect kUv{0.0f, 0.0f, 1.0f, 1.0f};
 
-struct Box {
-    float lx, ly, hx, hy;
-    friend bool operator==(const Box&, const Box&) = default;
-};
-
 Box boxOf(DrawList& l, std::size_t q) {
     const Vertex* v = l.quadVertices(q);
     return {std::min(v[0].x, v[1].x), std::min(v[0].y, v[3].y), std::max(v[0].x, v[1].x),
@@ -53,9 +48,9 @@ TEST(Occlusion, TrimsDropsAndKeeps) {
          true,
          kSolid,
          {29, 10, 100, 50}},
-        {"cover in the middle: kept whole",
+        {"small cover in the middle: kept whole",
          {0, 0, 100, 100},
-         {20, 20, 80, 80},
+         {40, 40, 80, 80},
          true,
          kSolid,
          {0, 0, 100, 100}},
@@ -124,4 +119,88 @@ TEST(Occlusion, CoversStackAcrossPassesWithinTheirScissor) {
     hideCovered(l);
     EXPECT_EQ(boxOf(l, 0), (Box{0, 110, 100, 200}));
     EXPECT_EQ(boxOf(l, 1), (Box{0, 110, 100, 300}));
+}
+
+TEST(Occlusion, SplitsAQuadAroundACoverWithinIt) {
+    // A cover inside a quad, reaching across neither side: the quad becomes
+    // the pieces around the cover (one pixel in, on whole pixels), in its
+    // place, the texture carried along as the rasterizer would interpolate
+    // it over the whole quad; small or see-through covers and quads without
+    // a solid part leave it whole.
+    const UvRect inner{0.25f, 0.25f, 0.75f, 0.75f};
+    struct Case {
+        const char* what;
+        Box cover;
+        Color tint;
+        bool opaque;
+        const UvRect* solid;
+        std::vector<Box> pieces; // of quad 0, in order; one piece: kept whole
+    };
+    const std::vector<Case> cases = {
+        {"opaque cover",
+         {50.25f, 60, 150, 139.5f},
+         kSolid,
+         true,
+         nullptr,
+         {{0.03f, 0, 200, 61}, {0.03f, 138, 200, 200}, {0.03f, 61, 52, 138}, {149, 61, 200, 138}}},
+        {"solid area of a see-through sprite",
+         {0, 40, 200, 200},
+         kSolid,
+         false,
+         &inner,
+         {{0.03f, 0, 200, 81}, {0.03f, 159, 200, 200}, {0.03f, 81, 51, 159}, {149, 81, 200, 159}}},
+        {"cover too small to pay", {90, 90, 130, 130}, kSolid, true, nullptr, {{0.03f, 0, 200, 200}}},
+        {"cover at half alpha", {50, 60, 150, 140}, {1, 1, 1, 0.5f}, true, nullptr, {{0.03f, 0, 200, 200}}},
+        {"no solid part", {50, 60, 150, 140}, kSolid, false, nullptr, {{0.03f, 0, 200, 200}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DrawList l;
+        l.beginPass({0, 0, 400, 400}, std::nullopt);
+        l.quad(0.03f, 0, 200, 200, kUv, kSolid);
+        l.quad(c.cover.lx, c.cover.ly, c.cover.hx, c.cover.hy, kUv, c.tint, c.opaque, c.solid);
+        hideCovered(l);
+        ASSERT_EQ(l.quadCount(), c.pieces.size() + 1);
+        ASSERT_EQ(l.passes().size(), 1u);
+        EXPECT_EQ(l.passes()[0].quadCount, c.pieces.size() + 1);
+        for (std::size_t i = 0; i < c.pieces.size(); ++i) {
+            EXPECT_EQ(boxOf(l, i), c.pieces[i]) << "piece " << i;
+            if (c.pieces.size() == 1) continue;
+            // u follows x as the rasterizer maps it, the corner at 0.03 on
+            // its grid (at 0), and v runs down from the top (y 200).
+            const Vertex* v = l.quadVertices(i);
+            for (int k = 0; k < 4; ++k) {
+                EXPECT_NEAR(v[k].u, v[k].x / 200, 1e-6f);
+                EXPECT_NEAR(v[k].v, 1 - v[k].y / 200, 1e-6f);
+            }
+        }
+        EXPECT_EQ(boxOf(l, c.pieces.size()), c.cover) << "the cover itself never changes";
+    }
+}
+
+TEST(Occlusion, SplitPiecesKeepTheirPassAndOrder) {
+    // The split quad is in the first pass, the cover in a later one whose
+    // scissor cuts the cover: pieces go where the quad was, the passes'
+    // ranges follow, and what the scissor hides of the cover covers nothing.
+    DrawList l;
+    l.beginPass({0, 0, 400, 400}, Color{0, 0, 0, 1});
+    l.quad(0, 0, 10, 10, kUv, kSolid);
+    l.quad(0, 0, 300, 300, kUv, kSolid);
+    l.quad(0, 0, 10, 10, kUv, kSolid, false);
+    l.beginPass({0, 0, 400, 200}, std::nullopt);
+    l.quad(100, 100, 200, 250, kUv, kSolid, true); // seen up to y 200
+    hideCovered(l);
+    ASSERT_EQ(l.passes().size(), 2u);
+    EXPECT_TRUE(l.passes()[0].clear.has_value());
+    EXPECT_EQ(l.passes()[0].firstQuad, 0u);
+    EXPECT_EQ(l.passes()[0].quadCount, 6u);
+    EXPECT_EQ(l.passes()[1].firstQuad, 6u);
+    EXPECT_EQ(l.passes()[1].quadCount, 1u);
+    EXPECT_EQ(boxOf(l, 0), (Box{0, 0, 10, 10}));
+    EXPECT_EQ(boxOf(l, 1), (Box{0, 0, 300, 101}));
+    EXPECT_EQ(boxOf(l, 2), (Box{0, 200, 300, 300}));
+    EXPECT_EQ(boxOf(l, 3), (Box{0, 101, 101, 200}));
+    EXPECT_EQ(boxOf(l, 4), (Box{199, 101, 300, 200}));
+    EXPECT_EQ(boxOf(l, 5), (Box{0, 0, 10, 10}));
+    EXPECT_EQ(boxOf(l, 6), (Box{100, 100, 200, 250}));
 }

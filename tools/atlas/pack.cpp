@@ -1,6 +1,7 @@
 // Packs rasterized sprites into one atlas texture.
 //
 //   roadside_atlas_pack OUT.png OUT.json LIST
+//   roadside_atlas_pack --solid OUT.json LIST
 //
 // LIST has one sprite a line: "name<TAB>png<TAB>svg". Each sprite gets a
 // padded cell whose border repeats the sprite's edge pixels, so linear
@@ -8,6 +9,11 @@
 // OUT.json: {"sprites": {name: {"x","y","w","h","units":[w,h]}}, "width",
 // "height"}; "units" is the SVG viewBox size / 100, the sprite's natural size
 // in scene units.
+// --solid writes only each sprite's largest rectangle of fully opaque
+// pixels: {name: [x, y, w, h, png width, png height]} (the vector atlas
+// takes it into its index).
+#include "render/SolidArea.h"
+
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_RECT_PACK_IMPLEMENTATION
@@ -87,9 +93,11 @@ std::string jsonString(const std::string& s) {
 
 int main(int argc, char** argv) {
     if (argc != 4) {
-        std::fprintf(stderr, "usage: %s OUT.png OUT.json LIST\n", argv[0]);
+        std::fprintf(stderr, "usage: %s OUT.png OUT.json LIST\n       %s --solid OUT.json LIST\n", argv[0],
+                     argv[0]);
         return 2;
     }
+    const bool solidOnly = std::strcmp(argv[1], "--solid") == 0;
     std::ifstream list(argv[3]);
     if (!list) {
         std::fprintf(stderr, "atlas: cannot read %s\n", argv[3]);
@@ -117,6 +125,22 @@ int main(int argc, char** argv) {
     }
     std::sort(sprites.begin(), sprites.end(),
               [](const Sprite& a, const Sprite& b) { return a.name < b.name; });
+    if (solidOnly) {
+        std::ofstream json(argv[2]);
+        json << "{";
+        for (size_t i = 0; i < sprites.size(); ++i) {
+            const Sprite& s = sprites[i];
+            roadside::render::TexelRect r = roadside::render::largestSolidRect(s.rgba.data(), s.w, s.h);
+            json << (i ? ",\n" : "\n") << jsonString(s.name) << ": [" << r.x << ", " << r.y << ", " << r.w
+                 << ", " << r.h << ", " << s.w << ", " << s.h << "]";
+        }
+        json << "\n}\n";
+        if (!json) {
+            std::fprintf(stderr, "atlas: cannot write %s\n", argv[2]);
+            return 1;
+        }
+        return 0;
+    }
 
     // One cell per distinct picture.
     std::vector<int> cellOwner; // sprite index whose pixels fill the cell

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Packs every sprite SVG into one vector atlas for the web build.
 
-    vector_atlas.py OUT.svg OUT.json OUT_DRAW.json SPRITE_DIR [SIZES_FILE]
+    vector_atlas.py OUT.svg OUT.json OUT_DRAW.json SPRITE_DIR [SIZES_FILE [SOLID_FILE]]
 
 The page paints OUT_DRAW.json, the sprites compiled to canvas drawing
 commands (draw_commands.py), at the scale its screen needs, so the art stays
@@ -14,6 +14,11 @@ Every cell's position and size are multiples of 4, so at scales of 1/4,
 1/2, 3/4 and 1 each sprite fills whole pixels (no half-covered edge texels,
 no seams between tiles). A clear gap of 4 units follows each cell, so
 filtering never picks up a neighbour. Identical pictures share one cell.
+
+SOLID_FILE (the raster packer's --solid output: {name: [x, y, w, h, png
+width, png height]}) gives each sprite's largest fully opaque rectangle in
+its raster; the index carries it as "solid": [x, y, w, h] in the sprite's
+own units, shrunk to whole units inside.
 """
 import json
 import math
@@ -165,12 +170,30 @@ def scoped(body, prefix):
     return re.sub(r'href="#([^"]*)"', lambda m: f'href="#{prefix}{m.group(1)}"', body)
 
 
+def solid_area(entry, cell_w, cell_h):
+    """The opaque rectangle of a raster of png_w x png_h, in a cell of
+    cell_w x cell_h units: edges rounded inwards; None when nothing is left."""
+    x, y, w, h, png_w, png_h = entry
+    if w <= 0 or h <= 0 or png_w <= 0 or png_h <= 0:
+        return None
+    fx, fy = cell_w / png_w, cell_h / png_h
+    x0, y0 = math.ceil(x * fx - 1e-6), math.ceil(y * fy - 1e-6)
+    x1, y1 = math.floor((x + w) * fx + 1e-6), math.floor((y + h) * fy + 1e-6)
+    if x1 <= x0 or y1 <= y0:
+        return None
+    return [x0, y0, x1 - x0, y1 - y0]
+
+
 def main(argv):
-    if len(argv) not in (5, 6):
+    if len(argv) not in (5, 6, 7):
         print(__doc__.strip().splitlines()[2].strip(), file=sys.stderr)
         return 2
     out_svg, out_json, out_draw, sprite_dir = argv[1:5]
-    sprites = load(sprite_dir, read_zooms(argv[5] if len(argv) == 6 else None))
+    sprites = load(sprite_dir, read_zooms(argv[5] if len(argv) >= 6 else None))
+    solids = {}
+    if len(argv) == 7:
+        with open(argv[6], encoding="utf-8") as f:
+            solids = json.load(f)
     cells, cell_of = [], {}
     for s in sprites:
         key = (s["w"], s["h"], s["box"], s["body"])
@@ -211,6 +234,10 @@ def main(argv):
         index[s["name"]] = {"x": x, "y": y, "w": s["w"], "h": s["h"], "units": s["units"]}
         if opaque(s["box"], s["body"]):
             index[s["name"]]["opaque"] = True
+        if s["name"] in solids:
+            area = solid_area(solids[s["name"]], s["w"], s["h"])
+            if area:
+                index[s["name"]]["solid"] = area
     with open(out_json, "w", encoding="utf-8") as f:
         json.dump({"width": WIDTH, "height": height, "sprites": index}, f, separators=(",", ":"))
     print(f"vector atlas: {len(sprites)} sprites ({len(cells)} distinct) in {WIDTH}x{height}")
