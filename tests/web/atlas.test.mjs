@@ -36,7 +36,8 @@ after(async () => {
 });
 
 // Per sprite cell: mean and largest difference of premultiplied RGBA
-// (0-255) between the painting and the SVG raster of atlas `set` at `scale`.
+// (0-255) between the painting (premultiplied already) and the SVG raster
+// of atlas `set` at `scale`.
 async function differences(set, scale) {
   return page.evaluate(async ({ set, scale }) => {
     if (!window.roadsideAtlasReplay)
@@ -68,7 +69,7 @@ async function differences(set, scale) {
           const i = (y * painted.width + x) * 4;
           const a = ours[i + 3], b = svg[i + 3];
           let d = Math.abs(a - b);
-          for (let k = 0; k < 3; k++) d = Math.max(d, Math.abs(ours[i + k] * a - svg[i + k] * b) / 255);
+          for (let k = 0; k < 3; k++) d = Math.max(d, Math.abs(ours[i + k] - svg[i + k] * b / 255));
           sum += d;
           if (d > max) max = d;
         }
@@ -116,7 +117,7 @@ for (const scale of [0.25, 0.75]) {
 // The station screen as the game shows it at start, against screenshots of
 // the same regions from the build that drew the SVG atlas on the page
 // (fixtures/station, cut from a 390x844 phone at 3x at the sharpest atlas):
-// what shows the painting's way to the texture (straight alpha, rows in
+// what shows the painting's way to the texture (premultiplied, rows in
 // place), in regions that hold still (the money changes once a car pays).
 const stationRegions = [
   // name, x, y, width, height in CSS pixels
