@@ -90,7 +90,8 @@ std::unique_ptr<FrameTexture> texture(const Form& form, const render::Font& font
     auto t = std::make_unique<FrameTexture>();
     auto px = atlasPixels();
     if (form.blocks) {
-        auto blocks = std::make_shared<std::vector<std::uint8_t>>(render::encodeBlocks(kAtlasW, kAtlasH, px.data()));
+        auto blocks =
+            std::make_shared<std::vector<std::uint8_t>>(render::encodeBlocks(kAtlasW, kAtlasH, px.data()));
         t->setBlockAtlas(kAtlasW, kAtlasH, std::shared_ptr<const std::uint8_t>(blocks, blocks->data()),
                          atlasIndex());
     } else {
@@ -151,9 +152,9 @@ int check(render::Renderer& renderer, const FrameTexture& t, const Form& form, c
     }
     for (int x = 16; x < 16 + 8 * kScale; ++x)
         if (!between(row[static_cast<std::size_t>(x)], c.inside, kGround, form.tolerance)) {
-            std::fprintf(stderr, "sprite edges: %s, %s: pixel %d is %s, outside %s .. %s (a fringe)\n", form.what,
-                         c.what, x, text(row[static_cast<std::size_t>(x)]).c_str(), text(c.inside).c_str(),
-                         text(kGround).c_str());
+            std::fprintf(stderr, "sprite edges: %s, %s: pixel %d is %s, outside %s .. %s (a fringe)\n",
+                         form.what, c.what, x, text(row[static_cast<std::size_t>(x)]).c_str(),
+                         text(c.inside).c_str(), text(kGround).c_str());
             ++failed;
             break;
         }
@@ -178,7 +179,8 @@ int main() {
     glfwGetFramebufferSize(window, &fbw, &fbh);
     int failed = 0;
     if (fbw < kFbW || fbh < kFbH) {
-        std::fprintf(stderr, "sprite edges: the framebuffer is %dx%d, smaller than %dx%d\n", fbw, fbh, kFbW, kFbH);
+        std::fprintf(stderr, "sprite edges: the framebuffer is %dx%d, smaller than %dx%d\n", fbw, fbh, kFbW,
+                     kFbH);
         failed = 1;
     }
     render::Font noGlyphs;
