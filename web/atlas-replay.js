@@ -201,11 +201,11 @@
   }
 
   // Canvas pixels come back straight; the texture wants them premultiplied
-  // (the typed array rounds to nearest).
+  // (the typed array rounds to nearest). Clear pixels come back black.
   function premultiply(px) {
     for (let i = 0; i < px.length; i += 4) {
       const a = px[i + 3];
-      if (a === 255) continue;
+      if (a === 255 || a === 0) continue;
       px[i] = (px[i] * a) / 255;
       px[i + 1] = (px[i + 1] * a) / 255;
       px[i + 2] = (px[i + 2] * a) / 255;

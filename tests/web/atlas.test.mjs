@@ -168,3 +168,42 @@ test("the station screen looks as it did when the page drew the SVG atlas", asyn
     assert.deepEqual(errors, []);
   });
 });
+
+// Where the pale hill meets the sky (left of the price board, on a 390x844
+// phone at 3x), each column fades from the sky's colour into the hill's:
+// no pixel darker or lighter than both, as a dark line along the edge was
+// where the texture's filtering mixed an edge texel with a clear (black) one.
+test("the hill's edge fades from the sky into the hill without a dark line", async () => {
+  await withGame(server.url, async ({ page: game, errors }) => {
+    await untilInPage(game, "the game to draw from the sharpest atlas", () => window.roadsidePage.atlasScale === 0.75);
+    await framesPass(game, 3);
+    const shot = (await game.screenshot()).toString("base64");
+    const columns = await page.evaluate(async (b64) => {
+      const img = new Image();
+      img.src = "data:image/png;base64," + b64;
+      await img.decode();
+      const c = Object.assign(document.createElement("canvas"), { width: img.width, height: img.height });
+      const ctx = c.getContext("2d", { willReadFrequently: true });
+      ctx.drawImage(img, 0, 0);
+      const top = 560, bottom = 625; // device pixels: sky above, the pale hill below
+      const out = [];
+      for (let x = 30; x <= 240; x += 15) {
+        const d = ctx.getImageData(x, top, 1, bottom - top).data;
+        const sky = [d[0], d[1], d[2]], hill = [d[d.length - 4], d[d.length - 3], d[d.length - 2]];
+        let worst = 0, at = top;
+        for (let i = 0; i < d.length; i += 4)
+          for (let k = 0; k < 3; k++) {
+            const off = Math.max(Math.min(sky[k], hill[k]) - d[i + k], d[i + k] - Math.max(sky[k], hill[k]));
+            if (off > worst) [worst, at] = [off, top + i / 4];
+          }
+        out.push({ x, sky, hill, worst, at });
+      }
+      return out;
+    }, shot);
+    for (const c of columns) {
+      assert.ok(c.sky.some((v, k) => Math.abs(v - c.hill[k]) > 20), `column ${c.x} crosses the edge (${c.sky} / ${c.hill})`);
+      assert.ok(c.worst <= 6, `column ${c.x}: ${c.worst} outside sky ${c.sky} and hill ${c.hill} at y ${c.at}`);
+    }
+    assert.deepEqual(errors, []);
+  });
+});
