@@ -4,7 +4,8 @@
 // clips and group opacity. Runs in the atlas worker on an OffscreenCanvas,
 // or on the page's thread where a worker cannot paint.
 //   roadsideAtlasReplay.paint(commands, scale, makeCanvas)
-//     -> { width, height, scale, pixels } (RGBA rows, straight alpha)
+//     -> { width, height, scale, pixels } (RGBA rows, premultiplied colour:
+//        what the game's texture holds, so its filtering darkens no edge)
 // makeCanvas(w, h) returns a canvas with a 2D context.
 "use strict";
 (function (global) {
@@ -199,6 +200,18 @@
     }
   }
 
+  // Canvas pixels come back straight; the texture wants them premultiplied
+  // (the typed array rounds to nearest). Clear pixels come back black.
+  function premultiply(px) {
+    for (let i = 0; i < px.length; i += 4) {
+      const a = px[i + 3];
+      if (a === 255 || a === 0) continue;
+      px[i] = (px[i] * a) / 255;
+      px[i + 1] = (px[i + 1] * a) / 255;
+      px[i + 2] = (px[i + 2] * a) / 255;
+    }
+  }
+
   // Paints the atlas at `scale` and reads its pixels back.
   function paint(doc, scale, makeCanvas) {
     check(doc);
@@ -210,6 +223,7 @@
     const painter = new Painter(doc, scale, makeCanvas);
     painter.paint(ctx);
     const pixels = ctx.getImageData(0, 0, width, height).data;
+    premultiply(pixels);
     canvas.width = canvas.height = 0;
     for (const l of painter.layers) if (l) l.canvas.width = l.canvas.height = 0;
     return { width, height, scale, pixels };

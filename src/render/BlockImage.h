@@ -14,7 +14,8 @@ namespace roadside::render {
 
 // Bytes of the blocks of a width x height image (both multiples of 4).
 std::size_t blockBytes(int width, int height);
-// Blocks of an RGBA image whose sides are multiples of 4 (rows top first).
+// Blocks of an RGBA image whose sides are multiples of 4 (rows top first),
+// its colour premultiplied by alpha (edges are fitted to stay so).
 std::vector<std::uint8_t> encodeBlocks(int width, int height, const std::uint8_t* rgba);
 // RGBA rows of the blocks of a width x height image.
 std::vector<std::uint8_t> decodeBlocks(int width, int height, const std::uint8_t* blocks);

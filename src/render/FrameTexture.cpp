@@ -189,7 +189,8 @@ void FrameTexture::build(const Font& font) {
     height_ = std::max(used, fontY_ + regionH);
     atlasRows_ = used;
 
-    // Glyph coverage goes to alpha over white, so a tint colours the text.
+    // Glyphs are white at their coverage, premultiplied (coverage in every
+    // channel), so a tint colours the text.
     fontRegionW_ = regionW;
     fontRegionH_ = regionH;
     fontRgba_.assign(static_cast<std::size_t>(regionW) * static_cast<std::size_t>(regionH) * 4, 0);
@@ -198,9 +199,9 @@ void FrameTexture::build(const Font& font) {
             std::size_t p = (static_cast<std::size_t>(y) * static_cast<std::size_t>(regionW) +
                              static_cast<std::size_t>(x)) *
                             4;
-            fontRgba_[p] = fontRgba_[p + 1] = fontRgba_[p + 2] = 255;
-            fontRgba_[p + 3] = font.bitmap()[static_cast<std::size_t>(y) * static_cast<std::size_t>(fontW) +
-                                             static_cast<std::size_t>(x)];
+            std::fill_n(fontRgba_.begin() + static_cast<std::ptrdiff_t>(p), 4,
+                        font.bitmap()[static_cast<std::size_t>(y) * static_cast<std::size_t>(fontW) +
+                                      static_cast<std::size_t>(x)]);
         }
     int wx = fontW + 1, wy = 1;
     for (int y = 0; y < kWhite; ++y)

@@ -71,7 +71,8 @@ class FrameTexture {
 
     int width() const { return width_; }
     int height() const { return height_; }
-    // What to upload: rectangles of RGBA rows, later ones over earlier ones.
+    // What to upload: rectangles of RGBA rows (premultiplied colour, as
+    // every atlas given here must hold), later ones over earlier ones.
     // Texels outside every piece are never sampled. An external atlas is a
     // piece without pixels (`rgba` null). With a block atlas every piece
     // holds DXT5 blocks instead, on whole blocks.

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -22,15 +23,15 @@ struct TempFile {
     std::string path = dir.file("atlas.dxt5");
 };
 
-// Flat art: a red square with a soft edge on a clear ground, 16x8.
+// Flat art: a red square with a soft edge on a clear ground, 16x8,
+// premultiplied as the atlas holds it.
 std::vector<std::uint8_t> art(int w, int h) {
     std::vector<std::uint8_t> px(static_cast<std::size_t>(w * h * 4), 0);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             std::uint8_t* p = &px[static_cast<std::size_t>((y * w + x) * 4)];
-            if (x < 8) {
-                p[0] = 230, p[1] = 57, p[2] = 70, p[3] = x == 7 ? 128 : 255;
-            }
+            if (x < 7) p[0] = 230, p[1] = 57, p[2] = 70, p[3] = 255;
+            if (x == 7) p[0] = 115, p[1] = 29, p[2] = 35, p[3] = 128;
         }
     return px;
 }
@@ -61,6 +62,55 @@ TEST(BlockImage, WritesMapsAndDecodesCloseToThePixels) {
         for (int c = 0; c < 4; ++c)
             EXPECT_EQ(t[static_cast<std::size_t>(c)], back[static_cast<std::size_t>((y * w + x) * 4 + c)])
                 << x << "," << y;
+    }
+}
+
+// A soft edge of premultiplied art in blocks: over any ground, each texel
+// must draw between the art's colour and the ground, never darker than both
+// (the block's colour and alpha steps out of line) nor lighter (a clear
+// texel that is not black glows), and clear texels stay clear.
+TEST(BlockImage, SoftEdgesDrawBetweenTheArtAndTheGround) {
+    struct Case {
+        const char* what;
+        std::array<int, 3> colour;
+    } cases[] = {
+        {"pale green hill", {210, 240, 195}},
+        {"white glyph", {255, 255, 255}},
+        {"dark outline", {40, 40, 60}},
+        {"red roof", {230, 57, 70}},
+    };
+    const std::array<std::array<int, 3>, 3> grounds{{{0, 0, 0}, {255, 255, 255}, {163, 216, 245}}};
+    // Coverage falls across two blocks, in a different place on each row.
+    const int w = 8, h = 4;
+    const int ramp[h][w] = {{255, 255, 224, 160, 96, 32, 0, 0},
+                            {255, 255, 255, 200, 128, 48, 8, 0},
+                            {255, 240, 180, 120, 60, 0, 0, 0},
+                            {255, 255, 255, 255, 170, 85, 0, 0}};
+    for (const Case& c : cases) {
+        std::vector<std::uint8_t> px(static_cast<std::size_t>(w * h * 4));
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                std::uint8_t* p = &px[static_cast<std::size_t>((y * w + x) * 4)];
+                for (std::size_t k = 0; k < 3; ++k)
+                    p[k] = static_cast<std::uint8_t>((c.colour[k] * ramp[y][x] + 127) / 255);
+                p[3] = static_cast<std::uint8_t>(ramp[y][x]);
+            }
+        auto back = decodeBlocks(w, h, encodeBlocks(w, h, px.data()).data());
+        int worst = 0;
+        for (int i = 0; i < w * h; ++i) {
+            const std::uint8_t* d = &back[static_cast<std::size_t>(i * 4)];
+            if (px[static_cast<std::size_t>(i * 4 + 3)] == 0) {
+                EXPECT_EQ(d[0] + d[1] + d[2] + d[3], 0) << c.what << ": clear texel " << i;
+                continue;
+            }
+            for (const auto& g : grounds)
+                for (std::size_t k = 0; k < 3; ++k) {
+                    int drawn = d[k] + g[k] * (255 - d[3]) / 255;
+                    int lo = std::min(c.colour[k], g[k]), hi = std::max(c.colour[k], g[k]);
+                    worst = std::max({worst, lo - drawn, drawn - hi});
+                }
+        }
+        EXPECT_LE(worst, 16) << c.what << ": a texel draws " << worst << " outside its art and ground";
     }
 }
 

@@ -72,20 +72,25 @@ TEST(FrameTexture, PutsSpritesGlyphsAndWhiteInOneImage) {
     const auto& w = t.white();
     auto white = px((w.u0 + w.u1) / 2, (w.v0 + w.v1) / 2);
     EXPECT_EQ(white[0] + white[1] + white[2] + white[3], 4 * 255);
-    // Glyphs sit below the atlas, white with coverage in alpha.
+    // Glyphs sit below the atlas, white at their coverage, premultiplied
+    // (coverage in every channel, so a clear texel is black).
     bool drew = false;
     font.forEachGlyph("l", 24, [&](const render::Font::Glyph& g, float) {
         auto uv = t.glyph(g);
         EXPECT_GE(uv.v0 * static_cast<float>(t.height()), 16); // below the car
         auto p = px((uv.u0 + uv.u1) / 2, (uv.v0 + uv.v1) / 2);
-        drew = p[0] == 255 && p[3] > 0;
+        drew = p[3] > 0 && p[0] == p[3] && p[1] == p[3] && p[2] == p[3];
+        auto corner = px(uv.u0, uv.v0);
+        EXPECT_TRUE(corner[0] == corner[3] && corner[1] == corner[3] && corner[2] == corner[3])
+            << int(corner[0]) << " " << int(corner[3]);
     });
     EXPECT_TRUE(drew);
 }
 
 // A DXT5 atlas: every piece lies on whole 4x4 blocks (the GPU takes blocks
-// only there), the glyphs are blocks too and still read as white with
-// their coverage in alpha, and the sprites keep their colours.
+// only there), the glyphs are blocks too and still read as white at their
+// coverage (premultiplied: colour and alpha alike), and the sprites keep
+// their colours.
 TEST(FrameTexture, LaysABlockAtlasOnWholeBlocks) {
     render::Font font;
     ASSERT_EQ(font.load(ROADSIDE_SOURCE_DIR "/assets/fonts/Comfortaa-Bold.ttf", {24}), "");
@@ -137,8 +142,11 @@ TEST(FrameTexture, LaysABlockAtlasOnWholeBlocks) {
                     static_cast<int>((r.v0 + (r.v1 - r.v0) * f) * static_cast<float>(tex.height())));
             };
             auto b = at(t, uv), p = at(plain, uvPlain);
-            EXPECT_EQ(b[0], 255);
-            EXPECT_NEAR(b[3], p[3], 24);
+            // Colour and alpha alike (else the edge draws darker or
+            // lighter than the text), within the four colour steps a block
+            // holds (a sixth of the block's range off at most).
+            EXPECT_NEAR(b[0], b[3], 16);
+            EXPECT_NEAR(b[3], p[3], 43);
             covered += p[3] > 0;
         }
     });

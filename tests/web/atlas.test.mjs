@@ -36,7 +36,8 @@ after(async () => {
 });
 
 // Per sprite cell: mean and largest difference of premultiplied RGBA
-// (0-255) between the painting and the SVG raster of atlas `set` at `scale`.
+// (0-255) between the painting (premultiplied already) and the SVG raster
+// of atlas `set` at `scale`.
 async function differences(set, scale) {
   return page.evaluate(async ({ set, scale }) => {
     if (!window.roadsideAtlasReplay)
@@ -68,7 +69,7 @@ async function differences(set, scale) {
           const i = (y * painted.width + x) * 4;
           const a = ours[i + 3], b = svg[i + 3];
           let d = Math.abs(a - b);
-          for (let k = 0; k < 3; k++) d = Math.max(d, Math.abs(ours[i + k] * a - svg[i + k] * b) / 255);
+          for (let k = 0; k < 3; k++) d = Math.max(d, Math.abs(ours[i + k] - svg[i + k] * b / 255));
           sum += d;
           if (d > max) max = d;
         }
@@ -116,7 +117,7 @@ for (const scale of [0.25, 0.75]) {
 // The station screen as the game shows it at start, against screenshots of
 // the same regions from the build that drew the SVG atlas on the page
 // (fixtures/station, cut from a 390x844 phone at 3x at the sharpest atlas):
-// what shows the painting's way to the texture (straight alpha, rows in
+// what shows the painting's way to the texture (premultiplied, rows in
 // place), in regions that hold still (the money changes once a car pays).
 const stationRegions = [
   // name, x, y, width, height in CSS pixels
@@ -163,6 +164,45 @@ test("the station screen looks as it did when the page drew the SVG atlas", asyn
     for (const r of stationRegions) {
       const { mean, off } = diff[r.name];
       assert.ok(mean <= 0.5 && off <= 0.002, `${r.name}: mean ${mean.toFixed(3)}, ${(off * 100).toFixed(2)}% off by more than 24`);
+    }
+    assert.deepEqual(errors, []);
+  });
+});
+
+// Where the pale hill meets the sky (left of the price board, on a 390x844
+// phone at 3x), each column fades from the sky's colour into the hill's:
+// no pixel darker or lighter than both, as a dark line along the edge was
+// where the texture's filtering mixed an edge texel with a clear (black) one.
+test("the hill's edge fades from the sky into the hill without a dark line", async () => {
+  await withGame(server.url, async ({ page: game, errors }) => {
+    await untilInPage(game, "the game to draw from the sharpest atlas", () => window.roadsidePage.atlasScale === 0.75);
+    await framesPass(game, 3);
+    const shot = (await game.screenshot()).toString("base64");
+    const columns = await page.evaluate(async (b64) => {
+      const img = new Image();
+      img.src = "data:image/png;base64," + b64;
+      await img.decode();
+      const c = Object.assign(document.createElement("canvas"), { width: img.width, height: img.height });
+      const ctx = c.getContext("2d", { willReadFrequently: true });
+      ctx.drawImage(img, 0, 0);
+      const top = 560, bottom = 625; // device pixels: sky above, the pale hill below
+      const out = [];
+      for (let x = 30; x <= 240; x += 15) {
+        const d = ctx.getImageData(x, top, 1, bottom - top).data;
+        const sky = [d[0], d[1], d[2]], hill = [d[d.length - 4], d[d.length - 3], d[d.length - 2]];
+        let worst = 0, at = top;
+        for (let i = 0; i < d.length; i += 4)
+          for (let k = 0; k < 3; k++) {
+            const off = Math.max(Math.min(sky[k], hill[k]) - d[i + k], d[i + k] - Math.max(sky[k], hill[k]));
+            if (off > worst) [worst, at] = [off, top + i / 4];
+          }
+        out.push({ x, sky, hill, worst, at });
+      }
+      return out;
+    }, shot);
+    for (const c of columns) {
+      assert.ok(c.sky.some((v, k) => Math.abs(v - c.hill[k]) > 20), `column ${c.x} crosses the edge (${c.sky} / ${c.hill})`);
+      assert.ok(c.worst <= 6, `column ${c.x}: ${c.worst} outside sky ${c.sky} and hill ${c.hill} at y ${c.at}`);
     }
     assert.deepEqual(errors, []);
   });

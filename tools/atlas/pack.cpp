@@ -3,9 +3,12 @@
 //   roadside_atlas_pack OUT.png OUT.json LIST
 //   roadside_atlas_pack --solid OUT.json LIST
 //
-// LIST has one sprite a line: "name<TAB>png<TAB>svg". Each sprite gets a
-// padded cell whose border repeats the sprite's edge pixels, so linear
-// filtering never bleeds a neighbour in. Identical pictures share one cell.
+// LIST has one sprite a line: "name<TAB>png<TAB>svg". The atlas holds
+// premultiplied colour (what the renderer draws with: filtering an edge
+// texel with its clear neighbour then fades it out instead of darkening it).
+// Each sprite gets a padded cell whose border repeats the sprite's edge
+// pixels, so linear filtering never bleeds a neighbour in. Identical
+// pictures share one cell.
 // OUT.json: {"sprites": {name: {"x","y","w","h","units":[w,h]}}, "width",
 // "height"}; "units" is the SVG viewBox size / 100, the sprite's natural size
 // in scene units.
@@ -71,6 +74,15 @@ void svgUnits(const std::string& svgPath, Sprite& s) {
     }
 }
 
+// Straight RGBA (as PNGs hold it) to premultiplied, rounded to nearest.
+void premultiply(std::vector<unsigned char>& rgba) {
+    for (size_t i = 0; i < rgba.size(); i += 4) {
+        unsigned a = rgba[i + 3];
+        for (size_t k = 0; k < 3; ++k)
+            rgba[i + k] = static_cast<unsigned char>((rgba[i + k] * a + 127) / 255);
+    }
+}
+
 bool pack(std::vector<stbrp_rect>& rects, int w, int h) {
     std::vector<stbrp_node> nodes(static_cast<size_t>(w));
     stbrp_context ctx;
@@ -120,6 +132,7 @@ int main(int argc, char** argv) {
         }
         s.rgba.assign(px, px + static_cast<size_t>(s.w) * s.h * 4);
         stbi_image_free(px);
+        premultiply(s.rgba);
         svgUnits(s.svg, s);
         sprites.push_back(std::move(s));
     }

@@ -73,7 +73,7 @@ EM_JS(int, roadside_page_atlas_pending, (), {
 EM_JS(void, roadside_page_upload_atlas, (int x, int y, int w, int h), {
     const a = window.roadsidePage && window.roadsidePage.atlas;
     if (!a) return;
-    // The page's painting: RGBA rows, straight alpha, a.width wide. Rows are
+    // The page's painting: RGBA rows, premultiplied, a.width wide. Rows are
     // sent as they lie where the piece is as wide as the painting, else
     // copied out in bands of 256.
     const pixels = new Uint8Array(a.pixels.buffer, a.pixels.byteOffset, a.pixels.length);
