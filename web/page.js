@@ -25,16 +25,10 @@
 
   // The game's WebGL context, made here with the attributes the game asks
   // for (no alpha, no antialiasing), so the game's own request gets this
-  // one instead of paying for a second, and at the size the game gives the
-  // canvas (its CSS size at the device's pixel ratio), so its drawing buffer
-  // is made once, now, and not again in the game's first frame. Returns the
-  // largest texture it takes; 0 without WebGL.
+  // one instead of paying for a second. Returns the largest texture it
+  // takes; 0 without WebGL.
   function webGLMaxTexture() {
     try {
-      const box = canvas.getBoundingClientRect();
-      const ratio = window.devicePixelRatio || 1;
-      canvas.width = Math.max(1, Math.round(box.width * ratio));
-      canvas.height = Math.max(1, Math.round(box.height * ratio));
       const attrs = { alpha: false, antialias: false, depth: true, stencil: false, premultipliedAlpha: true };
       const gl = canvas.getContext("webgl", attrs) || canvas.getContext("experimental-webgl", attrs);
       return gl ? gl.getParameter(gl.MAX_TEXTURE_SIZE) : 0;

@@ -34,47 +34,6 @@ test("the page loads and draws the game full screen at the device pixel ratio", 
   });
 });
 
-// Records, before the page's scripts run, each size given to the game's
-// canvas once its WebGL context exists: every one makes its drawing buffer again.
-function watchCanvasSizes() {
-  window.sizedWithContext = [];
-  const proto = HTMLCanvasElement.prototype;
-  const getContext = proto.getContext;
-  proto.getContext = function (...args) {
-    const made = getContext.apply(this, args);
-    if (made && this.id === "canvas") this.hasContext = true;
-    return made;
-  };
-  for (const side of ["width", "height"]) {
-    const { get, set } = Object.getOwnPropertyDescriptor(proto, side);
-    Object.defineProperty(proto, side, {
-      get,
-      set(value) {
-        if (this.id === "canvas" && this.hasContext) window.sizedWithContext.push(`${side} ${value}`);
-        set.call(this, value);
-      },
-      configurable: true,
-    });
-  }
-}
-
-test("the canvas gets its size once, before its context, and follows the viewport after", async () => {
-  await withGame(server.url, async ({ page, errors }) => {
-    assert.deepEqual(await page.evaluate(() => window.sizedWithContext), [],
-                     "the first frame keeps the drawing buffer the page made");
-    for (const [viewport, width, height] of [
-      [{ width: 360, height: 800 }, 1080, 2400],
-      [{ width: 390, height: 844 }, 1170, 2532],
-    ]) {
-      await page.setViewportSize(viewport);
-      await untilInPage(page, `the canvas at ${width}x${height}`,
-                        ([w, h]) => { const c = document.getElementById("canvas"); return c.width === w && c.height === h; },
-                        [width, height]);
-    }
-    assert.deepEqual(errors, []);
-  }, { init: watchCanvasSizes });
-});
-
 // Records, before the page's scripts run, every canvas they make and the
 // pixels they read back into script.
 function watchCanvases() {

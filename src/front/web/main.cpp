@@ -107,12 +107,7 @@ void fitCanvas(WebGame& g) {
     const int w = std::max(1, static_cast<int>(std::lround(cssW * ratio)));
     const int h = std::max(1, static_cast<int>(std::lround(cssH * ratio)));
     if (w != g.width || h != g.height) {
-        // The page sizes the canvas before it makes the context (web/page.js):
-        // setting the size it has would make its drawing buffer again.
-        int now[2] = {0, 0};
-        if (emscripten_get_canvas_element_size(kCanvas, &now[0], &now[1]) != EMSCRIPTEN_RESULT_SUCCESS ||
-            now[0] != w || now[1] != h)
-            emscripten_set_canvas_element_size(kCanvas, w, h);
+        emscripten_set_canvas_element_size(kCanvas, w, h);
         g.width = w;
         g.height = h;
     }
