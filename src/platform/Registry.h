@@ -9,6 +9,7 @@
 #include "platform/FieldTraits.h"
 #include "platform/TypeTag.h"
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -20,7 +21,14 @@ namespace roadside {
 
 class Component;
 
+// Made in place in their class's lists and never moved: moving or assigning
+// a std::function calls its target's copy and destroy functions, which the
+// web build compiles on first call, and registration would call them for
+// every field of every class (half the functions its start compiled).
 struct FieldInfo {
+    template <class Get, class Set>
+    FieldInfo(const char* n, std::string t, Get&& g, Set&& s)
+        : name(n), type(std::move(t)), get(std::forward<Get>(g)), set(std::forward<Set>(s)) {}
     std::string name;
     std::string type;
     std::function<nlohmann::json(const Component&)> get;
@@ -29,6 +37,8 @@ struct FieldInfo {
 };
 
 struct OperationInfo {
+    template <class Invoke>
+    OperationInfo(const char* n, Invoke&& i) : name(n), invoke(std::forward<Invoke>(i)) {}
     std::string name;
     std::function<void(Component&)> invoke;
 };
@@ -38,9 +48,10 @@ struct ClassInfo {
     std::type_index type{typeid(void)};
     // typeTag<C>() of the class; given to every component made from it.
     const void* tag = nullptr;
-    std::function<std::unique_ptr<Component>()> create;
-    std::vector<FieldInfo> fields;
-    std::vector<OperationInfo> operations;
+    std::unique_ptr<Component> (*create)() = nullptr;
+    // Lists that grow without moving what they hold.
+    std::deque<FieldInfo> fields;
+    std::deque<OperationInfo> operations;
 
     const FieldInfo* field(const std::string& n) const;
     const OperationInfo* operation(const std::string& n) const;
@@ -64,21 +75,17 @@ template <class C> class ClassBuilder {
     explicit ClassBuilder(ClassInfo& info) : info_(info) {}
 
     template <class T> ClassBuilder& field(const char* name, T C::*member) {
-        FieldInfo f;
-        f.name = name;
-        f.type = FieldTraits<T>::typeName();
-        f.get = [member](const Component& c) {
-            return FieldTraits<T>::toJson(static_cast<const C&>(c).*member);
-        };
-        f.set = [member](Component& c, const nlohmann::json& j, const RefContext& refs) {
-            return FieldTraits<T>::fromJson(j, static_cast<C&>(c).*member, refs);
-        };
-        info_.fields.push_back(std::move(f));
+        info_.fields.emplace_back(
+            name, FieldTraits<T>::typeName(),
+            [member](const Component& c) { return FieldTraits<T>::toJson(static_cast<const C&>(c).*member); },
+            [member](Component& c, const nlohmann::json& j, const RefContext& refs) {
+                return FieldTraits<T>::fromJson(j, static_cast<C&>(c).*member, refs);
+            });
         return *this;
     }
 
     ClassBuilder& op(const char* name, void (C::*method)()) {
-        info_.operations.push_back({name, [method](Component& c) { (static_cast<C&>(c).*method)(); }});
+        info_.operations.emplace_back(name, [method](Component& c) { (static_cast<C&>(c).*method)(); });
         return *this;
     }
 
@@ -89,7 +96,7 @@ template <class C> class ClassBuilder {
 template <class C> bool registerComponent(const char* name, void (*describe)(ClassBuilder<C>&)) {
     ClassInfo& info = Registry::instance().add(name, typeid(C));
     info.tag = typeTag<C>();
-    info.create = [] { return std::make_unique<C>(); };
+    info.create = []() -> std::unique_ptr<Component> { return std::make_unique<C>(); };
     ClassBuilder<C> b(info);
     describe(b);
     return true;

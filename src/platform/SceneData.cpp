@@ -1,42 +1,33 @@
 #include "platform/SceneData.h"
 
 #include "platform/Engine.h"
+#include "platform/ReadFile.h"
 #include "platform/Registry.h"
 #include "platform/Scene.h"
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace roadside {
 namespace {
 
 using nlohmann::json;
 
-std::string readFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return path + ": cannot open";
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return "";
-}
-
-std::string merge(const json& doc, const std::string& file, SceneData& out) {
+// Takes the document's parts over (they are moved, not copied).
+std::string merge(json& doc, const std::string& file, SceneData& out) {
     if (!doc.is_object()) return file + ": expected a JSON object at the top";
     for (auto& [key, _] : doc.items())
         if (key != "include" && key != "objects" && key != "templates" && key != "clips")
             return file + ": unknown key '" + key + "'";
     if (doc.contains("objects")) {
         if (!doc["objects"].is_array()) return file + ": 'objects' must be a list";
-        out.fragments.push_back({file, doc["objects"]});
+        out.fragments.push_back({file, std::move(doc["objects"])});
     }
     if (doc.contains("templates")) {
         if (!doc["templates"].is_object()) return file + ": 'templates' must be an object";
         for (auto& [name, t] : doc["templates"].items()) {
             if (out.templates.contains(name)) return file + ": template '" + name + "' is defined twice";
-            out.templates[name] = {{"file", file}, {"data", t}};
+            out.templates[name] = {{"file", file}, {"data", std::move(t)}};
         }
     }
     if (doc.contains("clips")) {
@@ -47,7 +38,7 @@ std::string merge(const json& doc, const std::string& file, SceneData& out) {
             float length = 0;
             if (auto e = fields::toFloating(c["length"], length); !e.empty())
                 return file + ": clip '" + name + "': length: " + e;
-            out.clips[name] = c;
+            out.clips[name] = std::move(c);
         }
     }
     return "";
@@ -56,7 +47,7 @@ std::string merge(const json& doc, const std::string& file, SceneData& out) {
 std::string readRecursive(const std::filesystem::path& path, SceneData& out, int depth) {
     if (depth > 8) return path.string() + ": includes nest too deep";
     std::string text;
-    if (auto e = readFile(path.string(), text); !e.empty()) return e;
+    if (!readFile(path.string(), text)) return path.string() + ": cannot open";
     json doc = json::parse(text, nullptr, false);
     if (doc.is_discarded()) return path.string() + ": not valid JSON";
     if (doc.contains("include")) {

@@ -1,11 +1,11 @@
 #include "render/Font.h"
 
+#include "platform/ReadFile.h"
+
 #include <stb_rect_pack.h>
 #include <stb_truetype.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 namespace roadside::render {
 namespace {
@@ -29,6 +29,31 @@ bool tablesInside(const std::vector<unsigned char>& f) {
         if (offset > f.size() || length > f.size() - offset) return false;
     }
     return true;
+}
+
+// Oversampling across: small sizes look better sampled from a wider bake.
+int oversampling(float px) {
+    return px < 40 ? 2 : 1;
+}
+
+// Rows the bakes take at the least: their glyph boxes' area over the
+// bitmap's width. No lower bitmap holds them, so packing starts at the first
+// height that may, instead of failing at each one below it first.
+int fewestRows(const stbtt_fontinfo& info, const std::vector<float>& heights, int width) {
+    long long area = 0;
+    for (float px : heights) {
+        const float scale = stbtt_ScaleForPixelHeight(&info, px);
+        for (const Range& r : kRanges)
+            for (int c = r.first; c < r.first + r.count; ++c) {
+                const int glyph = stbtt_FindGlyphIndex(&info, c);
+                if (glyph == 0) continue;
+                int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+                stbtt_GetGlyphBitmapBoxSubpixel(&info, glyph, scale * static_cast<float>(oversampling(px)),
+                                                scale, 0, 0, &x0, &y0, &x1, &y1);
+                area += static_cast<long long>(x1 - x0) * (y1 - y0);
+            }
+    }
+    return static_cast<int>(std::min<long long>(area / width, 1 << 20));
 }
 
 } // namespace
@@ -58,9 +83,8 @@ std::vector<char32_t> Font::decode(std::string_view s) {
 }
 
 std::string Font::load(const std::string& path, std::vector<float> bakeHeights) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return path + ": cannot open font";
-    std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<unsigned char> ttf;
+    if (!readFile(path, ttf)) return path + ": cannot open font";
     auto e = loadFromMemory(std::move(ttf), std::move(bakeHeights));
     return e.empty() ? e : path + ": " + e;
 }
@@ -74,9 +98,15 @@ std::string Font::loadFromMemory(std::vector<unsigned char> ttf, std::vector<flo
     ascent_ = asc - desc > 0 ? static_cast<float>(asc) / static_cast<float>(asc - desc) : 0.8f;
     std::sort(bakeHeights.begin(), bakeHeights.end());
 
-    // Grow the bitmap until every bake fits.
-    for (int h = 256; h <= 4096; h *= 2) {
-        width_ = 1024;
+    // Grow the bitmap until every bake fits. The packer puts each glyph as
+    // low as it goes, so any bitmap tall enough packs them the same way.
+    constexpr int kWidth = 1024;
+    const int atLeast = fewestRows(info, bakeHeights, kWidth);
+    int first = 256;
+    while (first < atLeast)
+        first *= 2;
+    for (int h = first; h <= 4096; h *= 2) {
+        width_ = kWidth;
         height_ = h;
         bitmap_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
         stbtt_pack_context pc;
@@ -85,8 +115,7 @@ std::string Font::loadFromMemory(std::vector<unsigned char> ttf, std::vector<flo
         bakes_.clear();
         bool fits = true;
         for (float px : bakeHeights) {
-            // Small sizes look better sampled from a wider bake.
-            stbtt_PackSetOversampling(&pc, px < 40 ? 2 : 1, 1);
+            stbtt_PackSetOversampling(&pc, static_cast<unsigned>(oversampling(px)), 1);
             Bake bake{px, {}};
             for (const Range& r : kRanges) {
                 std::vector<stbtt_packedchar> chars(static_cast<std::size_t>(r.count));

@@ -2,6 +2,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/ReadFile.h"
 #include "platform/Scene.h"
 #include "platform/ui/AudioSource.h"
 
@@ -15,20 +16,13 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 namespace roadside::openal {
 
 namespace {
 
 std::string noteData(const std::string& dir, const std::string& clip, std::string& text) {
-    std::ifstream in(dir + "/" + clip + ".json", std::ios::binary);
-    if (!in) return "no note data";
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    text = ss.str();
-    return "";
+    return readFile(dir + "/" + clip + ".json", text) ? "" : "no note data";
 }
 
 // The ALSA library prints a screen of lines to standard error when there is
