@@ -81,6 +81,12 @@ void DrawList::quad(float x0, float y0, float x1, float y1, const UvRect& uv, Co
     ++passes_.back().quadCount;
 }
 
+void DrawList::reserve(std::size_t quads) {
+    vertices_.reserve(quads * 4);
+    opaque_.reserve(quads);
+    solid_.reserve(quads);
+}
+
 void DrawList::append(const Vertex* v, bool opaque, const Box& solid) {
     if (passes_.empty()) beginPass({0, 0, 1e9f, 1e9f}, std::nullopt);
     vertices_.insert(vertices_.end(), v, v + 4);

@@ -57,6 +57,8 @@ class DrawList {
     // A quad as it stands (four vertices as quadVertices gives them), with
     // its opaque flag and solid box.
     void append(const Vertex* v, bool opaque, const Box& solid);
+    // Room for this many quads, so a list built anew grows once.
+    void reserve(std::size_t quads);
 
     // The four vertices of quad q: (x0,y0) (x1,y0) (x1,y1) (x0,y1).
     Vertex* quadVertices(std::size_t q) { return &vertices_[q * 4]; }

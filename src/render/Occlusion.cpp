@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace roadside::render {
@@ -63,15 +64,22 @@ constexpr float kSubpixels = 16;
 // is made again with the pieces in their quad's place. Returns the number
 // of quads no piece was left of.
 std::size_t splitAround(DrawList& list, const std::vector<Cover>& covers) {
-    std::vector<std::vector<Box>> pieces(list.quadCount());
-    std::vector<std::uint8_t> split(list.quadCount(), 0);
+    // The pieces of every split quad in one array, each quad's run given by
+    // its first piece and count: a frame allocates a few arrays, not one
+    // per quad.
+    struct Run {
+        std::uint32_t first = 0, count = 0;
+        bool split = false;
+    };
+    std::vector<Run> runs(list.quadCount());
+    std::vector<Box> pieces, parts;
     bool any = false;
     for (const Pass& p : list.passes())
         for (std::size_t q = p.firstQuad; q < p.firstQuad + p.quadCount && q < covers.back().quad; ++q) {
             const Box seen = intersect(quadBounds(list.quadVertices(q)), p.scissor);
             if (seen.empty()) continue;
-            std::vector<Box>& parts = pieces[q];
             parts.assign(1, seen);
+            bool split = false;
             auto later = std::upper_bound(covers.begin(), covers.end(), q,
                                           [](std::size_t n, const Cover& c) { return n < c.quad; });
             for (auto c = later; c != covers.end(); ++c)
@@ -91,18 +99,24 @@ std::size_t splitAround(DrawList& list, const std::vector<Cover>& covers) {
                                            {in.hx, in.ly, part.hx, in.hy}};
                     for (const Box& b : around)
                         if (!b.empty()) parts.push_back(b);
-                    split[q] = 1;
-                    any = true;
+                    split = true;
                 }
+            if (!split) continue;
+            runs[q] = {static_cast<std::uint32_t>(pieces.size()), static_cast<std::uint32_t>(parts.size()),
+                       true};
+            pieces.insert(pieces.end(), parts.begin(), parts.end());
+            any = true;
         }
     if (!any) return 0;
     std::size_t gone = 0;
     DrawList next;
+    next.reserve(list.quadCount() + pieces.size());
     for (const Pass& p : list.passes()) {
         next.beginPass(p.scissor, p.clear);
         for (std::size_t q = p.firstQuad; q < p.firstQuad + p.quadCount; ++q) {
             const Vertex* v = list.quadVertices(q);
-            if (!split[q]) {
+            const Run& run = runs[q];
+            if (!run.split) {
                 next.append(v, list.opaque(q), list.solid(q));
                 continue;
             }
@@ -115,7 +129,8 @@ std::size_t splitAround(DrawList& list, const std::vector<Cover>& covers) {
                 w.x = std::round(w.x * kSubpixels) / kSubpixels,
                 w.y = std::round(w.y * kSubpixels) / kSubpixels;
             std::size_t kept = 0;
-            for (const Box& b : pieces[q]) {
+            for (std::uint32_t i = run.first; i < run.first + run.count; ++i) {
+                const Box& b = pieces[i];
                 Vertex part[4];
                 if (clipQuad(whole, b, part)) next.append(part, list.opaque(q), list.solid(q)), ++kept;
             }
