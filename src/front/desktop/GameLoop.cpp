@@ -1,6 +1,7 @@
 #include "front/desktop/GameLoop.h"
 
 #include "backends/posix/StopSignals.h"
+#include "front/desktop/FramePacer.h"
 #include "front/desktop/Notice.h"
 #include "front/desktop/Screenshot.h"
 #include "front/desktop/Script.h"
@@ -46,6 +47,12 @@ bool drawsThisFrame(const Options& opt, Engine& engine) {
            engine.clock().time() + 1.0f >= opt.after;
 }
 
+// A screenshot's game before its picture runs as fast as it can; played
+// time (a shown or --realtime game) takes frames at the pacer's rate.
+bool paced(const Options& opt) {
+    return opt.screenshot.empty() || opt.realtime;
+}
+
 bool screenshotDue(const Options& opt, Engine& engine, const FrameStats& stats) {
     return !opt.screenshot.empty() && stats.frames >= opt.frames && engine.clock().time() >= opt.after;
 }
@@ -69,6 +76,8 @@ int runGameLoop(const Options& opt, DesktopGame& g) {
     TapScript taps(opt.taps);
     FrameStats stats;
     StoreNotices notices;
+    FramePacer pacer;
+    const bool pacing = paced(opt);
     double last = window.time();
     // Closing the window, SIGTERM and SIGINT end the loop after one more
     // whole frame, which takes the input that came before them; the game is
@@ -85,7 +94,8 @@ int runGameLoop(const Options& opt, DesktopGame& g) {
         engine.frame(dt);
         notices.frame(engine.scene(), *g.store, g.servicesStore.get());
         g.audio.sync(engine.scene());
-        bool draw = drawsThisFrame(opt, engine);
+        // A minimised window draws nothing; its game goes on, paced.
+        bool draw = drawsThisFrame(opt, engine) && !window.hidden();
         if (draw && window.framebufferWidth() > 0 && window.framebufferHeight() > 0)
             g.view.frame(engine.scene(), window.framebufferWidth(), window.framebufferHeight(),
                          window.contentX(), window.contentWidth());
@@ -96,6 +106,7 @@ int runGameLoop(const Options& opt, DesktopGame& g) {
             window.swap();
             firstFrameDone(opt, g, stats);
         }
+        if (pacing) window.sleepUntil(pacer.nextStart(window.time()));
     }
     if (opt.stats)
         std::printf("roadside: %lld frames, first frame after %.1f ms, at most %d draw calls\n", stats.frames,

@@ -7,7 +7,9 @@
 
 #include <stb_image.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 // From glfw3native.h, which wants the Xrandr headers for calls not used here.
 extern "C" unsigned long glfwGetX11Window(GLFWwindow* window);
@@ -93,6 +95,11 @@ bool Window::shouldClose() const {
     return glfwWindowShouldClose(window_);
 }
 
+bool Window::hidden() const {
+    return visible_ &&
+           (glfwGetWindowAttrib(window_, GLFW_ICONIFIED) || !glfwGetWindowAttrib(window_, GLFW_VISIBLE));
+}
+
 void Window::updateSize() {
     glfwGetFramebufferSize(window_, &fbw_, &fbh_);
     glfwGetWindowSize(window_, &winw_, &winh_);
@@ -122,6 +129,11 @@ void Window::swap() {
 
 double Window::time() const {
     return glfwGetTime();
+}
+
+void Window::sleepUntil(double t) const {
+    double wait = t - time();
+    if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
 }
 
 Window::PixelPos Window::toPixels(double x, double y) const {

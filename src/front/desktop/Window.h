@@ -33,6 +33,9 @@ class Window {
     // Opens the window again, with a context of GLFW's making.
     std::string makeContext();
     bool shouldClose() const;
+    // Minimised, or hidden after it opened shown: nothing it draws is seen.
+    // A window opened hidden (for a screenshot) does not count.
+    bool hidden() const;
     // Polls events into the input queue and sets the screen size.
     void poll();
     void swap();
@@ -47,7 +50,10 @@ class Window {
     void toggleFullscreen();
     // Sets the window's icon from a PNG; false when it cannot be read.
     bool setIcon(const std::string& pngPath);
+    // Seconds on GLFW's steady clock.
     double time() const;
+    // Sleeps until time() reaches `t`; returns at once when it has.
+    void sleepUntil(double t) const;
 
   private:
     static void onCursor(GLFWwindow* w, double x, double y);
