@@ -38,7 +38,7 @@ class GameObject {
     bool activeSelf() const { return active_; }
     // Cached per object until an active flag or a parent changes anywhere
     // in the scene.
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return activeEpoch_ == *treeEpoch_ ? activeCached_ : workOutActive(); }
     void setActive(bool active);
     // True once a destroy has taken effect (the object is about to be freed).
     bool destroyed() const { return destroyed_; }
@@ -103,7 +103,10 @@ class GameObject {
     // Marks the object destroyed and lets every reference to it go null.
     void markDestroyed();
 
+    bool workOutActive() const;
+
     Scene* scene_;
+    const std::uint64_t* treeEpoch_; // the scene's, read inline by activeInHierarchy()
     std::uint64_t id_;
     std::string name_;
     GameObject* parent_ = nullptr;

@@ -3,7 +3,6 @@
 #include "game/economy/SafeMath.h"
 #include "game/economy/StationKeys.h"
 #include "game/navigation/swipTouch.h"
-#include "platform/CachedFind.h"
 #include "platform/Engine.h"
 #include "platform/Registry.h"
 
@@ -75,10 +74,30 @@ std::int32_t bonusSum(std::initializer_list<std::int32_t> levels, std::initializ
 }
 } // namespace
 
+namespace {
+// The station found last, kept per thread (the balance lab plays games on
+// several); plain values, so reading it needs no guard of a thread-local
+// constructor.
+struct KeptStation {
+    const Scene* scene;
+    std::uint64_t epoch;
+    priceUp* station;
+};
+thread_local KeptStation kept{nullptr, 0, nullptr};
+
+// Out of line, so the kept answer's path saves no registers.
+[[gnu::noinline]] priceUp* findStationIn(const Scene& scene) {
+    GameObject* o = scene.find("PriceUI");
+    kept = {&scene, scene.treeEpoch(), o ? o->get<priceUp>() : nullptr};
+    return kept.station;
+}
+} // namespace
+
 priceUp* findPriceUp(const Component& from) {
-    static thread_local const CachedFind priceUI("PriceUI");
-    GameObject* o = from.findObject(priceUI);
-    return o ? o->get<priceUp>() : nullptr;
+    // Looked up again only when the scene or its tree changed.
+    const Scene& scene = from.scene();
+    if (kept.scene == &scene && kept.epoch == scene.treeEpoch()) return kept.station;
+    return findStationIn(scene);
 }
 
 std::string priceUp::priceText(std::int32_t whole, std::int32_t cents) {

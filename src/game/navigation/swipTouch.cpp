@@ -1,6 +1,7 @@
 #include "game/navigation/swipTouch.h"
 
 #include "game/traffic/dystrybutors.h"
+#include "platform/CachedFind.h"
 #include "platform/Engine.h"
 #include "platform/Registry.h"
 #include "platform/ui/Animator.h"
@@ -73,9 +74,10 @@ void swipTouch::switchAnimatorOff() {
 }
 
 void swipTouch::keepOfferShown() {
-    if (findObject("CanvasRewarded(Clone)") || findObject("CanvasBonusExp(Clone)") ||
-        findObject("CanvasBonusMoney(Clone)"))
-        return;
+    static thread_local const CachedFind offer("CanvasRewarded(Clone)");
+    static thread_local const CachedFind expBonus("CanvasBonusExp(Clone)");
+    static thread_local const CachedFind moneyBonus("CanvasBonusMoney(Clone)");
+    if (findObject(offer) || findObject(expBonus) || findObject(moneyBonus)) return;
     if (m_ButtonRewarded) scene().spawn(*m_ButtonRewarded, gameObject().worldPosition());
 }
 
