@@ -94,7 +94,8 @@ TEST_P(Migrations, ReleaseDatabaseIsUpgradedWithItsData) {
         const char* name;
         std::int64_t best, rank;
     };
-    const Expected rows[] = {{&kTokenCy, "Cy", 900, 1}, {&kTokenBo, "Bo", 500, 2}, {&kTokenAna, "Ana", 500, 3}};
+    const Expected rows[] = {
+        {&kTokenCy, "Cy", 900, 1}, {&kTokenBo, "Bo", 500, 2}, {&kTokenAna, "Ana", 500, 3}};
     for (const auto& e : rows) {
         SCOPED_TRACE(e.name);
         auto me = request(port, "GET", "/api/v1/me", "", {bearer(*e.token)});
