@@ -8,6 +8,11 @@
 
 #include <array>
 #include <charconv>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <thread>
 
 namespace roadside::server {
 
@@ -29,19 +34,20 @@ const std::array kStatements{
              "ON CONFLICT(player) DO NOTHING RETURNING reached"},
     Prepared{"update_score", "UPDATE scores SET best = $2, reached = nextval('scores_reached') "
                              "WHERE player = $1 RETURNING reached"},
-    // The rank cells (RankIndex.h), changed in the order given, which is
-    // the same order for every writer: no two lock cells the other way round.
-    Prepared{"count_add", "INSERT INTO rank_counts(level, score, part, n) "
-                          "SELECT * FROM unnest($1::int[], $2::bigint[], $3::bigint[], $4::bigint[]) "
-                          "ON CONFLICT(level, score, part) DO UPDATE SET n = rank_counts.n + excluded.n"},
-    Prepared{"count_drop_empty", "DELETE FROM rank_counts WHERE n = 0 AND (level, score, part) IN "
-                                 "(SELECT * FROM unnest($1::int[], $2::bigint[], $3::bigint[]))"},
-    Prepared{"rank",
-             "SELECT 1 + COALESCE((SELECT SUM(c.n) FROM unnest($1::int[], $2::bigint[], $3::bigint[], "
-             "$4::bigint[], $5::bigint[]) AS q(level, score_low, score_high, part_low, part_high) "
-             "JOIN rank_counts c ON c.level = q.level AND c.score BETWEEN q.score_low AND q.score_high "
-             "AND c.part BETWEEN q.part_low AND q.part_high), 0) + "
-             "(SELECT COUNT(*) FROM scores WHERE best = $6 AND reached BETWEEN $7 AND $8)"},
+    // The rank cells (RankIndex.h). A post only appends its changes to
+    // rank_deltas, so concurrent posts never wait on each other's cells;
+    // the compactor folds them into rank_counts, and a rank counts both.
+    Prepared{"delta_add", "INSERT INTO rank_deltas(level, score, part, n) "
+                          "SELECT * FROM unnest($1::int[], $2::bigint[], $3::bigint[], $4::bigint[])"},
+    Prepared{
+        "rank",
+        "WITH q AS (SELECT * FROM unnest($1::int[], $2::bigint[], $3::bigint[], $4::bigint[], "
+        "$5::bigint[]) AS q(level, score_low, score_high, part_low, part_high)) "
+        "SELECT 1 + COALESCE((SELECT SUM(c.n) FROM q JOIN rank_counts c ON c.level = q.level "
+        "AND c.score BETWEEN q.score_low AND q.score_high AND c.part BETWEEN q.part_low AND q.part_high), 0) "
+        "+ COALESCE((SELECT SUM(d.n) FROM q JOIN rank_deltas d ON d.level = q.level "
+        "AND d.score BETWEEN q.score_low AND q.score_high AND d.part BETWEEN q.part_low AND q.part_high), 0) "
+        "+ (SELECT COUNT(*) FROM scores WHERE best = $6 AND reached BETWEEN $7 AND $8)"},
     Prepared{"leaderboard", "SELECT p.name, s.best FROM scores s JOIN players p ON p.id = s.player "
                             "ORDER BY s.best DESC, s.reached LIMIT $1"},
     Prepared{"unlock",
@@ -229,21 +235,15 @@ class PostgresTransaction : public Transaction {
         if (!written || written->rows() != 1) throw StorageError("score vanished during its write");
         const RankPlace after{score, written->integer(0, 0)};
 
-        std::string levels, scores, parts, changes, dropLevels, dropScores, dropParts;
+        std::string levels, scores, parts, changes;
         for (const auto& d : rankDeltas(before, after)) {
             appendItem(levels, d.cell.level);
             appendItem(scores, d.cell.score);
             appendItem(parts, d.cell.part);
             appendItem(changes, d.change);
-            if (d.change < 0) {
-                appendItem(dropLevels, d.cell.level);
-                appendItem(dropScores, d.cell.score);
-                appendItem(dropParts, d.cell.part);
-            }
         }
-        c_->run("count_add", {array(levels), array(scores), array(parts), array(changes)});
-        if (!dropLevels.empty())
-            c_->run("count_drop_empty", {array(dropLevels), array(dropScores), array(dropParts)});
+        c_->run("delta_add", {array(levels), array(scores), array(parts), array(changes)});
+        written_ = true;
         return {after.best, rank(after)};
     }
 
@@ -291,6 +291,8 @@ class PostgresTransaction : public Transaction {
         c_->exec("COMMIT");
         done_ = true;
     }
+    // Whether this transaction added rank deltas for the compactor.
+    bool addedRankDeltas() const { return written_; }
 
   private:
     std::optional<RankPlace> place(const char* statement, std::int64_t player) {
@@ -318,6 +320,7 @@ class PostgresTransaction : public Transaction {
 
     ConnectionPool<PostgresConnection>::Lease c_;
     bool done_ = false;
+    bool written_ = false;
 };
 
 } // namespace
@@ -347,12 +350,93 @@ void migrate(PostgresConnection& c) {
 
 } // namespace
 
+// Folds rank_deltas into rank_counts in one transaction: a rank read sees
+// a delta either still in rank_deltas or already in rank_counts, never both
+// or neither. One server at a time (a lock others skip instead of waiting).
+class RankCompactor {
+  public:
+    explicit RankCompactor(const std::string& conninfo) : c_(conninfo), thread_([this] { loop(); }) {}
+    ~RankCompactor() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+    }
+    RankCompactor(const RankCompactor&) = delete;
+    RankCompactor& operator=(const RankCompactor&) = delete;
+
+    // Deltas were committed: fold them in soon.
+    void poke() {
+        {
+            std::lock_guard lock(mutex_);
+            pending_ = true;
+        }
+        wake_.notify_one();
+    }
+
+  private:
+    // At most one pass per interval, so under load each pass folds many posts.
+    static constexpr std::chrono::milliseconds kInterval{20};
+
+    void loop() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [&] { return stopping_ || pending_; });
+            if (stopping_) return;
+            pending_ = false;
+            lock.unlock();
+            bool done = compact();
+            lock.lock();
+            if (!done) pending_ = true;
+            wake_.wait_for(lock, kInterval, [&] { return stopping_; });
+        }
+    }
+
+    // False when another server held the lock or the database failed.
+    bool compact() {
+        try {
+            c_.begin("BEGIN");
+            auto locked = c_.query("SELECT pg_try_advisory_xact_lock(7319002)");
+            if (locked.rows() != 1 || locked.text(0, 0) != "t") {
+                c_.exec("COMMIT");
+                return false;
+            }
+            c_.exec("WITH moved AS (DELETE FROM rank_deltas RETURNING level, score, part, n) "
+                    "INSERT INTO rank_counts(level, score, part, n) "
+                    "SELECT level, score, part, SUM(n) FROM moved GROUP BY 1, 2, 3 HAVING SUM(n) <> 0 "
+                    "ORDER BY 1, 2, 3 "
+                    "ON CONFLICT(level, score, part) DO UPDATE SET n = rank_counts.n + excluded.n");
+            c_.exec("DELETE FROM rank_counts WHERE n = 0");
+            c_.exec("COMMIT");
+            return true;
+        } catch (const StorageError& e) {
+            std::fprintf(stderr, "rank compaction: %s\n", e.what());
+            try {
+                c_.exec("ROLLBACK");
+            } catch (const StorageError&) {
+                // The connection is reset on its next begin.
+            }
+            return false;
+        }
+    }
+
+    PostgresConnection c_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool pending_ = false;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
 PostgresStorage::PostgresStorage(const std::string& conninfo, int connections) {
     for (int i = 0; i < connections; ++i) {
         auto c = std::make_unique<PostgresConnection>(conninfo);
         if (i == 0) migrate(*c);
         pool_.add(std::move(c));
     }
+    compactor_ = std::make_unique<RankCompactor>(conninfo);
 }
 
 PostgresStorage::~PostgresStorage() = default;
@@ -367,6 +451,7 @@ void PostgresStorage::write(const Work& work) {
     PostgresTransaction tx(pool_.take(), true);
     work(tx);
     tx.commit();
+    if (tx.addedRankDeltas()) compactor_->poke();
 }
 
 } // namespace roadside::server

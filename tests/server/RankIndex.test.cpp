@@ -51,8 +51,9 @@ struct Board {
 TEST(RankIndex, EveryRankMatchesCountingThePlayersAhead) {
     constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
     constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
-    const std::int64_t bests[] = {kMin, kMin + 1, -70000, -17, -16, -1, 0, 1, 15, 16, 17, 255, 256,
-                                  1000, 1001, 65535, 65536, 1LL << 40, (1LL << 40) + 1, kMax - 1, kMax};
+    const std::int64_t bests[] = {
+        kMin,  kMin + 1,  -70000,          -17,      -16, -1, 0, 1, 15, 16, 17, 255, 256, 1000, 1001, 65535,
+        65536, 1LL << 40, (1LL << 40) + 1, kMax - 1, kMax};
     std::mt19937_64 random(29);
     Board board;
     board.places.resize(60);
