@@ -3,6 +3,7 @@
 #include "game/economy/SafeMath.h"
 #include "game/economy/StationKeys.h"
 #include "game/navigation/swipTouch.h"
+#include "platform/CachedComponent.h"
 #include "platform/Engine.h"
 #include "platform/Registry.h"
 
@@ -59,8 +60,15 @@ ROADSIDE_COMPONENT(priceUp, c) {
 }
 
 namespace {
-constexpr const char* kExpOverlay = "CanvasBonusExp(Clone)";
-constexpr const char* kMoneyOverlay = "CanvasBonusMoney(Clone)";
+// The bonus overlays, looked up every frame.
+const CachedFind& expOverlay() {
+    static thread_local const CachedFind find("CanvasBonusExp(Clone)");
+    return find;
+}
+const CachedFind& moneyOverlay() {
+    static thread_local const CachedFind find("CanvasBonusMoney(Clone)");
+    return find;
+}
 
 // Levels add whole, upgrade counters add half (truncated). Summed in 64 bits
 // so damaged stored counters cannot overflow; the sum is then clamped.
@@ -142,22 +150,21 @@ void priceUp::grantReward() {
     if (!adRewardedTest) return;
     adRewardedTest = false;
     const int r = random().range(0, 2);
-    if (findObject(kExpOverlay) || findObject(kMoneyOverlay)) return;
+    if (findObject(expOverlay()) || findObject(moneyOverlay())) return;
     const Template* t = r == 1 ? bonusMoneyTemplate : bonusExpTemplate;
     if (t) scene().spawn(*t, gameObject().worldPosition());
 }
 
 void priceUp::readScreenIndex() {
-    GameObject* cam = findObject("Main Camera");
-    if (!cam) return;
-    if (auto* nav = cam->get<swipTouch>()) m_pulpitEkran = nav->pulpitEkran;
+    static thread_local const CachedComponent<swipTouch> camera("Main Camera");
+    if (auto* nav = camera.in(scene())) m_pulpitEkran = nav->pulpitEkran;
 }
 
 void priceUp::countTap() {
     if (!input().buttonDown() || m_pulpitEkran != 3) return;
     if (m_MyText) m_MyText->fontSize = 1.05f;
     std::int64_t gain = static_cast<std::int64_t>(my_ClickBonus) + 1;
-    if (findObject(kExpOverlay)) gain *= 2;
+    if (findObject(expOverlay())) gain *= 2;
     // One carry per tap; the largest gain the shop allows is 38 cents.
     std::int64_t cents = static_cast<std::int64_t>(priceGasCent) + gain;
     if (cents >= 100) {

@@ -1,7 +1,7 @@
 #include "game/navigation/swipTouch.h"
 
 #include "game/traffic/dystrybutors.h"
-#include "platform/CachedFind.h"
+#include "platform/CachedComponent.h"
 #include "platform/Engine.h"
 #include "platform/Registry.h"
 #include "platform/ui/Animator.h"
@@ -167,11 +167,10 @@ void swipTouch::update() {
 
     if (speedTransformUp > -0.5f && speedTransformUp < 0.5f) speedTransformUp = 0;
 
-    if (GameObject* row = findObject("Dystrybutory")) {
-        if (auto* d = row->get<dystrybutors>()) {
-            dystrCount = d->dystrCount;
-            yMax = static_cast<float>(dystrCount) * -1.9f + 5.8f;
-        }
+    static thread_local const CachedComponent<dystrybutors> row("Dystrybutory");
+    if (auto* d = row.in(scene())) {
+        dystrCount = d->dystrCount;
+        yMax = static_cast<float>(dystrCount) * -1.9f + 5.8f;
     }
 
     if (pulpitEkran != 3 && cam.y < 0) cam.y += 50.0f * dt;
