@@ -54,6 +54,7 @@ bench: build-release build-web $(WEB_TEST_MODULES) $(WEB_BENCH_MODULES)
 	bench/frame-instructions build/release/bench/roadside_frame_instructions
 	bench/first-frame build/release/roadside
 	bench/desktop-memory build/release/roadside build/release/bench/roadside_bench_window
+	bench/desktop-cpu build/release/roadside build/release/bench/roadside_bench_window
 	node bench/web-start.mjs
 	node bench/web-play.mjs
 	bench/server-load $(SERVER)

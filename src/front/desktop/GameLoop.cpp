@@ -6,6 +6,7 @@
 #include "front/desktop/Screenshot.h"
 #include "front/desktop/Script.h"
 #include "front/desktop/Startup.h"
+#include "render/Coverage.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -62,9 +63,12 @@ int takeScreenshot(const Options& opt, DesktopGame& g, FrameStats& stats) {
     firstFrameDone(opt, g, stats);
     if (auto e = writeScreenshot(g, picture, opt.screenshot, opt.layout); !e.empty()) return fail(e);
     if (opt.stats)
-        std::printf("roadside: %lld frames, first frame after %.1f ms, %d draw calls, %zu quads\n",
-                    stats.frames, stats.firstFrameMs, g.view.renderer().lastDrawCalls(),
-                    g.view.drawList().quadCount());
+        std::printf(
+            "roadside: %lld frames, first frame after %.1f ms, %d draw calls, %zu quads, coverage %.2f "
+            "screens\n",
+            stats.frames, stats.firstFrameMs, g.view.renderer().lastDrawCalls(),
+            g.view.drawList().quadCount(),
+            render::coverage(g.view.drawList(), g.window.contentWidth(), g.window.framebufferHeight()));
     return 0;
 }
 
