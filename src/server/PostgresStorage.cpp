@@ -1,5 +1,7 @@
 #include "server/PostgresStorage.h"
 
+#include "server/Migrations.h"
+
 #include <libpq-fe.h>
 #include <poll.h>
 
@@ -9,23 +11,6 @@
 namespace roadside::server {
 
 namespace {
-
-// Servers starting together make the schema one at a time.
-const char* const kSchema = R"(
-SELECT pg_advisory_xact_lock(7319001);
-CREATE TABLE IF NOT EXISTS players(
-  id BIGSERIAL PRIMARY KEY, name TEXT NOT NULL, token_hash TEXT NOT NULL UNIQUE,
-  created TIMESTAMPTZ NOT NULL DEFAULT now());
-CREATE SEQUENCE IF NOT EXISTS scores_reached;
-CREATE TABLE IF NOT EXISTS scores(
-  player BIGINT PRIMARY KEY REFERENCES players(id), best BIGINT NOT NULL, reached BIGINT NOT NULL);
-CREATE INDEX IF NOT EXISTS scores_order ON scores(best DESC, reached);
-CREATE TABLE IF NOT EXISTS achievements(
-  player BIGINT NOT NULL REFERENCES players(id), id TEXT NOT NULL,
-  unlocked TIMESTAMPTZ NOT NULL DEFAULT now(), PRIMARY KEY(player, id));
-CREATE TABLE IF NOT EXISTS saves(
-  player BIGINT PRIMARY KEY REFERENCES players(id), version BIGINT NOT NULL, keys TEXT NOT NULL);
-)";
 
 struct Prepared {
     const char* name;
@@ -134,7 +119,15 @@ class PostgresConnection {
 
     void exec(const char* sql) {
         Result r(PQexec(conn_, sql));
-        check(r, PGRES_COMMAND_OK);
+        auto status = PQresultStatus(r.get());
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) fail(r);
+    }
+
+    // A statement without parameters that returns rows.
+    Result query(const char* sql) {
+        Result r(PQexec(conn_, sql));
+        check(r, PGRES_TUPLES_OK);
+        return r;
     }
 
     // Runs a prepared statement with text parameters.
@@ -175,9 +168,8 @@ std::string num(std::int64_t v) {
 
 class PostgresTransaction : public Transaction {
   public:
-    PostgresTransaction(ConnectionPool<PostgresConnection>::Lease lease, Access access)
-        : c_(std::move(lease)) {
-        c_->begin(access == Access::Write ? "BEGIN" : "BEGIN READ ONLY");
+    PostgresTransaction(ConnectionPool<PostgresConnection>::Lease lease, bool write) : c_(std::move(lease)) {
+        c_->begin(write ? "BEGIN" : "BEGIN READ ONLY");
     }
     ~PostgresTransaction() override {
         if (!done_) {
@@ -248,7 +240,7 @@ class PostgresTransaction : public Transaction {
         return SaveRecord{r.integer(0, 0), r.text(0, 1)};
     }
 
-    void commit() override {
+    void commit() {
         c_->exec("COMMIT");
         done_ = true;
     }
@@ -260,23 +252,51 @@ class PostgresTransaction : public Transaction {
 
 } // namespace
 
+namespace {
+
+// Servers starting together on one database migrate one at a time: the
+// advisory lock is held to the end of the transaction, so the next server
+// reads the version the first one committed. PQexec runs the several
+// statements of a step in one call.
+void migrate(PostgresConnection& c) {
+    c.exec("BEGIN");
+    try {
+        c.exec("SELECT pg_advisory_xact_lock(7319001)");
+        migrateSchema(postgresSchemaSteps(), {[&](const std::string& sql) { c.exec(sql.c_str()); },
+                                              [&]() -> std::optional<std::int64_t> {
+                                                  auto r = c.query("SELECT version FROM schema_version");
+                                                  if (r.rows() == 0) return std::nullopt;
+                                                  return r.integer(0, 0);
+                                              }});
+        c.exec("COMMIT");
+    } catch (const StorageError&) {
+        c.exec("ROLLBACK");
+        throw;
+    }
+}
+
+} // namespace
+
 PostgresStorage::PostgresStorage(const std::string& conninfo, int connections) {
     for (int i = 0; i < connections; ++i) {
         auto c = std::make_unique<PostgresConnection>(conninfo);
-        if (i == 0) {
-            c->exec("BEGIN");
-            // PQexec runs the several statements of the schema in one call.
-            c->exec(kSchema);
-            c->exec("COMMIT");
-        }
+        if (i == 0) migrate(*c);
         pool_.add(std::move(c));
     }
 }
 
 PostgresStorage::~PostgresStorage() = default;
 
-std::unique_ptr<Transaction> PostgresStorage::begin(Access access) {
-    return std::make_unique<PostgresTransaction>(pool_.take(), access);
+void PostgresStorage::read(const Work& work) {
+    PostgresTransaction tx(pool_.take(), false);
+    work(tx);
+    tx.commit();
+}
+
+void PostgresStorage::write(const Work& work) {
+    PostgresTransaction tx(pool_.take(), true);
+    work(tx);
+    tx.commit();
 }
 
 } // namespace roadside::server

@@ -17,7 +17,8 @@ class PostgresStorage : public Storage {
     // when the database cannot be reached or its schema made.
     PostgresStorage(const std::string& conninfo, int connections);
     ~PostgresStorage() override;
-    std::unique_ptr<Transaction> begin(Access access) override;
+    void read(const Work& work) override;
+    void write(const Work& work) override;
 
   private:
     ConnectionPool<PostgresConnection> pool_;

@@ -1,5 +1,7 @@
 #include "server/SqliteStorage.h"
 
+#include "server/Migrations.h"
+
 #include <sqlite3.h>
 
 #include <map>
@@ -7,20 +9,6 @@
 namespace roadside::server {
 
 namespace {
-
-const char* const kSchema = R"(
-CREATE TABLE IF NOT EXISTS players(
-  id INTEGER PRIMARY KEY, name TEXT NOT NULL, token_hash TEXT NOT NULL UNIQUE, created INTEGER NOT NULL);
-CREATE TABLE IF NOT EXISTS scores(
-  player INTEGER PRIMARY KEY REFERENCES players(id), best INTEGER NOT NULL, reached INTEGER NOT NULL);
-CREATE INDEX IF NOT EXISTS scores_order ON scores(best DESC, reached);
-CREATE INDEX IF NOT EXISTS scores_reached ON scores(reached);
-CREATE TABLE IF NOT EXISTS achievements(
-  player INTEGER NOT NULL REFERENCES players(id), id TEXT NOT NULL, unlocked INTEGER NOT NULL,
-  PRIMARY KEY(player, id));
-CREATE TABLE IF NOT EXISTS saves(
-  player INTEGER PRIMARY KEY REFERENCES players(id), version INTEGER NOT NULL, keys TEXT NOT NULL);
-)";
 
 const char* const kCreatePlayer =
     "INSERT INTO players(name, token_hash, created) VALUES(?1, ?2, unixepoch()) RETURNING id";
@@ -236,7 +224,7 @@ class SqliteTransaction : public Transaction {
         return SaveRecord{q.integer(0), q.text(1)};
     }
 
-    void commit() override {
+    void commit() {
         c_->exec("COMMIT");
         done_ = true;
     }
@@ -249,21 +237,50 @@ class SqliteTransaction : public Transaction {
 
 } // namespace
 
+namespace {
+
+// BEGIN IMMEDIATE holds the database's write lock: a second process
+// starting on the same file waits on the busy timeout, then finds the
+// schema current.
+void migrate(SqliteConnection& c) {
+    c.exec("BEGIN IMMEDIATE");
+    try {
+        migrateSchema(sqliteSchemaSteps(), {[&](const std::string& sql) { c.exec(sql.c_str()); },
+                                            [&]() -> std::optional<std::int64_t> {
+                                                Query q(c, "SELECT version FROM schema_version");
+                                                if (!q.row()) return std::nullopt;
+                                                return q.integer(0);
+                                            }});
+        c.exec("COMMIT");
+    } catch (const StorageError&) {
+        c.exec("ROLLBACK");
+        throw;
+    }
+}
+
+} // namespace
+
 SqliteStorage::SqliteStorage(const std::string& path, int connections) {
     for (int i = 0; i < connections; ++i) {
         auto c = std::make_unique<SqliteConnection>(path);
-        if (i == 0) c->exec(kSchema);
+        if (i == 0) migrate(*c);
         pool_.add(std::move(c));
     }
 }
 
 SqliteStorage::~SqliteStorage() = default;
 
-std::unique_ptr<Transaction> SqliteStorage::begin(Access access) {
+void SqliteStorage::read(const Work& work) {
+    SqliteTransaction tx(pool_.take(), std::unique_lock<std::mutex>());
+    work(tx);
+    tx.commit();
+}
+
+void SqliteStorage::write(const Work& work) {
     auto lease = pool_.take();
-    std::unique_lock<std::mutex> writer(writer_, std::defer_lock);
-    if (access == Access::Write) writer.lock();
-    return std::make_unique<SqliteTransaction>(std::move(lease), std::move(writer));
+    SqliteTransaction tx(std::move(lease), std::unique_lock<std::mutex>(writer_));
+    work(tx);
+    tx.commit();
 }
 
 } // namespace roadside::server

@@ -18,7 +18,8 @@ class SqliteStorage : public Storage {
     // Opens (and creates) the file; throws StorageError when it cannot.
     SqliteStorage(const std::string& path, int connections);
     ~SqliteStorage() override;
-    std::unique_ptr<Transaction> begin(Access access) override;
+    void read(const Work& work) override;
+    void write(const Work& work) override;
 
   private:
     ConnectionPool<SqliteConnection> pool_;
