@@ -21,6 +21,21 @@ CREATE TABLE IF NOT EXISTS achievements(
 CREATE TABLE IF NOT EXISTS saves(
   player BIGINT PRIMARY KEY REFERENCES players(id), version BIGINT NOT NULL, keys TEXT NOT NULL);
 )",
+        // 2: the rank cells of every score already stored (RankIndex.h), and
+        // the posts' changes to them waiting to be folded in.
+        R"(
+CREATE TABLE rank_counts(
+  level INT NOT NULL, score BIGINT NOT NULL, part BIGINT NOT NULL, n BIGINT NOT NULL,
+  PRIMARY KEY(level, score, part));
+CREATE INDEX rank_counts_empty ON rank_counts(level) WHERE n = 0;
+CREATE TABLE rank_deltas(level INT NOT NULL, score BIGINT NOT NULL, part BIGINT NOT NULL, n BIGINT NOT NULL);
+CREATE INDEX rank_deltas_cell ON rank_deltas(level, score, part);
+INSERT INTO rank_counts
+  SELECT l, best >> (64 - 4 * l), 0, COUNT(*) FROM scores, generate_series(1, 16) AS l GROUP BY 1, 2;
+INSERT INTO rank_counts SELECT 17, best, reached >> 30, COUNT(*) FROM scores GROUP BY 2, 3;
+INSERT INTO rank_counts SELECT 18, best, reached >> 20, COUNT(*) FROM scores GROUP BY 2, 3;
+INSERT INTO rank_counts SELECT 19, best, reached >> 10, COUNT(*) FROM scores GROUP BY 2, 3;
+)",
     };
     return steps;
 }

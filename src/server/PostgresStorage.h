@@ -5,11 +5,13 @@
 #include "server/ConnectionPool.h"
 #include "server/Storage.h"
 
+#include <memory>
 #include <string>
 
 namespace roadside::server {
 
 class PostgresConnection;
+class RankCompactor;
 
 class PostgresStorage : public Storage {
   public:
@@ -22,6 +24,7 @@ class PostgresStorage : public Storage {
 
   private:
     ConnectionPool<PostgresConnection> pool_;
+    std::unique_ptr<RankCompactor> compactor_;
 };
 
 } // namespace roadside::server
