@@ -1,6 +1,7 @@
 #include "server/Api.h"
 
 #include "server/AchievementIds.h"
+#include "server/JsonText.h"
 #include "server/PlayerName.h"
 #include "server/Token.h"
 
@@ -130,10 +131,17 @@ Reply Api::createPlayer(const Request& request, const PathParams&) {
 }
 
 Reply Api::postScore(const Request& request, const PathParams&) {
+    std::optional<Refusal> problem;
+    std::int64_t score = 0;
+    try {
+        score = int64Member(parseBody(request), "score");
+    } catch (const Refusal& r) {
+        problem = r;
+    }
     Standing s;
     storage_.write([&](Transaction& tx) {
         auto player = authenticate(tx, request);
-        std::int64_t score = int64Member(parseBody(request), "score");
+        if (problem) throw *problem;
         s = tx.postScore(player.id, score);
     });
     return Reply::json(200, {{"best", s.best}, {"rank", s.rank}});
@@ -196,27 +204,43 @@ Reply Api::getSave(const Request& request, const PathParams&) {
         save = tx.save(player.id);
     });
     if (!save) refuse(404, "no save");
-    json keys = json::parse(save->keys, nullptr, false);
-    if (keys.is_discarded()) throw StorageError("stored save is not JSON");
-    return Reply::json(200, {{"version", save->version}, {"keys", std::move(keys)}});
+    // The keys as the client sent them, numbers in their own text.
+    if (!json::accept(save->keys)) throw StorageError("stored save is not JSON");
+    Reply r;
+    r.headers.emplace_back("Content-Type", "application/json");
+    r.body = "{\"version\":" + std::to_string(save->version) + ",\"keys\":" + save->keys + "}";
+    return r;
 }
 
 Reply Api::putSave(const Request& request, const PathParams&) {
-    SaveWrite w;
-    storage_.write([&](Transaction& tx) {
-        auto player = authenticate(tx, request);
+    // The body is read before the write, off the writer; its refusal comes
+    // after the token's, as for any request.
+    std::optional<Refusal> problem;
+    std::int64_t version = 0;
+    std::string_view keysText;
+    try {
         json body = parseBody(request);
-        std::int64_t version = int64Member(body, "version");
+        version = int64Member(body, "version");
         if (version < 0) refuse(400, "\"version\" must not be negative");
-        auto keys = body.find("keys");
-        if (keys == body.end() || !keys->is_object()) refuse(400, "\"keys\" must be an object");
-        for (const auto& [key, value] : keys->items()) {
+        // Stored as written, so every number comes back as sent.
+        auto text = memberText(request.body, "keys");
+        json keys = text ? json::parse(*text, nullptr, false) : json();
+        if (!keys.is_object()) refuse(400, "\"keys\" must be an object");
+        for (const auto& [key, value] : keys.items()) {
             if (key.empty() || key.size() > kMaxSaveKey)
                 refuse(400, "a key of \"keys\" is empty or too long");
             if (!value.is_number() && !value.is_string())
                 refuse(400, "values of \"keys\" must be numbers or strings");
         }
-        w = tx.putSave(player.id, version, keys->dump());
+        keysText = *text;
+    } catch (const Refusal& r) {
+        problem = r;
+    }
+    SaveWrite w;
+    storage_.write([&](Transaction& tx) {
+        auto player = authenticate(tx, request);
+        if (problem) throw *problem;
+        w = tx.putSave(player.id, version, keysText);
     });
     if (!w.stored) return Reply::json(409, {{"error", "stale save"}, {"version", w.version}});
     return Reply::json(200, {{"version", w.version}});
