@@ -9,10 +9,12 @@
 #include <boost/asio/signal_set.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
+#include <boost/asio/thread_pool.hpp>
 #include <boost/asio/write.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdio>
@@ -78,6 +80,8 @@ struct HttpServer::Impl {
     std::mutex mutex;
     std::unordered_map<Session*, std::weak_ptr<Session>> sessions;
     std::unordered_map<std::string, std::size_t> perAddress; // open connections by peer address
+    std::optional<asio::thread_pool> handlers;
+    std::atomic<int> queued{0}; // requests waiting for a handler thread
 };
 
 namespace {
@@ -181,14 +185,29 @@ class Session : public std::enable_shared_from_this<Session> {
         r.acceptEncoding = std::string(req[http::field::accept_encoding]);
         r.ifNoneMatch = std::string(req[http::field::if_none_match]);
         r.client = client_;
-        Reply reply;
-        try {
-            reply = server_.handler(r);
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "request failed: %s\n", e.what());
-            reply = Reply::error(500, "internal error");
-        }
-        send(std::move(reply), req.version(), req.keep_alive() && !server_.stopping, r.method == "HEAD");
+        const unsigned version = req.version();
+        const bool keepAlive = req.keep_alive();
+        const bool head = r.method == "HEAD";
+        // The handler may wait on the database: it runs on the handler
+        // threads, and the event loop goes on with other connections. The
+        // guard keeps the loop running until the reply is on its way.
+        ++server_.queued;
+        asio::post(*server_.handlers, [self = shared_from_this(), r = std::move(r), version, keepAlive, head,
+                                       guard = asio::make_work_guard(server_.ioc)]() mutable {
+            --self->server_.queued;
+            Reply reply;
+            try {
+                reply = self->server_.handler(r);
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "request failed: %s\n", e.what());
+                reply = Reply::error(500, "internal error");
+            }
+            auto executor = self->stream_.get_executor();
+            asio::post(executor, [self = std::move(self), reply = std::move(reply), version, keepAlive, head,
+                                  guard = std::move(guard)]() mutable {
+                self->send(std::move(reply), version, keepAlive && !self->server_.stopping, head);
+            });
+        });
     }
 
     // Refused before the body was read: the connection cannot be reused.
@@ -353,8 +372,9 @@ std::string HttpServer::url() const {
     return "http://" + host + ":" + std::to_string(local.port());
 }
 
-void HttpServer::run(int threads) {
+void HttpServer::run(int threads, int handlerThreads) {
     Impl& s = *impl_;
+    s.handlers.emplace(static_cast<std::size_t>(std::max(1, handlerThreads)));
     s.signals.async_wait([&s](beast::error_code ec, int) {
         if (!ec) s.stop();
     });
@@ -365,6 +385,7 @@ void HttpServer::run(int threads) {
     s.ioc.run();
     for (auto& t : pool)
         t.join();
+    s.handlers->join();
 }
 
 } // namespace roadside::server
