@@ -1,5 +1,7 @@
 #include "game/navigation/swipTouch.h"
 
+#include "game/station/BonusOverlays.h"
+#include "game/station/ObjectNames.h"
 #include "game/traffic/dystrybutors.h"
 #include "platform/CachedComponent.h"
 #include "platform/Engine.h"
@@ -74,9 +76,9 @@ void swipTouch::switchAnimatorOff() {
 }
 
 void swipTouch::keepOfferShown() {
-    static thread_local const CachedFind offer("CanvasRewarded(Clone)");
-    static thread_local const CachedFind expBonus("CanvasBonusExp(Clone)");
-    static thread_local const CachedFind moneyBonus("CanvasBonusMoney(Clone)");
+    static thread_local const CachedFind offer(bonus::kRewardedOffer);
+    static thread_local const CachedFind expBonus(bonus::kExpOverlay);
+    static thread_local const CachedFind moneyBonus(bonus::kMoneyOverlay);
     if (findObject(offer) || findObject(expBonus) || findObject(moneyBonus)) return;
     if (m_ButtonRewarded) scene().spawn(*m_ButtonRewarded, gameObject().worldPosition());
 }
@@ -167,7 +169,7 @@ void swipTouch::update() {
 
     if (speedTransformUp > -0.5f && speedTransformUp < 0.5f) speedTransformUp = 0;
 
-    static thread_local const CachedComponent<dystrybutors> row("Dystrybutory");
+    static thread_local const CachedComponent<dystrybutors> row(names::kDispenserRow);
     if (auto* d = row.in(scene())) {
         dystrCount = d->dystrCount;
         yMax = static_cast<float>(dystrCount) * -1.9f + 5.8f;

@@ -1,8 +1,11 @@
 #include "game/services/GPGSSetup.h"
 
-#include "game/economy/priceUp.h"
 #include "game/services/AchievementTable.h"
+#include "game/services/SavedKeys.h"
 #include "game/services/Varnholt.h"
+#include "game/station/ObjectNames.h"
+#include "game/station/StationKeys.h"
+#include "game/station/priceUp.h"
 #include "game/traffic/dystrybutors.h"
 #include "platform/CachedComponent.h"
 #include "platform/Log.h"
@@ -45,10 +48,6 @@ ROADSIDE_COMPONENT(GPGSSetup, c) {
 }
 
 namespace {
-
-std::string flagKey(int index) {
-    return "Achivment" + std::to_string(index);
-}
 
 // The ladders on the station state, in the order the frame's step runs them.
 struct StationLadder {
@@ -96,7 +95,7 @@ void GPGSSetup::onStart() {
 void GPGSSetup::unlock(int index) {
     fitLists();
     arcivmentSuccess[static_cast<std::size_t>(index)] = 1;
-    store().setInt(flagKey(index), 1);
+    store().setInt(savedKeys::achievementFlag(index), 1);
     if (GameServicesClient* games = services().games)
         games->reportProgress(kAchievements[static_cast<std::size_t>(index)].id, 100.0, [](bool) {});
 }
@@ -104,7 +103,7 @@ void GPGSSetup::unlock(int index) {
 void GPGSSetup::PobierzDane() {
     fitLists();
     for (int i = 0; i < kAchievementCount; ++i)
-        arcivmentSuccess[static_cast<std::size_t>(i)] = store().getInt(flagKey(i), 0);
+        arcivmentSuccess[static_cast<std::size_t>(i)] = store().getInt(savedKeys::achievementFlag(i), 0);
 }
 
 void GPGSSetup::OdkryjKarty() {
@@ -153,8 +152,10 @@ void GPGSSetup::ShowLeaderboard() {
 }
 
 void GPGSSetup::scoreStep() {
-    priceGas = store().getInt("totalPrice", 1);
-    priceGasCent = store().getInt("totalPriceCent", 0);
+    using stationKeys::initialOf;
+    using stationKeys::keyOf;
+    priceGas = store().getInt(keyOf(&priceUp::priceGas), initialOf(&priceUp::priceGas));
+    priceGasCent = store().getInt(keyOf(&priceUp::priceGasCent), initialOf(&priceUp::priceGasCent));
     // In 64 bits: a stored price near the 32-bit limit plus its cents'
     // hundreds must not overflow. For every reachable price it is the same sum.
     const std::int64_t sum = std::int64_t{priceGas} + priceGasCent / 100;
@@ -169,7 +170,7 @@ void GPGSSetup::update() {
 }
 
 GPGSSetup::LadderInputs GPGSSetup::ladderInputs() const {
-    static thread_local const CachedComponent<dystrybutors> row("Dystrybutory");
+    static thread_local const CachedComponent<dystrybutors> row(names::kDispenserRow);
     LadderInputs in;
     in.station = findPriceUp(*this);
     if (in.station)
