@@ -48,7 +48,8 @@ sqlite3_stmt* prepare(const char* sql) {
 
 std::string hexHash(const std::string& token) {
     unsigned char h[32];
-    crypto_generichash(h, sizeof h, reinterpret_cast<const unsigned char*>(token.data()), token.size(), nullptr, 0);
+    crypto_generichash(h, sizeof h, reinterpret_cast<const unsigned char*>(token.data()), token.size(),
+                       nullptr, 0);
     char hex[65];
     sodium_bin2hex(hex, sizeof hex, h, sizeof h);
     return hex;
@@ -62,9 +63,10 @@ void run(Job& j) {
         "INSERT INTO scores(player, best, reached) VALUES(?1, ?2, (SELECT COALESCE(MAX(reached), 0) + 1 FROM "
         "scores)) ON CONFLICT(player) DO UPDATE SET best = excluded.best, reached = excluded.reached "
         "WHERE excluded.best > scores.best");
-    static sqlite3_stmt* rank = prepare(
-        "SELECT s.best, (SELECT COUNT(*) FROM scores o WHERE o.best > s.best) + (SELECT COUNT(*) FROM scores o "
-        "WHERE o.best = s.best AND o.reached < s.reached) + 1 FROM scores s WHERE s.player = ?1");
+    static sqlite3_stmt* rank =
+        prepare("SELECT s.best, (SELECT COUNT(*) FROM scores o WHERE o.best > s.best) + (SELECT COUNT(*) "
+                "FROM scores o "
+                "WHERE o.best = s.best AND o.reached < s.reached) + 1 FROM scores s WHERE s.player = ?1");
     if (j.create) {
         unsigned char raw[32];
         randombytes_buf(raw, sizeof raw);
@@ -76,8 +78,8 @@ void run(Job& j) {
         sqlite3_bind_text(insertPlayer, 2, hash.c_str(), -1, SQLITE_TRANSIENT);
         if (sqlite3_step(insertPlayer) != SQLITE_ROW) return;
         j.status = 201;
-        j.reply = "{\"player\":" + std::to_string(sqlite3_column_int64(insertPlayer, 0)) + ",\"token\":\"" + token +
-                  "\"}";
+        j.reply = "{\"player\":" + std::to_string(sqlite3_column_int64(insertPlayer, 0)) + ",\"token\":\"" +
+                  token + "\"}";
         sqlite3_reset(insertPlayer);
         return;
     }

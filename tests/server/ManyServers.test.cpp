@@ -37,7 +37,8 @@ class ManyServers : public ServerTest {
         auto n = std::make_unique<NginxProcess>(dir_.path(), [a, b](int port) {
             return "  upstream roadside {\n    server 127.0.0.1:" + std::to_string(a) +
                    " max_fails=1 fail_timeout=30s;\n    server 127.0.0.1:" + std::to_string(b) +
-                   " max_fails=1 fail_timeout=30s;\n    keepalive 16;\n  }\n  server {\n    listen 127.0.0.1:" +
+                   " max_fails=1 fail_timeout=30s;\n    keepalive 16;\n  }\n  server {\n    listen "
+                   "127.0.0.1:" +
                    std::to_string(port) +
                    ";\n    location / {\n      proxy_pass http://roadside;\n      proxy_http_version 1.1;\n"
                    "      proxy_set_header Connection \"\";\n      proxy_set_header Host $host;\n"
@@ -62,7 +63,8 @@ TEST_P(ManyServers, WhatOneStoresTheOtherRanks) {
     Player ana = createPlayer(a_->port(), "Ana"), bo = createPlayer(b_->port(), "Bo"),
            cy = createPlayer(nginx->port(), "Cy");
     auto post = [](int port, const Player& p, int score) {
-        return request(port, "POST", "/api/v1/scores", json{{"score", score}}.dump(), {bearer(p.token)}).json();
+        return request(port, "POST", "/api/v1/scores", json{{"score", score}}.dump(), {bearer(p.token)})
+            .json();
     };
     EXPECT_EQ(post(a_->port(), ana, 50), json::parse(R"({"best": 50, "rank": 1})"));
     EXPECT_EQ(post(b_->port(), bo, 50), json::parse(R"({"best": 50, "rank": 2})"));
@@ -150,7 +152,8 @@ TEST_P(ManyServers, OneKilledUnderLoadLosesNothingAcknowledged) {
         t.join();
     EXPECT_GE(acksAfterKill.load(), kAcksAfterKill);
     for (int w = 0; w < kWriters; ++w) {
-        auto me = request(b_->port(), "GET", "/api/v1/me", "", {bearer(players[static_cast<std::size_t>(w)].token)});
+        auto me = request(b_->port(), "GET", "/api/v1/me", "",
+                          {bearer(players[static_cast<std::size_t>(w)].token)});
         ASSERT_EQ(me.status, 200);
         EXPECT_GE(me.json()["best"].get<std::int64_t>(), acked[static_cast<std::size_t>(w)]) << w;
     }
