@@ -36,7 +36,8 @@ TEST(ShippedSpawner, StandsLeftOfThePumpAndSendsTheThreeCars) {
     EXPECT_FLOAT_EQ(spawner->worldPosition().y, 0.9f);
     EXPECT_EQ(s.field("generator", "minTime"), 10);
     EXPECT_EQ(s.field("generator", "maxTime"), 17);
-    EXPECT_EQ(s.field("generator", "autoObiekt"), nlohmann::json::parse(R"(["CarHatch","CarPickup","CarVan"])"));
+    EXPECT_EQ(s.field("generator", "autoObiekt"),
+              nlohmann::json::parse(R"(["CarHatch","CarPickup","CarVan"])"));
 }
 
 TEST(ShippedSpawner, CarsComeEveryTenToSeventeenSecondsLessWithTheCarBusinesses) {

@@ -18,7 +18,8 @@
 
 namespace roadside::web {
 
-using KeyCheck = std::function<savedKeys::Verdict(std::string_view key, const std::optional<StoreValue>& value)>;
+using KeyCheck =
+    std::function<savedKeys::Verdict(std::string_view key, const std::optional<StoreValue>& value)>;
 
 inline constexpr std::array<const char*, 2> kSlotNames{"save.0", "save.1"};
 

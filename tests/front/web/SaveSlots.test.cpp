@@ -113,7 +113,8 @@ TEST(SaveSlots, SavesAlternateSoATornSaveLeavesThePreviousOneToLoad) {
 TEST(SaveSlots, ARecordHoldsEveryValueAndReadsBackOnlyKeysOfTheSavedGame) {
     const std::string text =
         recordText(12, {{"totalCars", 3}, {"myMoneyString", std::string("5000000000")}, {"Achivment26", 1}});
-    EXPECT_EQ(text, R"({"generation":12,"values":{"Achivment26":1,"myMoneyString":"5000000000","totalCars":3}})");
+    EXPECT_EQ(text,
+              R"({"generation":12,"values":{"Achivment26":1,"myMoneyString":"5000000000","totalCars":3}})");
 
     const SlotRecord r = readSlot(
         R"({"generation":12,"values":{"totalCars":3,"myMoneyString":"12x","beer":4294967296,"debugPanel":1}})",
