@@ -89,6 +89,10 @@ std::string Renderer::initProgram() {
     aPos_ = glGetAttribLocation(program_, "aPos");
     aUv_ = glGetAttribLocation(program_, "aUv");
     aColor_ = glGetAttribLocation(program_, "aColor");
+    // Where the rasterizer puts vertices: split quads' pieces follow it.
+    GLint bits = 0;
+    glGetIntegerv(GL_SUBPIXEL_BITS, &bits);
+    subpixelBits_ = bits >= 4 && bits <= 16 ? bits : 4;
 
     // Indices of every quad a call can hold, uploaded once.
     std::vector<std::uint16_t> idx(DrawList::kMaxQuadsPerCall * 6);

@@ -55,6 +55,8 @@ class Renderer {
     std::vector<std::uint8_t> readPixels(int width, int height) const;
 
     int lastDrawCalls() const { return lastDrawCalls_; }
+    // GL_SUBPIXEL_BITS of the context initProgram ran in (4 until then).
+    int subpixelBits() const { return subpixelBits_; }
 
   private:
     void drawWith(unsigned texture, const DrawList& list, int framebufferWidth, int framebufferHeight,
@@ -63,6 +65,7 @@ class Renderer {
     unsigned program_ = 0, texture_ = 0, vbo_ = 0, ibo_ = 0;
     int uScreen_ = -1, uTexture_ = -1, aPos_ = -1, aUv_ = -1, aColor_ = -1;
     int lastDrawCalls_ = 0;
+    int subpixelBits_ = 4;
 };
 
 } // namespace roadside::render

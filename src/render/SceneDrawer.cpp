@@ -95,7 +95,7 @@ void SceneDrawer::build(const Scene& scene, Vec2 screen, DrawList& out) {
     }
 
     if (!onCanvas.empty()) drawCanvases(onCanvas, screen, out);
-    hideCovered(out);
+    hideCovered(out, subpixelBits_);
 }
 
 void SceneDrawer::fitGroups(const std::vector<Item>& world, const std::vector<Item>& onCanvas,

@@ -41,6 +41,9 @@ class SceneDrawer {
     // Sprite names drawn as placeholders so far (each was logged once).
     const std::set<std::string>& missing() const { return missing_; }
     void setLog(Log* log) { log_ = log; }
+    // The rasterizer's subpixel precision (GL_SUBPIXEL_BITS), which the
+    // pieces of split quads follow (see Occlusion.h).
+    void setSubpixelBits(int bits) { subpixelBits_ = bits; }
 
     // Where each object was drawn in the last build (framebuffer pixels,
     // origin bottom left), when recording is on: tests check pixels there.
@@ -94,6 +97,7 @@ class SceneDrawer {
     static bool drawsBefore(const Item& a, const Item& b);
     void drawCanvases(std::vector<Item>& onCanvas, Vec2 screen, DrawList& out);
     bool record_ = false;
+    int subpixelBits_ = 4;
     std::vector<std::string> skip_;
     bool skipped(const GameObject& o, bool textOnly) const;
     std::vector<Drawn> drawn_;

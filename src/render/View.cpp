@@ -64,6 +64,7 @@ std::string View::remakeWith(FrameTexture& next, const Renderer::ExternalUpload&
 
 void View::frame(const Scene& scene, int w, int h, int originX, int width) {
     int area = width < 0 ? w : width;
+    drawer_.setSubpixelBits(renderer_.subpixelBits());
     drawer_.build(scene, {static_cast<float>(area), static_cast<float>(h)}, list_);
     renderer_.draw(list_, w, h, originX, area);
 }

@@ -204,3 +204,26 @@ TEST(Occlusion, SplitPiecesKeepTheirPassAndOrder) {
     EXPECT_EQ(boxOf(l, 5), (Box{0, 0, 10, 10}));
     EXPECT_EQ(boxOf(l, 6), (Box{100, 100, 200, 250}));
 }
+
+TEST(Occlusion, SplitPiecesTakeTheCornersOnTheRasterizersOwnGrid) {
+    // The quad's left edge at x 0.03: on a grid of 16 steps a pixel (4
+    // subpixel bits) the rasterizer puts it at 0, on one of 256 (8 bits, as
+    // Mesa's llvmpipe) at 8/256; the pieces start where it does.
+    struct Case {
+        int subpixelBits;
+        float left;
+    };
+    const Case cases[] = {{4, 0.0f}, {8, 0.03125f}};
+    for (const Case& c : cases) {
+        DrawList l;
+        l.beginPass({0, 0, 400, 400}, std::nullopt);
+        l.quad(0.03f, 0, 200, 200, kUv, kSolid);
+        l.quad(50, 60, 150, 140, kUv, kSolid, true);
+        hideCovered(l, c.subpixelBits);
+        ASSERT_EQ(l.quadCount(), 5u) << c.subpixelBits;
+        EXPECT_EQ(boxOf(l, 0), (Box{c.left, 0, 200, 61})) << c.subpixelBits;
+        EXPECT_EQ(boxOf(l, 2), (Box{c.left, 61, 51, 139})) << c.subpixelBits;
+        const Vertex* v = l.quadVertices(0);
+        EXPECT_NEAR(v[0].u, 0.03f / 200, 1e-6f) << "the texture stays where the whole quad had it";
+    }
+}
