@@ -1,5 +1,7 @@
 #include "game/economy/SavedKeys.h"
 
+#include "game/away/AwayKeys.h"
+#include "game/away/AwayRules.h"
 #include "game/economy/StationKeys.h"
 #include "game/services/AchievementTable.h"
 
@@ -23,7 +25,7 @@ bool isAchievementFlag(std::string_view key) {
 }
 
 bool isIntKey(std::string_view key) {
-    if (key == stationKeys::kDistributors) return true;
+    if (key == stationKeys::kDistributors || key == away::kLever) return true;
     if (std::any_of(stationKeys::kIntKeys.begin(), stationKeys::kIntKeys.end(),
                     [&](const stationKeys::IntKey& k) { return key == k.key; }))
         return true;
@@ -36,6 +38,10 @@ Verdict check(std::string_view key, const std::optional<StoreValue>& value) {
     if (key == stationKeys::kMoney) {
         const auto* text = value ? std::get_if<std::string>(&*value) : nullptr;
         return text && stationKeys::parseMoney(*text) ? Verdict::Sound : Verdict::Damaged;
+    }
+    if (key == away::kLastSeen) {
+        const auto* text = value ? std::get_if<std::string>(&*value) : nullptr;
+        return text && away::parseSeconds(*text) ? Verdict::Sound : Verdict::Damaged;
     }
     if (isIntKey(key))
         return value && std::holds_alternative<std::int32_t>(*value) ? Verdict::Sound : Verdict::Damaged;
