@@ -51,14 +51,20 @@ struct HttpServer::Impl {
 
     void accept();
     void stop();
-    std::size_t sessionCount() {
+    // Whether a connection from `address` fits under both caps.
+    bool hasRoomFor(const std::string& address) {
         std::lock_guard lock(mutex);
-        return sessions.size();
+        if (sessions.size() >= limits.maxConnections) return false;
+        if (limits.maxPerAddress == 0) return true;
+        auto it = perAddress.find(address);
+        return it == perAddress.end() || it->second < limits.maxPerAddress;
     }
-    void remember(const std::shared_ptr<Session>& s);
-    void forget(Session* s) {
+    void remember(const std::shared_ptr<Session>& s, const std::string& address);
+    void forget(Session* s, const std::string& address) {
         std::lock_guard lock(mutex);
         sessions.erase(s);
+        auto it = perAddress.find(address);
+        if (it != perAddress.end() && --it->second == 0) perAddress.erase(it);
     }
 
     Handler handler;
@@ -71,6 +77,7 @@ struct HttpServer::Impl {
     std::atomic<bool> stopping{false};
     std::mutex mutex;
     std::unordered_map<Session*, std::weak_ptr<Session>> sessions;
+    std::unordered_map<std::string, std::size_t> perAddress; // open connections by peer address
 };
 
 namespace {
@@ -79,7 +86,7 @@ class Session : public std::enable_shared_from_this<Session> {
   public:
     Session(tcp::socket&& socket, HttpServer::Impl& server, std::string client)
         : stream_(std::move(socket)), server_(server), client_(std::move(client)) {}
-    ~Session() { server_.forget(this); }
+    ~Session() { server_.forget(this, client_); }
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
@@ -270,9 +277,10 @@ class Session : public std::enable_shared_from_this<Session> {
 
 } // namespace
 
-void HttpServer::Impl::remember(const std::shared_ptr<Session>& s) {
+void HttpServer::Impl::remember(const std::shared_ptr<Session>& s, const std::string& address) {
     std::lock_guard lock(mutex);
     sessions.emplace(s.get(), s);
+    ++perAddress[address];
 }
 
 void HttpServer::Impl::accept() {
@@ -289,12 +297,14 @@ void HttpServer::Impl::accept() {
         }
         beast::error_code e;
         auto peer = socket.remote_endpoint(e);
-        if (sessionCount() >= limits.maxConnections) {
+        std::string address = e ? "?" : peer.address().to_string();
+        if (!hasRoomFor(address)) {
+            // Over a cap: closed at once, so one client holding many
+            // connections cannot keep the others out.
             socket.close(e);
         } else {
-            auto session =
-                std::make_shared<Session>(std::move(socket), *this, e ? "?" : peer.address().to_string());
-            remember(session);
+            auto session = std::make_shared<Session>(std::move(socket), *this, address);
+            remember(session, address);
             session->start();
         }
         accept();

@@ -17,6 +17,7 @@ namespace roadside::server {
 
 struct ServerLimits {
     std::size_t maxConnections = 4096;
+    std::size_t maxPerAddress = 64; // open connections from one peer address, 0 = no cap
     // For the header of a request (from the end of the previous reply on a
     // kept-alive connection), again for its body, and for writing the reply.
     std::chrono::milliseconds timeout{10000};

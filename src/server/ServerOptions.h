@@ -14,6 +14,7 @@ struct ServerOptions {
     int ratePerAddress = 600; // requests a minute, 0 = no limit
     int ratePerToken = 120;
     int maxConnections = 4096;
+    int connectionsPerAddress = 64; // 0 = no cap
     int timeoutSeconds = 10;
 };
 

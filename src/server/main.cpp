@@ -70,6 +70,7 @@ int main(int argc, char** argv) {
 
         ServerLimits limits;
         limits.maxConnections = static_cast<std::size_t>(options->maxConnections);
+        limits.maxPerAddress = static_cast<std::size_t>(options->connectionsPerAddress);
         limits.timeout = std::chrono::seconds(options->timeoutSeconds);
         HttpServer server(
             options->host, options->port,
