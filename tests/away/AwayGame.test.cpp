@@ -71,7 +71,7 @@ TEST(AwayStart, AnAbsenceAtStartCountsByTheRule) {
         {"away 8 h", std::string(std::to_string(kNow - 28800)), 1, 28800, 106550, 2131,
          "While you were away (8 h):\n+106.6k, 2131 cars", ""},
         {"away 48 h", std::string(std::to_string(kNow - 172800)), 1, 28800, 106550, 2131,
-         "While you were away (8 h):\n+106.6k, 2131 cars", "At most 8 h away count."},
+         "While you were away (8 h):\n+106.6k, 2131 cars", "At most 8 h are counted."},
         {"clock set back", std::string(std::to_string(kNow + 7200)), 1, 0, 0, 0, "", ""},
         {"lever off", std::string(std::to_string(kNow - 7200)), 0, 0, 0, 0, "", ""},
         {"first start", std::nullopt, 1, 0, 0, 0, "", ""},
@@ -98,7 +98,8 @@ TEST(AwayStart, AnAbsenceAtStartCountsByTheRule) {
         EXPECT_EQ(got.text, r.text) << r.what;
         EXPECT_EQ(got.note, r.note) << r.what;
         const bool damaged = std::string(r.what).rfind("damaged", 0) == 0;
-        EXPECT_EQ(store->damaged, damaged ? std::vector<std::string>{away::kLastSeen} : std::vector<std::string>{})
+        EXPECT_EQ(store->damaged,
+                  damaged ? std::vector<std::string>{away::kLastSeen} : std::vector<std::string>{})
             << r.what;
         // Whatever came before, the store now holds this start's moment.
         EXPECT_EQ(s.ok({{"op", "store"}, {"key", away::kLastSeen}})["value"], std::to_string(kNow)) << r.what;
@@ -163,7 +164,8 @@ TEST(AwayOp, RunsAnAbsenceNowAndTellsWhatCounted) {
         const std::int64_t before = s.get("PriceUI", "myMoney").get<std::int64_t>();
         const json reply = s.ok({{"op", "away"}, {"seconds", r.asked}});
         EXPECT_EQ(reply["seconds"], r.counted) << r.asked;
-        EXPECT_EQ(s.get("PriceUI", "myMoney").get<std::int64_t>() - before, reply["money"].get<std::int64_t>());
+        EXPECT_EQ(s.get("PriceUI", "myMoney").get<std::int64_t>() - before,
+                  reply["money"].get<std::int64_t>());
         if (r.counted == 7200) {
             EXPECT_EQ(reply["money"], 26600);
             EXPECT_EQ(reply["cars"], 532);

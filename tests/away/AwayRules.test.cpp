@@ -58,8 +58,8 @@ TEST(AwayEarn, CarsPayOneIntervalApartAfterTheirDriveInAndRefuel) {
         std::int64_t cars, money;
     };
     const Row rows[] = {
-        {15.9, 0, 0, 0},     {16, 0, 1, 50},      {60, 0, 5, 250},     {60, 30, 5, 350},
-        {60, 120, 5, 500},   {3600, 0, 359, 17950}, {28800, 0, 2879, 143950},
+        {15.9, 0, 0, 0},   {16, 0, 1, 50},        {60, 0, 5, 250},          {60, 30, 5, 350},
+        {60, 120, 5, 500}, {3600, 0, 359, 17950}, {28800, 0, 2879, 143950},
     };
     for (const Row& r : rows) {
         const Earnings e = earn(t, r.seconds, r.doubledFor);
@@ -115,7 +115,7 @@ TEST(AwaySummary, TellsTheTimeTheMoneyAndTheCars) {
     for (const Row& r : rows)
         EXPECT_EQ(summaryText(r.seconds, r.money, r.cars), r.text);
     EXPECT_EQ(summaryLines(8040, 12300, 340), "While you were away (2 h 14 min):\n+12.3k, 340 cars");
-    EXPECT_EQ(capText(28800), "At most 8 h away count.");
+    EXPECT_EQ(capText(28800), "At most 8 h are counted.");
 }
 
 } // namespace

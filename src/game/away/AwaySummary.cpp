@@ -26,7 +26,7 @@ std::string summaryLines(std::int64_t seconds, std::int64_t money, std::int64_t 
 }
 
 std::string capText(std::int64_t capSeconds) {
-    return "At most " + durationText(capSeconds) + " away count.";
+    return "At most " + durationText(capSeconds) + " are counted.";
 }
 
 } // namespace roadside::away

@@ -69,12 +69,13 @@ Traffic trafficOf(const generator& g, float spawnerX, const priceUp& p, float cl
     // The longest interval before and after the car bonus, as the spawner's step works it out.
     const float base = g.started() ? g.currentTime : g.maxTime;
     const std::int64_t carBonus = std::int64_t{p.myMyjnia} + p.myRestaurant + p.myBeer + p.myMyjniaUp / 10 +
-                                  p.myMyjniaGoldUp / 10 + p.myRestaurantUp / 10 +
-                                  p.myRestaurantGoldUp / 10 + p.myBeerUp / 10 + p.myBeerGoldUp / 10;
+                                  p.myMyjniaGoldUp / 10 + p.myRestaurantUp / 10 + p.myRestaurantGoldUp / 10 +
+                                  p.myBeerUp / 10 + p.myBeerGoldUp / 10;
     const float longest = base - static_cast<float>(clampToInt32(carBonus));
     float speedBonus = 0;
-    for (std::int32_t term : {p.myTurbo, p.myGrocery, p.myHotDog, p.myHotDogUp / 10, p.myHotDogGoldUp / 10,
-                              p.myGroceryUp / 10, p.myGroceryGoldUp / 10, p.myTurboUp / 10, p.myTurboGoldUp / 10})
+    for (std::int32_t term :
+         {p.myTurbo, p.myGrocery, p.myHotDog, p.myHotDogUp / 10, p.myHotDogGoldUp / 10, p.myGroceryUp / 10,
+          p.myGroceryGoldUp / 10, p.myTurboUp / 10, p.myTurboGoldUp / 10})
         speedBonus += static_cast<float>(term);
     const float saving = static_cast<float>(p.myDistUp) * 0.5f;
 

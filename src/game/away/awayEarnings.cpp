@@ -26,6 +26,7 @@ ROADSIDE_COMPONENT(awayEarnings, c) {
         .field("summaryTemplate", &awayEarnings::summaryTemplate)
         .field("capSeconds", &awayEarnings::capSeconds)
         .field("lastSeconds", &awayEarnings::lastSeconds)
+        .field("runSeconds", &awayEarnings::runSeconds)
         .field("lastMoney", &awayEarnings::lastMoney)
         .field("lastCars", &awayEarnings::lastCars);
 }
@@ -103,6 +104,11 @@ void awayEarnings::look() {
 
 void awayEarnings::update() {
     look();
+    if (runSeconds > 0) {
+        const std::int64_t seconds = runSeconds;
+        runSeconds = 0;
+        runAbsence(seconds);
+    }
 }
 
 void awayEarnings::fixedUpdate() {
@@ -118,8 +124,8 @@ void awayEarnings::noteSeen() {
 }
 
 away::Earnings awayEarnings::runAbsence(std::int64_t seconds, std::int64_t* counted) {
-    const away::Absence a = leverOn() ? away::absence(0, std::max<std::int64_t>(seconds, 0), capSeconds)
-                                      : away::Absence{};
+    const away::Absence a =
+        leverOn() ? away::absence(0, std::max<std::int64_t>(seconds, 0), capSeconds) : away::Absence{};
     if (counted) *counted = a.seconds;
     return run(a);
 }
@@ -158,7 +164,8 @@ void awayEarnings::showSummary(const away::Absence& a, const away::Earnings& e) 
     GameObject* o = scene().spawn(*summaryTemplate, {0, 0, 0});
     if (!o) return;
     if (GameObject* text = findDescendant(o, "Text"))
-        if (auto* label = text->get<TextLabel>()) label->text = away::summaryLines(a.seconds, e.money, e.cars);
+        if (auto* label = text->get<TextLabel>())
+            label->text = away::summaryLines(a.seconds, e.money, e.cars);
     if (GameObject* note = findDescendant(o, "Note"))
         if (auto* label = note->get<TextLabel>()) label->text = a.capped ? away::capText(capSeconds) : "";
 }

@@ -30,6 +30,9 @@ class awayEarnings final : public Component {
     std::int32_t lastSeconds = 0;
     std::int64_t lastMoney = 0;
     std::int64_t lastCars = 0;
+    // An absence to run at the next frame, seconds (tools and screenshots
+    // set it); 0 once run.
+    std::int32_t runSeconds = 0;
 
     void onStart() override;
     void update() override;
@@ -47,7 +50,7 @@ class awayEarnings final : public Component {
     void showSummary(const away::Absence& a, const away::Earnings& e);
     void look();
 
-    std::int64_t seen_ = 0;    // the wall clock at the last look
+    std::int64_t seen_ = 0;     // the wall clock at the last look
     std::int64_t written_ = -1; // the last-seen time last written
 };
 
