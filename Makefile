@@ -56,15 +56,16 @@ bench: build-release build-web $(WEB_TEST_MODULES) $(WEB_BENCH_MODULES)
 	bench/desktop-memory build/release/roadside build/release/bench/roadside_bench_window
 	node bench/web-start.mjs
 	node bench/web-play.mjs
+	node bench/web-away.mjs
 	bench/server-load $(SERVER)
 
 # The balance lab: every strategy plays a 2-hour game (build/balance holds
 # the CSV files); the charts go to docs/balance.
 BALANCE_RUN = build/balance
 balance: build-release
-	./build/release/roadside-balance --strategy all --seed 1 --minutes 120 --out $(BALANCE_RUN)
+	./build/release/roadside-balance --strategy all --seed 1 --minutes 120 --out $(BALANCE_RUN) --away-check 1,2,8
 	mkdir -p docs/balance
-	cp $(BALANCE_RUN)/*.png $(BALANCE_RUN)/*.svg docs/balance/
+	cp $(BALANCE_RUN)/*.png $(BALANCE_RUN)/*.svg $(BALANCE_RUN)/away-check.md docs/balance/
 
 deps:
 	@$(DEPS)

@@ -18,15 +18,15 @@ struct Gains {
 
 struct AwayComparison {
     std::string strategy;
-    int hours = 0;
+    int minutes = 0;
     Gains played, away;
     // The largest of the three differences, as a share of the played gain.
     double worstShare() const;
 };
 
-// One comparison per span (in hours, rising) from the end of `run`; the
-// played side plays one game through all the spans. "" or an error.
-std::string compareAway(const RunRecord& run, std::uint64_t seed, std::span<const int> hours,
+// One comparison per span (in minutes) from the end of `run`; the played
+// side plays one game through all the spans. "" or an error.
+std::string compareAway(const RunRecord& run, std::uint64_t seed, std::span<const int> minutes,
                         std::vector<AwayComparison>& out);
 
 std::string awayCheckCsv(const std::vector<AwayComparison>& rows);

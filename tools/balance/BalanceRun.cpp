@@ -43,6 +43,8 @@ RunRecord playGame(const Strategy& strategy, std::uint64_t seed, int minutes) {
         player.playSecond(record.events);
         Station now = readStation(game);
         noteChanges(last, now, game.time(), record.events);
+        record.rows.push_back(rowOf(s, now, player, awayMoney));
+        last = now;
         if (strategy.playSeconds > 0 && s % strategy.playSeconds == 0 && s < seconds) {
             // The player leaves; the next start runs the absence.
             const auto reply = game.send({{"op", "away"}, {"seconds", strategy.awaySeconds}});
@@ -51,8 +53,6 @@ RunRecord playGame(const Strategy& strategy, std::uint64_t seed, int minutes) {
             record.events.push_back({game.time(), "away", std::to_string(strategy.awaySeconds) + " s",
                                      std::to_string(reply.value("cars", 0)) + " cars", earned});
         }
-        record.rows.push_back(rowOf(s, now, player, awayMoney));
-        last = now;
     }
     record.error = game.error();
     record.save = game.finish();

@@ -97,19 +97,23 @@ int main(int argc, char** argv) {
             if (!s || s->playSeconds > 0) continue; // one that leaves by itself is no fair comparison
             const auto start = std::chrono::steady_clock::now();
             const std::size_t first = rows.size();
-            if (auto e = compareAway(run, seed, awayHours, rows); !e.empty()) {
+            std::vector<int> spans;
+            for (int h : awayHours)
+                spans.push_back(h * 60);
+            if (auto e = compareAway(run, seed, spans, rows); !e.empty()) {
                 std::fprintf(stderr, "roadside-balance: away check of %s: %s\n", run.strategy.c_str(),
                              e.c_str());
                 return 1;
             }
             const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
             for (std::size_t i = first; i < rows.size(); ++i)
-                std::printf(
-                    "%-18s %2d h away: money %lld played, %lld away; cars %lld, %lld; largest "
-                    "difference %.2f %%\n",
-                    rows[i].strategy.c_str(), rows[i].hours, static_cast<long long>(rows[i].played.money),
-                    static_cast<long long>(rows[i].away.money), static_cast<long long>(rows[i].played.cars),
-                    static_cast<long long>(rows[i].away.cars), rows[i].worstShare() * 100);
+                std::printf("%-18s %2d h away: money %lld played, %lld away; cars %lld, %lld; largest "
+                            "difference %.2f %%\n",
+                            rows[i].strategy.c_str(), rows[i].minutes / 60,
+                            static_cast<long long>(rows[i].played.money),
+                            static_cast<long long>(rows[i].away.money),
+                            static_cast<long long>(rows[i].played.cars),
+                            static_cast<long long>(rows[i].away.cars), rows[i].worstShare() * 100);
             std::printf("%-18s away check in %.1f s\n", run.strategy.c_str(), took.count());
         }
         if (auto e = writeFile(dir / "away-check.csv", awayCheckCsv(rows)); !e.empty()) {
