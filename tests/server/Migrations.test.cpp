@@ -75,7 +75,8 @@ class Migrations : public ServerTest {
   protected:
     // A server expected not to start: its log.
     std::string failedStart() {
-        ServerProcess s({"--database", database_, "--threads", "2"}, dir_.path() + "/refused.log");
+        ServerProcess s({"--database", database_, "--threads", "2", "--db-connections", "2"},
+                        dir_.path() + "/refused.log");
         EXPECT_FALSE(s.started());
         return s.log();
     }
@@ -158,7 +159,8 @@ TEST_P(Migrations, ServersStartingTogetherShareOneSchema) {
     for (int i = 0; i < kServers; ++i)
         starting.emplace_back([&, i] {
             servers[static_cast<std::size_t>(i)] = std::make_unique<ServerProcess>(
-                std::vector<std::string>{"--database", database_, "--threads", "2", "--rate-address", "0"},
+                std::vector<std::string>{"--database", database_, "--threads", "2", "--db-connections", "2",
+                                         "--rate-address", "0"},
                 dir_.path() + "/together-" + std::to_string(i) + ".log");
         });
     for (auto& t : starting)
