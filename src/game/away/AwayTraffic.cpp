@@ -1,7 +1,8 @@
 #include "game/away/AwayTraffic.h"
 
-#include "game/economy/SafeMath.h"
-#include "game/economy/priceUp.h"
+#include "game/station/SafeMath.h"
+#include "game/station/StationKeys.h"
+#include "game/station/priceUp.h"
 #include "game/traffic/autoController.h"
 #include "game/traffic/generator.h"
 #include "platform/Template.h"
@@ -68,10 +69,8 @@ CarType carTypeOf(const Template* t) {
 Traffic trafficOf(const generator& g, float spawnerX, const priceUp& p, float clockNow) {
     // The longest interval before and after the car bonus, as the spawner's step works it out.
     const float base = g.started() ? g.currentTime : g.maxTime;
-    const std::int64_t carBonus = std::int64_t{p.myMyjnia} + p.myRestaurant + p.myBeer + p.myMyjniaUp / 10 +
-                                  p.myMyjniaGoldUp / 10 + p.myRestaurantUp / 10 + p.myRestaurantGoldUp / 10 +
-                                  p.myBeerUp / 10 + p.myBeerGoldUp / 10;
-    const float longest = base - static_cast<float>(clampToInt32(carBonus));
+    const std::int32_t carBonus = stationKeys::bonusSum(p, stationKeys::BonusGroup::Car, 10);
+    const float longest = base - static_cast<float>(carBonus);
     float speedBonus = 0;
     for (std::int32_t term :
          {p.myTurbo, p.myGrocery, p.myHotDog, p.myHotDogUp / 10, p.myHotDogGoldUp / 10, p.myGroceryUp / 10,
