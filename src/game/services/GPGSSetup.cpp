@@ -83,9 +83,10 @@ void GPGSSetup::onStart() {
     }
     // At once, without waiting for the sign-in result.
     TestDane();
-    // The ladders run once a frame, after the frame's steps, so a counter
-    // raised by a component that runs after this one (a car that pays)
-    // earns in that same frame.
+    // A counter raised by a component that runs after this one (a car that
+    // pays) earns in that same frame: the ladders look again once the
+    // frame's steps are done (they walk only when something they read
+    // changed since the last look).
     startRoutine([this] {
         if (enabled && gameObject().activeInHierarchy()) ladders();
         return Wait::frame();
@@ -167,6 +168,7 @@ void GPGSSetup::update() {
     fitLists();
     scoreStep();
     OdkryjKarty();
+    ladders();
 }
 
 GPGSSetup::LadderInputs GPGSSetup::ladderInputs() const {

@@ -48,7 +48,8 @@ class GPGSSetup final : public Component {
     void unlock(int index);
     void scoreStep();
     // The ladders on the quantities now, unless neither they nor the flags
-    // changed since the last time.
+    // changed since the last time (a settled frame pays two compares of
+    // what they read, from update() and after the frame's steps).
     void ladders();
     // What the ladders read: the station and the dispenser row found, and
     // the seven station quantities and the dispenser count.
