@@ -73,7 +73,7 @@ void SceneDrawer::build(const Scene& scene, Vec2 screen, DrawList& out) {
         (cv ? onCanvas : world).push_back({&o, cv, effectiveOrder(o)});
     }
 
-    fitGroups(world, onCanvas, scene, screen);
+    fitGroups(scene, screen);
 
     for (const Camera* cam : projection::cameras(scene)) {
         Rect vp = projection::viewportPixels(*cam, screen);
@@ -98,36 +98,31 @@ void SceneDrawer::build(const Scene& scene, Vec2 screen, DrawList& out) {
     hideCovered(out);
 }
 
-void SceneDrawer::fitGroups(const std::vector<Item>& world, const std::vector<Item>& onCanvas,
-                            const Scene& scene, Vec2 screen) {
+void SceneDrawer::fitGroups(const Scene& scene, Vec2 screen) {
+    // Every text of a group counts, shown or not (a tab page not open, a
+    // panel off screen), so the group keeps its size whatever is in view.
     groupLine_.clear();
-    auto grouped = [](const GameObject& o) {
+    const auto cams = projection::cameras(scene);
+    for (auto& up : scene.objects()) {
+        const GameObject& o = *up;
         const TextLabel* t = o.get<TextLabel>();
-        return t && t->enabled && !t->group.empty() ? t : nullptr;
-    };
-    auto take = [&](const TextLabel& t, const GameObject& o, const Mapping& base) {
-        if (!fitText(t, posed(o, base), fit_)) return;
-        auto [it, added] = groupLine_.try_emplace(t.group, fit_.line);
-        if (!added) it->second = std::min(it->second, fit_.line);
-    };
-    for (const Camera* cam : projection::cameras(scene)) {
-        float ppu = projection::pixelsPerUnit(*cam, screen);
-        for (const Item& it : world) {
-            const TextLabel* t = grouped(*it.object);
-            if (!t || !cam->showsLayer(it.object->layer)) continue;
-            Vec3 ws = it.object->worldScale();
-            take(*t, *it.object,
-                 {projection::worldToScreen(*cam, screen, it.object->worldPosition()),
-                  {ws.x * ppu, ws.y * ppu},
-                  1.0f / kSpritePixelsPerUnit,
-                  {}});
+        if (!t || t->group.empty() || !t->enabled || o.destroyed()) continue;
+        Mapping base;
+        if (const Canvas* cv = projection::canvasOf(o)) {
+            auto pl = projection::canvasPlacement(o, *cv, screen);
+            base = {pl.position, pl.scale, 1.0f, {}};
+        } else {
+            const Camera* cam = nullptr;
+            for (const Camera* c : cams)
+                if (c->showsLayer(o.layer)) cam = c;
+            if (!cam) continue;
+            const float ppu = projection::pixelsPerUnit(*cam, screen);
+            const Vec3 ws = o.worldScale();
+            base = {{}, {ws.x * ppu, ws.y * ppu}, 1.0f / kSpritePixelsPerUnit, {}};
         }
-    }
-    for (const Item& it : onCanvas) {
-        const TextLabel* t = grouped(*it.object);
-        if (!t) continue;
-        auto pl = projection::canvasPlacement(*it.object, *it.canvas, screen);
-        take(*t, *it.object, {pl.position, pl.scale, 1.0f, {}});
+        if (!fitText(*t, posed(o, base), fit_)) continue;
+        auto [it, added] = groupLine_.try_emplace(t->group, fit_.line);
+        if (!added) it->second = std::min(it->second, fit_.line);
     }
 }
 
@@ -279,17 +274,24 @@ void SceneDrawer::drawText(const GameObject& o, const Mapping& m, DrawList& out)
                                             : centre.x - widest * 0.5f;
     lastLine_ = lineH;
     lastLineBox_ = {boxX, top - n * lineH, widest, n * lineH};
-    for (std::size_t i = 0; i < fit.lines.size(); ++i) {
-        float w = fit.widths[i] * lineH;
-        float x = t.align == "left" ? left : t.align == "right" ? right - w : centre.x - w * 0.5f;
-        float baseline = top - static_cast<float>(i) * lineH - font_.ascent() * lineH;
-        font_.forEachGlyph(fit.lines[i], lineH, [&](const Font::Glyph& g, float pen) {
-            if (g.sx1 <= g.sx0) return; // space
-            float gx = x + pen * lineH;
-            emit(out, m.clip, gx + g.x0 * lineH, baseline + g.y0 * lineH, gx + g.x1 * lineH,
-                 baseline + g.y1 * lineH, texture_.glyph(g), t.color);
-        });
-    }
+    auto lines = [&](Vec2 shift, Color c) {
+        for (std::size_t i = 0; i < fit.lines.size(); ++i) {
+            float w = fit.widths[i] * lineH;
+            float x = (t.align == "left"    ? left
+                       : t.align == "right" ? right - w
+                                            : centre.x - w * 0.5f) +
+                      shift.x;
+            float baseline = top - static_cast<float>(i) * lineH - font_.ascent() * lineH + shift.y;
+            font_.forEachGlyph(fit.lines[i], lineH, [&](const Font::Glyph& g, float pen) {
+                if (g.sx1 <= g.sx0) return; // space
+                float gx = x + pen * lineH;
+                emit(out, m.clip, gx + g.x0 * lineH, baseline + g.y0 * lineH, gx + g.x1 * lineH,
+                     baseline + g.y1 * lineH, texture_.glyph(g), c);
+            });
+        }
+    };
+    if (t.shadow.a > 0) lines({0.04f * lineH, -0.08f * lineH}, t.shadow);
+    lines({0, 0}, t.color);
 }
 
 } // namespace roadside::render

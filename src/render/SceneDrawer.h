@@ -77,8 +77,7 @@ class SceneDrawer {
     };
     bool fitText(const TextLabel& t, const Mapping& m, TextFit& out) const;
     // Texts of one group share one line height: the smallest of their fits.
-    void fitGroups(const std::vector<Item>& world, const std::vector<Item>& onCanvas, const Scene& scene,
-                   Vec2 screen);
+    void fitGroups(const Scene& scene, Vec2 screen);
     static Mapping posed(const GameObject& o, const Mapping& base);
     std::unordered_map<std::string, float> groupLine_;
     TextFit fit_; // reused: its lists keep their room from frame to frame

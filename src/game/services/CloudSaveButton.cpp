@@ -151,6 +151,7 @@ void CloudSaveButton::openDialog() {
     };
     choice("KeepDevice", &CloudSaveButton::keepDevice);
     choice("KeepCloud", &CloudSaveButton::keepCloud);
+    choice("Back", &CloudSaveButton::back);
 }
 
 void CloudSaveButton::closeDialog() {
@@ -165,6 +166,11 @@ void CloudSaveButton::keepDevice() {
         showStatus(kWorking);
         cloud->replaceCloudSave(savedGameKeys(store()), cloudVersion_, handler());
     }
+}
+
+void CloudSaveButton::back() {
+    closeDialog();
+    showStatus(kUnchanged);
 }
 
 void CloudSaveButton::keepCloud() {
