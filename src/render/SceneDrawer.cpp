@@ -135,6 +135,52 @@ SceneDrawer::Mapping SceneDrawer::posed(const GameObject& o, const Mapping& base
     return m;
 }
 
+void SceneDrawer::buildSurround(const Scene& scene, Vec2 column, float originX, float fullWidth,
+                                DrawList& out) {
+    out.reset();
+    const Camera* cam = nullptr;
+    for (const Camera* c : projection::cameras(scene))
+        if (!cam && c->clear) cam = c;
+    if (!cam) return;
+    const Rect full{0, 0, fullWidth, column.y};
+    out.beginPass(full, cam->background);
+    sorted_.clear();
+    float lowX = 0, highX = 0;
+    for (auto& up : scene.objects()) {
+        const GameObject& o = *up;
+        if (!liveObject(o) || !o.get<Graphic>() || projection::canvasOf(o) || !cam->showsLayer(o.layer))
+            continue;
+        const int order = effectiveOrder(o);
+        if (order > kSurroundOrder) continue;
+        const Graphic& g = *o.get<Graphic>();
+        const float half = std::abs(g.size.x * o.worldScale().x) * 0.5f;
+        const float x = o.worldPosition().x;
+        if (sorted_.empty()) lowX = x - half, highX = x + half;
+        lowX = std::min(lowX, x - half), highX = std::max(highX, x + half);
+        sorted_.push_back({&o, nullptr, order});
+    }
+    std::sort(sorted_.begin(), sorted_.end(), drawsBefore);
+    const float ppu = projection::pixelsPerUnit(*cam, column);
+    const float period = highX - lowX;
+    const bool recording = record_;
+    record_ = false;
+    for (float shift : {-period, 0.0f, period}) {
+        if (period <= 0 && shift != 0) continue;
+        for (const Item& it : sorted_) {
+            const GameObject* o = it.object;
+            Vec3 wp = o->worldPosition();
+            wp.x += shift;
+            const Vec3 ws = o->worldScale();
+            Mapping m{projection::worldToScreen(*cam, column, wp) + Vec2{originX, 0},
+                      {ws.x * ppu, ws.y * ppu},
+                      1.0f / kSpritePixelsPerUnit,
+                      full};
+            drawObject(*o, m, out);
+        }
+    }
+    record_ = recording;
+}
+
 bool SceneDrawer::drawsBefore(const Item& a, const Item& b) {
     return a.order != b.order ? a.order < b.order : a.object->id() < b.object->id();
 }
