@@ -401,6 +401,11 @@ std::vector<Seen> everyText(const Shape& shape, Drawing& d) {
         if (close) g.s.ok({{"op", "click"}, {"object", close->path()}});
         g.s.ok({{"op", "frames"}, {"n", 2}});
     }
+    // The welcome back after two hours away.
+    g.s.set("AwayEarnings", "runSeconds", 8040, "awayEarnings");
+    g.s.ok({{"op", "frames"}, {"n", 2}});
+    EXPECT_NE(g.scene().find("AwayWelcome(Clone)"), nullptr) << shape.name << ": no welcome back";
+    collectTexts(g, d, shape.screen, std::string(shape.name) + ", welcome back", seen);
     return seen;
 }
 
