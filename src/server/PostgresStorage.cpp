@@ -346,19 +346,24 @@ namespace {
 // statements of a step in one call.
 void migrate(PostgresConnection& c) {
     c.exec("BEGIN");
+    std::int64_t applied = 0;
     try {
         c.exec("SELECT pg_advisory_xact_lock(7319001)");
-        migrateSchema(postgresSchemaSteps(), {[&](const std::string& sql) { c.exec(sql.c_str()); },
-                                              [&]() -> std::optional<std::int64_t> {
-                                                  auto r = c.query("SELECT version FROM schema_version");
-                                                  if (r.rows() == 0) return std::nullopt;
-                                                  return r.integer(0, 0);
-                                              }});
+        applied = migrateSchema(postgresSchemaSteps(), {[&](const std::string& sql) { c.exec(sql.c_str()); },
+                                                        [&]() -> std::optional<std::int64_t> {
+                                                            auto r =
+                                                                c.query("SELECT version FROM schema_version");
+                                                            if (r.rows() == 0) return std::nullopt;
+                                                            return r.integer(0, 0);
+                                                        }});
         c.exec("COMMIT");
     } catch (const StorageError&) {
         c.exec("ROLLBACK");
         throw;
     }
+    // Tables a step filled (the rank counts of every score) get their
+    // statistics now, so the first ranks are planned on them.
+    if (applied > 0) c.exec("ANALYZE");
 }
 
 } // namespace

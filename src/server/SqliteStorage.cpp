@@ -302,18 +302,22 @@ namespace {
 // schema current.
 void migrate(SqliteConnection& c) {
     c.exec("BEGIN IMMEDIATE");
+    std::int64_t applied = 0;
     try {
-        migrateSchema(sqliteSchemaSteps(), {[&](const std::string& sql) { c.exec(sql.c_str()); },
-                                            [&]() -> std::optional<std::int64_t> {
-                                                Query q(c, "SELECT version FROM schema_version");
-                                                if (!q.row()) return std::nullopt;
-                                                return q.integer(0);
-                                            }});
+        applied = migrateSchema(sqliteSchemaSteps(), {[&](const std::string& sql) { c.exec(sql.c_str()); },
+                                                      [&]() -> std::optional<std::int64_t> {
+                                                          Query q(c, "SELECT version FROM schema_version");
+                                                          if (!q.row()) return std::nullopt;
+                                                          return q.integer(0);
+                                                      }});
         c.exec("COMMIT");
     } catch (const StorageError&) {
         c.exec("ROLLBACK");
         throw;
     }
+    // A step may have written much (the rank counts of every score): move
+    // it into the database now rather than in the first requests' commits.
+    if (applied > 0) c.exec("PRAGMA wal_checkpoint(TRUNCATE)");
 }
 
 // Every waiting write in one transaction: each in its own savepoint, so a
