@@ -149,6 +149,12 @@ class PostgresConnection {
         exec(sql);
     }
 
+    bool broken() const { return PQstatus(conn_) != CONNECTION_OK; }
+    void reset() {
+        PQreset(conn_);
+        prepared_ = false;
+    }
+
     void exec(const char* sql) {
         Result r(PQexec(conn_, sql));
         auto status = PQresultStatus(r.get());
@@ -209,8 +215,9 @@ std::string array(const std::string& list) {
 
 class PostgresTransaction : public Transaction {
   public:
-    PostgresTransaction(ConnectionPool<PostgresConnection>::Lease lease, bool write) : c_(std::move(lease)) {
-        c_->begin(write ? "BEGIN" : "BEGIN READ ONLY");
+    // `begin` null: the statements run each on its own, with no transaction.
+    PostgresTransaction(PostgresConnection& c, const char* begin) : c_(&c), done_(begin == nullptr) {
+        if (begin) c_->begin(begin);
     }
     ~PostgresTransaction() override {
         if (!done_) {
@@ -304,6 +311,8 @@ class PostgresTransaction : public Transaction {
         c_->exec("COMMIT");
         done_ = true;
     }
+    void ping() override { c_->exec("SELECT 1"); }
+
     // Whether this transaction added rank deltas for the compactor.
     bool addedRankDeltas() const { return written_; }
 
@@ -331,7 +340,7 @@ class PostgresTransaction : public Transaction {
         return r.integer(0, 0);
     }
 
-    ConnectionPool<PostgresConnection>::Lease c_;
+    PostgresConnection* c_;
     bool done_ = false;
     bool written_ = false;
 };
@@ -459,14 +468,30 @@ PostgresStorage::PostgresStorage(const std::string& conninfo, int connections) {
 
 PostgresStorage::~PostgresStorage() = default;
 
+// Reads run without BEGIN and COMMIT: under READ COMMITTED each statement
+// sees its own snapshot with or without a transaction, and two round trips
+// fewer is a good part of a read.
 void PostgresStorage::read(const Work& work) {
-    PostgresTransaction tx(pool_.take(), false);
-    work(tx);
-    tx.commit();
+    auto c = pool_.take();
+    c->ready();
+    try {
+        PostgresTransaction tx(*c, nullptr);
+        work(tx);
+    } catch (const StorageError&) {
+        // A connection the database closed while it sat in the pool, which
+        // libpq learned only now: a read changed nothing, so run it again
+        // on a new session.
+        if (!c->broken()) throw;
+        c->reset();
+        c->ready();
+        PostgresTransaction tx(*c, nullptr);
+        work(tx);
+    }
 }
 
 void PostgresStorage::write(const Work& work) {
-    PostgresTransaction tx(pool_.take(), true);
+    auto c = pool_.take();
+    PostgresTransaction tx(*c, "BEGIN");
     work(tx);
     tx.commit();
     if (tx.addedRankDeltas()) compactor_->poke();

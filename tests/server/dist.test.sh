@@ -30,7 +30,13 @@ fi
 
 [ -x /usr/sbin/nginx ] || { echo "dist.test: nginx not installed (scripts/install-deps)"; exit 77; }
 command -v openssl >/dev/null && command -v curl >/dev/null || { echo "dist.test: openssl or curl missing"; exit 77; }
-free_port() { python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
+# Two different free loopback ports (both held while they are picked).
+free_ports() {
+    python3 -c 'import socket
+s = [socket.socket() for _ in range(2)]
+for x in s: x.bind(("127.0.0.1", 0))
+print(*[x.getsockname()[1] for x in s])'
+}
 
 mkdir -p "$tmp/site"
 echo '<!doctype html><title>Roadside</title>' >"$tmp/site/index.html"
@@ -44,7 +50,7 @@ backend=$(sed -n 's|^listening on http://127.0.0.1:||p' "$tmp/server.out")
 
 openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj "/CN=roadside.example" \
     -keyout "$tmp/key.pem" -out "$tmp/cert.pem" 2>/dev/null
-plain=$(free_port) tls=$(free_port)
+read -r plain tls < <(free_ports)
 # The site as shipped, on this test's ports, certificate and server; IPv4 only.
 sed -e "s|listen 80;|listen 127.0.0.1:$plain;|" -e "s|listen 443 ssl http2;|listen 127.0.0.1:$tls ssl http2;|" \
     -e '/listen \[::\]/d' -e "s|127.0.0.1:8000|127.0.0.1:$backend|" \
