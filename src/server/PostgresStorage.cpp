@@ -39,15 +39,18 @@ const std::array kStatements{
     // the compactor folds them into rank_counts, and a rank counts both.
     Prepared{"delta_add", "INSERT INTO rank_deltas(level, score, part, n) "
                           "SELECT * FROM unnest($1::int[], $2::bigint[], $3::bigint[], $4::bigint[])"},
-    Prepared{
-        "rank",
-        "WITH q AS (SELECT * FROM unnest($1::int[], $2::bigint[], $3::bigint[], $4::bigint[], "
-        "$5::bigint[]) AS q(level, score_low, score_high, part_low, part_high)) "
-        "SELECT 1 + COALESCE((SELECT SUM(c.n) FROM q JOIN rank_counts c ON c.level = q.level "
-        "AND c.score BETWEEN q.score_low AND q.score_high AND c.part BETWEEN q.part_low AND q.part_high), 0) "
-        "+ COALESCE((SELECT SUM(d.n) FROM q JOIN rank_deltas d ON d.level = q.level "
-        "AND d.score BETWEEN q.score_low AND q.score_high AND d.part BETWEEN q.part_low AND q.part_high), 0) "
-        "+ (SELECT COUNT(*) FROM scores WHERE best = $6 AND reached BETWEEN $7 AND $8)"},
+    // One index probe per range (LATERAL), whatever the table's size: a
+    // join would let the planner scan rank_counts whole.
+    Prepared{"rank",
+             "WITH q AS (SELECT * FROM unnest($1::int[], $2::bigint[], $3::bigint[], $4::bigint[], "
+             "$5::bigint[]) AS q(level, score_low, score_high, part_low, part_high)) "
+             "SELECT 1 + COALESCE((SELECT SUM(x.n) FROM q CROSS JOIN LATERAL (SELECT SUM(c.n) AS n "
+             "FROM rank_counts c WHERE c.level = q.level AND c.score BETWEEN q.score_low AND q.score_high "
+             "AND c.part BETWEEN q.part_low AND q.part_high) x), 0) "
+             "+ COALESCE((SELECT SUM(x.n) FROM q CROSS JOIN LATERAL (SELECT SUM(d.n) AS n "
+             "FROM rank_deltas d WHERE d.level = q.level AND d.score BETWEEN q.score_low AND q.score_high "
+             "AND d.part BETWEEN q.part_low AND q.part_high) x), 0) "
+             "+ (SELECT COUNT(*) FROM scores WHERE best = $6 AND reached BETWEEN $7 AND $8)"},
     // A token bucket refilled for the time since its last request, then
     // taken from: one statement, so servers sharing it never race.
     Prepared{"rate_take",

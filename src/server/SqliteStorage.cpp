@@ -32,7 +32,8 @@ const char* const kPutScore =
 // For n changes at once: "... VALUES(?, ?, ?, ?), (?, ?, ?, ?) ..." (countAdd()).
 const char* const kCountAddHead = "INSERT INTO rank_counts(level, score, part, n) VALUES";
 const char* const kCountAddTail = " ON CONFLICT(level, score, part) DO UPDATE SET n = n + excluded.n";
-const char* const kDropEmptyCounts = "DELETE FROM rank_counts WHERE n = 0";
+// The planner would scan the table: the partial index holds only the zeros.
+const char* const kDropEmptyCounts = "DELETE FROM rank_counts INDEXED BY rank_counts_empty WHERE n = 0";
 const char* const kSavepoint = "SAVEPOINT request";
 const char* const kRelease = "RELEASE request";
 const char* const kRollbackTo = "ROLLBACK TO request";
