@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <iterator>
 #include <string_view>
+#include <system_error>
 
 namespace roadside::server {
 
@@ -18,12 +19,13 @@ constexpr const char* kUsage =
     "  --listen           address to accept connections on (default 127.0.0.1:8000; port 0 picks a free "
     "one)\n"
     "  --database         SQLite file (default $XDG_DATA_HOME/roadside/server.sqlite) or PostgreSQL URI\n"
-    "  --site             also serve this folder (the built web game) at /\n"
+    "  --site             also serve this folder (the built web game, with its index.html) at /\n"
     "  --threads          worker threads and database connections (default: one per core, 2 to 16)\n"
     "  --rate-address     requests a minute allowed from one address (default 600, 0 = no limit)\n"
     "  --rate-token       requests a minute allowed with one token (default 120, 0 = no limit)\n"
     "  --max-connections  open connections at most (default 4096)\n"
-    "  --timeout          seconds allowed for a request's header, its body and the reply (default 10)\n";
+    "  --timeout          seconds allowed for a request's header, its body and the reply (default 10)\n"
+    "  --help             this text\n";
 
 bool toInt(std::string_view text, int min, int& out) {
     int v = 0;
@@ -102,6 +104,16 @@ std::optional<ServerOptions> parseServerOptions(int argc, char** argv, std::stri
         }
         if (!ok) {
             message = std::string("bad value for ") + argv[i - 1] + ": " + std::string(value) + "\n";
+            return std::nullopt;
+        }
+    }
+    // A site without its page would answer "not found" at / without a word.
+    if (!o.site.empty()) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(std::filesystem::path(o.site) / "index.html", ec)) {
+            message = "roadside-server: --site " + o.site +
+                      ": no index.html in it (the built web game is build/web/site, made by make web)\n";
+            exitCode = 1;
             return std::nullopt;
         }
     }

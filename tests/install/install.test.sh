@@ -3,6 +3,7 @@
 #   install.test.sh BUILD_DIR run      install into a prefix, move the prefix, run it headless from elsewhere
 #   install.test.sh BUILD_DIR metadata the desktop entry and AppStream metadata pass their validators
 #   install.test.sh BUILD_DIR deb      cpack makes a .deb holding the game, its data and desktop files
+#   install.test.sh BUILD_DIR manual   each man page names exactly the options its program's --help lists
 set -euo pipefail
 build=$(cd "$1" && pwd)
 what=$2
@@ -69,6 +70,31 @@ deb)
     for lib in libc6 libglfw3 libopenal1 libsqlite3-0; do
         echo "$depends" | grep -q "$lib" || fail "Depends lacks $lib"
     done
+    ;;
+manual)
+    cmake --install "$build" --prefix "$tmp/p" >/dev/null
+    # The options a text names: --word, with the man source's \- as -.
+    options() { sed 's/\\-/-/g' | grep -o -- '--[a-z][a-z-]*' | sort -u; }
+    check_page() {
+        local page=$1 accepted=$2
+        [ -f "$page" ] || fail "no man page $page"
+        options <"$page" >"$tmp/documented"
+        options <"$accepted" >"$tmp/accepted"
+        [ -s "$tmp/accepted" ] || fail "no options in the --help of $(basename "$page")"
+        local missing extra
+        missing=$(comm -13 "$tmp/documented" "$tmp/accepted")
+        extra=$(comm -23 "$tmp/documented" "$tmp/accepted")
+        [ -z "$missing" ] || fail "$(basename "$page") lacks options its program accepts: $missing"
+        [ -z "$extra" ] || fail "$(basename "$page") names options its program does not accept: $extra"
+        man -l "$page" >/dev/null 2>"$tmp/man-errors" || fail "$(basename "$page") does not render"
+        [ ! -s "$tmp/man-errors" ] || fail "$(basename "$page"): $(cat "$tmp/man-errors")"
+    }
+    { "$tmp/p/bin/roadside" --help; "$tmp/p/bin/roadside" --headless --help; } >"$tmp/game-help"
+    check_page "$tmp/p/share/man/man6/roadside.6" "$tmp/game-help"
+    if [ -x "$tmp/p/bin/roadside-server" ]; then
+        "$tmp/p/bin/roadside-server" --help >"$tmp/server-help"
+        check_page "$tmp/p/share/man/man8/roadside-server.8" "$tmp/server-help"
+    fi
     ;;
 *) fail "unknown check '$what'" ;;
 esac

@@ -111,10 +111,10 @@ int runHeadless(int argc, char** argv) {
         }
         options.assetDir = data.assets;
     }
-    headless::keepServicesBesideStore(options);
     // A reader that goes away must not kill the game mid-commit.
     std::signal(SIGPIPE, SIG_IGN);
     StopSignals::install();
+    options.stopRequested = [] { return StopSignals::requested(); };
     FILE* replies = takeStdoutForReplies();
     if (!replies) {
         std::perror("roadside: standard output");
