@@ -16,7 +16,8 @@ WEB_SITE = build/web/site
 WEB_TEST_MODULES = tests/web/node_modules/.package-lock.json
 WEB_BENCH_MODULES = bench/web/node_modules/.package-lock.json
 
-# `make install` puts the release game under $(PREFIX); `make package` builds its .deb.
+# `make install` puts the release game under $(PREFIX); `make package` builds
+# its two .deb packages, roadside and roadside-server.
 PREFIX ?= /usr/local
 
 .PHONY: install package play test bench balance server screenshots deps build-release build-asan clean web build-web test-web format format-check
@@ -48,6 +49,7 @@ install: build-release
 	cmake --install build/release --prefix $(PREFIX)
 
 package: build-release
+	rm -f build/release/*.deb
 	cd build/release && cpack -G DEB
 	@ls build/release/*.deb
 

@@ -100,14 +100,14 @@ std::string FrameTexture::loadAtlas(const std::string& dir) {
     std::string png = dir + "/atlas.png";
 #ifdef ROADSIDE_BLOCK_IMAGES
     // The build also writes the pixels in blocks; map them when they are at
-    // least as new as the PNG.
+    // least as new as the PNG, or alone (an installed game has no PNG).
     std::string packed = dir + "/atlas.dxt5";
     std::error_code ec1, ec2;
     auto pngTime = std::filesystem::last_write_time(png, ec1);
     auto packedTime = std::filesystem::last_write_time(packed, ec2);
     std::shared_ptr<const std::uint8_t> blocks;
     bool mapped = false;
-    if (!ec1 && !ec2 && packedTime >= pngTime && mapBlockImage(packed, w, h, blocks, &mapped).empty()) {
+    if (!ec2 && (ec1 || packedTime >= pngTime) && mapBlockImage(packed, w, h, blocks, &mapped).empty()) {
         setBlockAtlas(w, h, std::move(blocks), std::move(index));
         mapped_ = mapped;
         return "";

@@ -60,7 +60,8 @@ void SqliteStore::start(std::shared_ptr<StoreLock> lock) {
                 if (r == OpenResult::Ok) {
                     mode_ = Mode::Writable;
                     tell("The " + holds_ + " could not be read (" + why + "). It was kept as " + aside +
-                         (holds_ == kSavedGame ? " and a new game has started." : " and a new one has started."));
+                         (holds_ == kSavedGame ? " and a new game has started."
+                                               : " and a new one has started."));
                     return;
                 }
                 why = why2;
@@ -101,10 +102,10 @@ void SqliteStore::runUnsaved(const std::string& why) {
     values().clear();
     mode_ = Mode::Unsaved;
     unsaved_ = "not saved: " + why;
-    std::string tail = game ? retry_ ? " You can play; the game is saved as soon as the disk has room."
-                                     : " You can play, but progress is lost when the game closes."
-                      : retry_ ? " It starts empty and is saved as soon as the disk has room."
-                               : " It starts empty and is not kept when the game closes.";
+    std::string tail = game     ? retry_ ? " You can play; the game is saved as soon as the disk has room."
+                                         : " You can play, but progress is lost when the game closes."
+                       : retry_ ? " It starts empty and is saved as soon as the disk has room."
+                                : " It starts empty and is not kept when the game closes.";
     tell((game ? "Your game cannot be saved (" : "The " + holds_ + " cannot be saved (") + why + ")." + tail);
 }
 
@@ -120,8 +121,9 @@ void SqliteStore::loadedReadOnly(const std::string& why) {
     }
     if (game)
         tell("Your saved game was loaded, but it cannot be saved (" + why + "). You can play; " +
-             (retry_ ? "the game saves again as soon as the disk has room, and until then the file is untouched."
-                     : "progress made now is lost when the game closes. The file is untouched."));
+             (retry_
+                  ? "the game saves again as soon as the disk has room, and until then the file is untouched."
+                  : "progress made now is lost when the game closes. The file is untouched."));
     else
         tell("The " + holds_ + " cannot be saved (" + why + "); its file is untouched" +
              (retry_ ? " until the disk has room." : "."));
