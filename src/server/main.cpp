@@ -3,6 +3,7 @@
 // built web game from the same origin.
 #include "server/Api.h"
 #include "server/HttpServer.h"
+#include "server/Metrics.h"
 #include "server/PostgresStorage.h"
 #include "server/RateLimiter.h"
 #include "server/ServerOptions.h"
@@ -16,7 +17,9 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <set>
 #include <thread>
 
 using namespace roadside::server;
@@ -41,6 +44,22 @@ std::unique_ptr<Storage> openStorage(const ServerOptions& o, int connections) {
     return std::make_unique<SqliteStorage>(path, connections);
 }
 
+// GET /metrics, only for the addresses allowed to see it.
+Reply serveMetrics(const Request& r, const std::set<std::string>& allowed,
+                   const std::function<std::string()>& render) {
+    Reply reply;
+    if (!allowed.count(r.client)) {
+        reply = Reply::error(403, "forbidden");
+    } else if (r.method != "GET" && r.method != "HEAD") {
+        reply = Reply::error(405, "method not allowed").header("Allow", "GET, HEAD");
+    } else {
+        reply.headers.emplace_back("Content-Type", "text/plain; version=0.0.4; charset=utf-8");
+        reply.body = render();
+    }
+    reply.header("Cache-Control", "no-store");
+    return reply;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -57,31 +76,62 @@ int main(int argc, char** argv) {
         std::fputs("roadside-server: no source of random numbers\n", stderr);
         return 1;
     }
-    int threads = options->threads > 0
-                      ? options->threads
-                      : std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 2, 16);
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    const int threads = options->threads > 0 ? options->threads : std::clamp(cores, 2, 16);
+    // PostgreSQL: about two per core of a database on a machine like this
+    // one, and well under its default max_connections of 100 for a few
+    // servers. SQLite: the reading connections (writes have their own).
+    const int dbConnections = options->dbConnections > 0         ? options->dbConnections
+                              : isPostgresUri(options->database) ? std::clamp(2 * cores, 4, 32)
+                                                                 : std::clamp(cores, 2, 16);
+    // Beyond the connections, threads for requests that wait in the
+    // writer's queue (SQLite) or for a free connection, and for the site.
+    const int handlerThreads = dbConnections + 64;
     try {
-        auto storage = openStorage(*options, threads);
+        auto storage = openStorage(*options, dbConnections);
         RateLimiter byAddress(options->ratePerAddress);
         RateLimiter byToken(options->ratePerToken);
         Api api(*storage, byAddress, byToken);
         std::unique_ptr<SiteFiles> site;
         if (!options->site.empty()) site = std::make_unique<SiteFiles>(options->site);
 
+        Metrics metrics;
+        storage->onCommitBatch([&metrics](std::size_t n) { metrics.commitBatch(n); });
+        const std::set<std::string> metricsFrom(options->metricsFrom.begin(), options->metricsFrom.end());
+        HttpServer* running = nullptr;
+
         ServerLimits limits;
         limits.maxConnections = static_cast<std::size_t>(options->maxConnections);
+        limits.maxPerAddress = static_cast<std::size_t>(options->connectionsPerAddress);
         limits.timeout = std::chrono::seconds(options->timeoutSeconds);
+        limits.proxies = options->proxyFrom;
         HttpServer server(
             options->host, options->port,
             [&](const Request& r) {
+                if (r.path() == "/metrics") {
+                    Reply reply = serveMetrics(r, metricsFrom, [&] {
+                        return metrics.render(running->connections(), storage->stats());
+                    });
+                    reply.route = "/metrics";
+                    return reply;
+                }
                 if (Api::owns(r.path())) return api.handle(r);
-                if (site) return site->serve(r);
+                if (site) {
+                    Reply reply = site->serve(r);
+                    reply.route = "site";
+                    return reply;
+                }
                 return Reply::error(404, "not found");
             },
-            limits);
+            limits,
+            [&metrics, format = options->logFormat](const RequestRecord& record) {
+                logRequest(record, format);
+                metrics.request(record);
+            });
+        running = &server;
         std::printf("listening on %s\n", server.url().c_str());
         std::fflush(stdout);
-        server.run(threads);
+        server.run(threads, handlerThreads);
         std::fputs("roadside-server: stopped\n", stderr);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "roadside-server: %s\n", e.what());

@@ -93,7 +93,7 @@ TEST(CloudSave, AnUploadedGameIsRestoredOnTheSecondDeviceAfterAskingWhichToKeep)
     auto game = conflictOn(server, second);
     OnlineGame& b = *game;
     EXPECT_EQ(dialogText(b, "Device"), "THIS DEVICE  $0  LEVEL 1");
-    EXPECT_EQ(dialogText(b, "Cloud"), "CLOUD  $123456  LEVEL 4");
+    EXPECT_EQ(dialogText(b, "Cloud"), "CLOUD  $123.5k  LEVEL 4");
     press(b, "KeepCloud");
     ASSERT_TRUE(b.until(
         [&](const json&) { return b.s.engine().scene().find("CloudSaveConflict(Clone)") == nullptr; }));
@@ -116,7 +116,7 @@ TEST(CloudSave, KeepingThisDevicesGameReplacesTheCloudsCopy) {
     playLevel(second, "777000", 6);
     auto game = conflictOn(server, second);
     OnlineGame& b = *game;
-    EXPECT_EQ(dialogText(b, "Device"), "THIS DEVICE  $777000  LEVEL 6");
+    EXPECT_EQ(dialogText(b, "Device"), "THIS DEVICE  $777.0k  LEVEL 6");
     EXPECT_EQ(dialogText(b, "Cloud"), "CLOUD  $500  LEVEL 2");
     press(b, "KeepDevice");
     ASSERT_TRUE(waitForStatus(b, CloudSaveButton::kSaved));

@@ -22,7 +22,7 @@ nlohmann::json HttpResponse::json() const {
     return nlohmann::json::parse(body, nullptr, false);
 }
 
-Connection::Connection(int port) {
+Connection::Connection(int port, const char* from) {
     fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd_ < 0) return;
     timeval tv{30, 0};
@@ -30,6 +30,16 @@ Connection::Connection(int port) {
     setsockopt(fd_, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
     int one = 1;
     setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    if (from) {
+        sockaddr_in source{};
+        source.sin_family = AF_INET;
+        if (inet_pton(AF_INET, from, &source.sin_addr) != 1 ||
+            ::bind(fd_, reinterpret_cast<sockaddr*>(&source), sizeof source) != 0) {
+            ::close(fd_);
+            fd_ = -1;
+            return;
+        }
+    }
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_port = htons(static_cast<std::uint16_t>(port));
@@ -120,7 +130,12 @@ HttpResponse Connection::read(bool skipInterim) {
 
 HttpResponse request(int port, const std::string& method, const std::string& target, const std::string& body,
                      const std::vector<Header>& headers) {
-    Connection c(port);
+    return requestFrom(nullptr, port, method, target, body, headers);
+}
+
+HttpResponse requestFrom(const char* from, int port, const std::string& method, const std::string& target,
+                         const std::string& body, const std::vector<Header>& headers) {
+    Connection c(port, from);
     std::string text = method + " " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n";
     for (const auto& h : headers)
         text += h.name + ": " + h.value + "\r\n";

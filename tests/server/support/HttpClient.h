@@ -23,7 +23,8 @@ struct HttpResponse {
 // An open connection for tests that send a request in pieces.
 class Connection {
   public:
-    explicit Connection(int port);
+    // From 127.0.0.1, or from `from` (another loopback address, "127.0.0.2").
+    explicit Connection(int port, const char* from = nullptr);
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -49,6 +50,10 @@ struct Header {
 
 HttpResponse request(int port, const std::string& method, const std::string& target,
                      const std::string& body = "", const std::vector<Header>& headers = {});
+
+// The same from another loopback address ("127.0.0.2").
+HttpResponse requestFrom(const char* from, int port, const std::string& method, const std::string& target,
+                         const std::string& body = "", const std::vector<Header>& headers = {});
 
 // Bearer authorisation header for `token`.
 Header bearer(const std::string& token);
