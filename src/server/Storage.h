@@ -91,6 +91,9 @@ class Storage {
     virtual StorageStats stats() = 0;
     // Told the size of each group of writes committed together (SQLite).
     virtual void onCommitBatch(std::function<void(std::size_t)> observe) { (void)observe; }
+    // Rate-limit buckets every server on this database shares (see
+    // RateLimiter::SharedBuckets); empty when they stay in each process.
+    virtual std::function<bool(const std::string&, double, double)> sharedRateBuckets() { return {}; }
 };
 
 } // namespace roadside::server
