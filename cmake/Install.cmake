@@ -84,6 +84,13 @@ add_custom_target(roadside_manuals ALL DEPENDS ${manuals_gz})
 install(FILES ${gen}/roadside.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 if(ROADSIDE_SERVER_PACKAGED)
   install(FILES ${gen}/roadside-server.8.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man8 COMPONENT server)
+  # The server as a system service (not enabled by installing it:
+  # `systemctl enable --now roadside-server`), and the nginx site in front of
+  # it as an example to copy into /etc/nginx.
+  install(FILES ${PROJECT_SOURCE_DIR}/dist/server/roadside-server.service DESTINATION lib/systemd/system
+          COMPONENT server)
+  install(FILES ${PROJECT_SOURCE_DIR}/dist/server/roadside.nginx
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/roadside-server/examples COMPONENT server)
 endif()
 
 set(icon_svg ${PROJECT_SOURCE_DIR}/assets/sprites/app_icon.svg)

@@ -91,6 +91,7 @@ deb)
         has game "$f"
     done
     for f in ./usr/bin/roadside-server ./usr/share/man/man8/roadside-server.8.gz \
+        ./usr/lib/systemd/system/roadside-server.service ./usr/share/doc/roadside-server/examples/roadside.nginx \
         ./usr/share/doc/roadside-server/copyright ./usr/share/doc/roadside-server/changelog.gz; do
         has server "$f"
     done
