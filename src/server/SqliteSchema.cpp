@@ -40,6 +40,8 @@ CREATE TABLE IF NOT EXISTS saves(
   player INTEGER PRIMARY KEY REFERENCES players(id), version INTEGER NOT NULL, keys TEXT NOT NULL);
 )",
         rankCountsStep(),
+        // 3: the counts that fell to zero, found at once to be dropped.
+        "CREATE INDEX rank_counts_empty ON rank_counts(level) WHERE n = 0;",
     };
     return steps;
 }

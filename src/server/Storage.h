@@ -57,7 +57,8 @@ class Transaction {
     virtual std::optional<PlayerRecord> playerByTokenHash(std::string_view tokenHash) = 0;
 
     // Keeps the higher of the stored best and `score`; a new best records
-    // when it was reached.
+    // when it was reached. The rank is 0 when the storage leaves it to a
+    // read after the commit (SQLite: its one writer does only the writing).
     virtual Standing postScore(std::int64_t player, std::int64_t score) = 0;
     virtual std::optional<Standing> standing(std::int64_t player) = 0;
     virtual std::vector<LeaderboardEntry> leaderboard(int limit) = 0;
