@@ -14,6 +14,7 @@
 #include "platform/Scene.h"
 #include "platform/SceneData.h"
 #include "platform/Services.h"
+#include "platform/WallClock.h"
 
 #include <functional>
 #include <memory>
@@ -56,6 +57,7 @@ class Engine {
     Scene& scene() { return *scene_; }
     const Scene& scene() const { return *scene_; }
     Clock& clock() { return clock_; }
+    WallClock& wallClock() { return wallClock_; }
     Input& input() { return input_; }
     Random& random() { return random_; }
     PreferenceStore& store() { return *store_; }
@@ -86,6 +88,7 @@ class Engine {
 
     PreferenceStore* store_;
     Clock clock_;
+    WallClock wallClock_;
     Random random_;
     Input input_;
     Log log_;
