@@ -70,12 +70,10 @@ BonusDestr* countdownOf(GameObject* overlay) {
     return nullptr;
 }
 
-std::optional<std::string> storedLastSeen(const PreferenceStore& s, bool& wrongType) {
+std::optional<std::string> storedLastSeen(const PreferenceStore& s) {
     auto v = s.peek(away::kLastSeen);
-    wrongType = false;
     if (!v) return std::nullopt;
     if (const auto* text = std::get_if<std::string>(&*v)) return *text;
-    wrongType = true;
     return std::string(); // not text: as damaged as text that is not a number
 }
 
@@ -87,8 +85,7 @@ bool awayEarnings::leverOn() const {
 
 void awayEarnings::onStart() {
     const std::int64_t now = wallClock().now();
-    bool wrongType = false;
-    const auto stored = storedLastSeen(store(), wrongType);
+    const auto stored = storedLastSeen(store());
     const away::Absence a = away::absence(stored, now, capSeconds);
     if (a.damaged) store().reportDamaged(away::kLastSeen, "the time the game was last open");
     if (leverOn()) run(a);
