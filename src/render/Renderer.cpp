@@ -207,17 +207,19 @@ void Renderer::warmUp(const FrameTexture& texture) {
     glDeleteTextures(1, &standIn);
 }
 
-void Renderer::draw(const DrawList& list, int fullWidth, int fbh, int originX, int width) {
-    drawWith(texture_, list, fullWidth, fbh, originX, width);
+void Renderer::draw(const DrawList& list, int fullWidth, int fbh, int originX, int width, bool keep) {
+    drawWith(texture_, list, fullWidth, fbh, originX, width, keep);
 }
 
 void Renderer::drawWith(unsigned texture, const DrawList& list, int fullWidth, int fbh, int originX,
-                        int width) {
-    lastDrawCalls_ = 0;
+                        int width, bool keep) {
+    if (!keep) lastDrawCalls_ = 0;
     int fbw = width < 0 ? fullWidth : width;
     glDisable(GL_SCISSOR_TEST);
-    glClearColor(0.08f, 0.1f, 0.16f, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
+    if (!keep) {
+        glClearColor(0.08f, 0.1f, 0.16f, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     glViewport(originX, 0, fbw, fbh);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);

@@ -69,6 +69,9 @@ class Transaction {
     // Writes the save when `expected` is the stored version (0 when there is none).
     virtual SaveWrite putSave(std::int64_t player, std::int64_t expected, std::string_view keys) = 0;
     virtual std::optional<SaveRecord> save(std::int64_t player) = 0;
+
+    // A round trip to the database, for /healthz.
+    virtual void ping() {}
 };
 
 using Work = std::function<void(Transaction&)>;

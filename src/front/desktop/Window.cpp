@@ -8,6 +8,7 @@
 #include <stb_image.h>
 
 #include <string>
+#include <utility>
 
 // From glfw3native.h, which wants the Xrandr headers for calls not used here.
 extern "C" unsigned long glfwGetX11Window(GLFWwindow* window);
@@ -156,9 +157,13 @@ void Window::onButton(GLFWwindow* w, int button, int action, int) {
     glfwGetCursorPos(w, &x, &y);
     auto p = me->toPixels(x, y);
     if (action == GLFW_PRESS) {
+        // The world beside the column is scenery: it takes no presses.
+        me->pressBeside_ = p.x < 0 || p.x >= static_cast<float>(me->contentW_);
+        if (me->pressBeside_) return;
         me->input_->queueDown({p.x, p.y});
         me->input_->setTouchCount(1);
     } else if (action == GLFW_RELEASE) {
+        if (std::exchange(me->pressBeside_, false)) return;
         me->input_->queueUp({p.x, p.y});
         me->input_->setTouchCount(0);
     }

@@ -76,6 +76,9 @@ class Window {
     Input* input_ = nullptr;
     int fbw_ = 0, fbh_ = 0, winw_ = 1, winh_ = 1;
     int contentX_ = 0, contentW_ = 0;
+    // A press that began beside the game's column: neither it nor its
+    // release reaches the game.
+    bool pressBeside_ = false;
     int savedX_ = 0, savedY_ = 0, savedW_ = 0, savedH_ = 0;
     bool glfwUp_ = false;
 };

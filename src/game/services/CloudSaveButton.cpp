@@ -142,6 +142,7 @@ void CloudSaveButton::openDialog() {
     };
     choice("KeepDevice", &CloudSaveButton::keepDevice);
     choice("KeepCloud", &CloudSaveButton::keepCloud);
+    choice("Back", &CloudSaveButton::back);
 }
 
 void CloudSaveButton::closeDialog() {
@@ -156,6 +157,11 @@ void CloudSaveButton::keepDevice() {
         showStatus(kWorking);
         cloud->replaceCloudSave(savedGameKeys(store()), cloudVersion_, handler());
     }
+}
+
+void CloudSaveButton::back() {
+    closeDialog();
+    showStatus(kUnchanged);
 }
 
 void CloudSaveButton::keepCloud() {

@@ -2,9 +2,9 @@
 // The cloud-save button of the settings panel: uploads the saved game to the
 // game-services provider. When another device uploaded since, a dialog
 // (the scene's template `conflictTemplate`: "Device" and "Cloud" labels,
-// "KeepDevice" and "KeepCloud" buttons with hit areas) shows both games'
-// money and level and asks which to keep; keeping the cloud's writes it
-// into the saved game and reloads the scene. Without an online provider the
+// "KeepDevice", "KeepCloud" and "Back" buttons with hit areas) shows both
+// games' money and level and asks which to keep; keeping the cloud's writes
+// it into the saved game and reloads the scene; back changes nothing. Without an online provider the
 // button says it is offline.
 #include "platform/Component.h"
 #include "platform/ObjectRef.h"
@@ -38,11 +38,14 @@ class CloudSaveButton final : public Component {
     static constexpr const char* kOffline = "Cloud save offline";
     static constexpr const char* kFailed = "Cloud save failed";
     static constexpr const char* kWorking = "Saving to the cloud...";
+    static constexpr const char* kUnchanged = "Nothing changed";
 
     void onClick() override;
     // The two choices of the dialog.
     void keepDevice();
     void keepCloud();
+    // Closes the dialog; both games stay as they are.
+    void back();
 
   private:
     void answered(const CloudSaveResult& result);
