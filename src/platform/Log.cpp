@@ -12,6 +12,10 @@ void Log::write(std::string line) {
     lines_.push_back(std::move(line));
 }
 
+void Log::keep(std::string line) {
+    lines_.push_back(std::move(line));
+}
+
 std::vector<std::string> Log::drain() {
     std::vector<std::string> out;
     out.swap(lines_);

@@ -11,6 +11,9 @@ namespace roadside {
 class Log {
   public:
     void write(std::string line);
+    // Keeps a line that was written to standard error already (a store's
+    // message), so it is not written there twice.
+    void keep(std::string line);
     // Lines written since the last drain.
     std::vector<std::string> drain();
     const std::vector<std::string>& pending() const { return lines_; }

@@ -185,5 +185,39 @@ TEST_P(Site, RevalidationHeadAndMethods) {
 
 INSTANTIATE_TEST_SUITE_P(Backends, Site, testing::Values(Backend::Sqlite), backendName);
 
+// A folder that is not the built site (build/web instead of build/web/site)
+// stops the server at start with a word, instead of "not found" at /.
+TEST(SiteFolder, WithoutItsPageTheServerSaysSoAndDoesNotStart) {
+    ScratchDir dir;
+    const fs::path root = dir.path();
+    write(root / "build-web" / "site" / "index.html", "<!doctype html>");
+    write(root / "nested" / "page.js", "var x = 1;");
+    write(root / "plain-file", "not a folder");
+    fs::create_directories(root / "index-folder" / "index.html");
+    const struct {
+        const char* what;
+        fs::path site;
+    } cases[] = {
+        {"the folder above the site", root / "build-web"},
+        {"a folder of other files", root / "nested"},
+        {"a file", root / "plain-file"},
+        {"a folder that does not exist", root / "missing"},
+        {"index.html that is a folder", root / "index-folder"},
+    };
+    for (const auto& c : cases) {
+        const std::string log = (root / "server.log").string();
+        fs::remove(log);
+        ServerProcess server({"--database", (root / "db.sqlite").string(), "--site", c.site.string()}, log);
+        EXPECT_FALSE(server.started()) << c.what;
+        EXPECT_EQ(server.waitForExit(), 1) << c.what;
+        EXPECT_NE(server.log().find("--site " + c.site.string() + ": no index.html in it"), std::string::npos)
+            << c.what << ": " << server.log();
+    }
+    ServerProcess good(
+        {"--database", (root / "db.sqlite").string(), "--site", (root / "build-web" / "site").string()},
+        (root / "good.log").string());
+    EXPECT_TRUE(good.started());
+}
+
 } // namespace
 } // namespace roadside::test

@@ -18,10 +18,12 @@ std::string gameBinary() {
 ProtocolProcess::ProtocolProcess(const std::vector<std::string>& args) {
     std::signal(SIGPIPE, SIG_IGN);
     char errTemplate[] = "/tmp/roadside-stderr-XXXXXX";
-    int errFd = ::mkstemp(errTemplate);
+    int errFd = ::mkostemp(errTemplate, O_CLOEXEC);
     errPath_ = errTemplate;
     int toChild[2], fromChild[2];
-    if (errFd < 0 || ::pipe(toChild) != 0 || ::pipe(fromChild) != 0) return;
+    // Close-on-exec: a copy started later must not hold this one's input
+    // open (its end of input would never come).
+    if (errFd < 0 || ::pipe2(toChild, O_CLOEXEC) != 0 || ::pipe2(fromChild, O_CLOEXEC) != 0) return;
     std::vector<std::string> argv = {gameBinary(), "--headless"};
     argv.insert(argv.end(), args.begin(), args.end());
     pid_ = ::fork();
@@ -65,7 +67,7 @@ bool ProtocolProcess::readLine(std::string& line) {
     }
 }
 
-nlohmann::json ProtocolProcess::send(const std::string& line) {
+void ProtocolProcess::write(const std::string& line) {
     std::string text = line + "\n";
     std::size_t done = 0;
     while (in_ >= 0 && done < text.size()) {
@@ -73,6 +75,10 @@ nlohmann::json ProtocolProcess::send(const std::string& line) {
         if (n <= 0) break;
         done += static_cast<std::size_t>(n);
     }
+}
+
+nlohmann::json ProtocolProcess::send(const std::string& line) {
+    write(line);
     std::string reply;
     if (!readLine(reply)) return nlohmann::json::value_t::discarded;
     return nlohmann::json::parse(reply, nullptr, false);
