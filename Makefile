@@ -20,7 +20,7 @@ WEB_BENCH_MODULES = bench/web/node_modules/.package-lock.json
 # its two .deb packages, roadside and roadside-server.
 PREFIX ?= /usr/local
 
-.PHONY: install package play test bench balance server screenshots deps build-release build-asan clean web build-web test-web format format-check
+.PHONY: install package play test bench balance server screenshots deps build-release build-asan build-debug clean web build-web test-web format format-check
 
 # Only the game and the files it reads (not the benchmarks or the tools).
 play: deps
@@ -28,7 +28,7 @@ play: deps
 	cmake --build --preset release -j $(JOBS) --target roadside
 	./build/release/roadside
 
-test: format-check build-asan build-release build-web $(WEB_TEST_MODULES)
+test: format-check build-asan build-debug build-release build-web $(WEB_TEST_MODULES)
 	cd build/asan && ctest --output-on-failure -j $(JOBS)
 	$(MAKE) --no-print-directory test-web
 
@@ -95,6 +95,11 @@ build-release: deps
 build-asan: deps
 	cmake --preset asan >/dev/null
 	cmake --build --preset asan -j $(JOBS)
+
+# Built by `make test` so that every preset it offers keeps building.
+build-debug: deps
+	cmake --preset debug >/dev/null
+	cmake --build --preset debug -j $(JOBS)
 
 build-web: deps
 	cmake --preset web >/dev/null

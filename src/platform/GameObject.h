@@ -91,6 +91,9 @@ class GameObject {
     friend class Scene;
     // Whether c is a T: one dynamic_cast per class, remembered by its tag.
     template <class T> static bool isA(Component& c) {
+        // Every component is a Component: no cast (and no test of an
+        // address that cannot be null) for the base class itself.
+        if constexpr (std::is_base_of_v<T, Component>) return true;
         if (!c.typeTag()) return dynamic_cast<T*>(&c) != nullptr;
         thread_local std::vector<std::pair<const void*, bool>> memo;
         for (auto& [tag, yes] : memo)
