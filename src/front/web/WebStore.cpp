@@ -1,13 +1,13 @@
 #include "front/web/WebStore.h"
 
 #include "front/web/SaveSlots.h"
+#include "platform/store/UtcStamp.h"
 
 #include <emscripten/emscripten.h>
 #include <nlohmann/json.hpp>
 
 #include <charconv>
 #include <cstdlib>
-#include <ctime>
 #include <limits>
 
 namespace roadside::web {
@@ -101,15 +101,6 @@ std::optional<StoreValue> decodeItem(const std::string& text) {
     auto [end, ec] = std::from_chars(first, last, v);
     if (ec != std::errc() || end != last || first == last) return std::nullopt;
     return v;
-}
-
-std::string utcStamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm t{};
-    gmtime_r(&now, &t);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &t);
-    return text;
 }
 
 std::string joined(const std::vector<std::string>& names) {
