@@ -11,8 +11,8 @@
 #include <charconv>
 #include <chrono>
 #include <condition_variable>
-#include <iterator>
 #include <cstdio>
+#include <iterator>
 #include <mutex>
 #include <thread>
 #include <vector>
