@@ -228,27 +228,32 @@ class Session : public std::enable_shared_from_this<Session> {
         const unsigned version = req.version();
         const bool keepAlive = req.keep_alive();
         const bool head = r.method == "HEAD";
+        enter(SessionState::Handling);
+        if (limits().answerInline && limits().answerInline(r))
+            return send(answer(r), version, keepAlive && !server_.stopping, head);
         // The handler may wait on the database: it runs on the handler
         // threads, and the event loop goes on with other connections. The
         // guard keeps the loop running until the reply is on its way.
-        enter(SessionState::Handling);
         ++server_.queued;
         asio::post(*server_.handlers, [self = shared_from_this(), r = std::move(r), version, keepAlive, head,
                                        guard = asio::make_work_guard(server_.ioc)]() mutable {
             --self->server_.queued;
-            Reply reply;
-            try {
-                reply = self->server_.handler(r);
-            } catch (const std::exception& e) {
-                std::fprintf(stderr, "request failed: %s\n", e.what());
-                reply = Reply::error(500, "internal error");
-            }
+            Reply reply = self->answer(r);
             auto executor = self->stream_.get_executor();
             asio::post(executor, [self = std::move(self), reply = std::move(reply), version, keepAlive, head,
                                   guard = std::move(guard)]() mutable {
                 self->send(std::move(reply), version, keepAlive && !self->server_.stopping, head);
             });
         });
+    }
+
+    Reply answer(const Request& r) {
+        try {
+            return server_.handler(r);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "request failed: %s\n", e.what());
+            return Reply::error(500, "internal error");
+        }
     }
 
     // Refused before the body was read: the connection cannot be reused.

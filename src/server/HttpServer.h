@@ -28,6 +28,10 @@ struct ServerLimits {
     // Peers that are proxies: a request from one names its client as the
     // last address of X-Forwarded-For (the one the proxy added).
     std::vector<std::string> proxies;
+    // Requests short enough to answer on the event loop's own thread (a
+    // read of a local database): no hand-over to a handler thread and
+    // back. Empty: every request goes to the handler threads.
+    std::function<bool(const Request&)> answerInline;
 };
 
 // Open connections by what they are doing, and requests waiting for a

@@ -111,6 +111,16 @@ int main(int argc, char** argv) {
         limits.maxPerAddress = static_cast<std::size_t>(options->connectionsPerAddress);
         limits.timeout = std::chrono::seconds(options->timeoutSeconds);
         limits.proxies = options->proxyFrom;
+        // On SQLite a read takes a reader connection of its own and never
+        // waits for the writer: reads (and the metrics) are answered where
+        // they arrive. PostgreSQL's wait on the network.
+        if (!isPostgresUri(options->database))
+            limits.answerInline = [](const Request& r) {
+                if (r.method != "GET" && r.method != "HEAD") return false;
+                const auto path = r.path();
+                return path == "/api/v1/me" || path == "/api/v1/leaderboard" || path == "/api/v1/save" ||
+                       path == "/healthz" || path == "/metrics";
+            };
         HttpServer server(
             options->host, options->port,
             [&](const Request& r) {
