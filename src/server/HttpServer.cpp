@@ -83,7 +83,15 @@ struct HttpServer::Impl {
     std::unordered_map<Session*, std::weak_ptr<Session>> sessions;
     std::unordered_map<std::string, std::size_t> perAddress; // open connections by peer address
     std::optional<asio::thread_pool> handlers;
-    std::atomic<int> queued{0}; // requests waiting for a handler thread
+    std::atomic<int> queued{0};     // requests waiting for a handler thread
+    std::atomic<int> inlineBusy{0}; // loop threads answering a request themselves
+    int inlineCap = 0;
+    bool takeInlineSlot() {
+        int busy = inlineBusy.load();
+        while (busy < inlineCap)
+            if (inlineBusy.compare_exchange_weak(busy, busy + 1)) return true;
+        return false;
+    }
 };
 
 namespace {
@@ -229,8 +237,11 @@ class Session : public std::enable_shared_from_this<Session> {
         const bool keepAlive = req.keep_alive();
         const bool head = r.method == "HEAD";
         enter(SessionState::Handling);
-        if (limits().answerInline && limits().answerInline(r))
-            return send(answer(r), version, keepAlive && !server_.stopping, head);
+        if (limits().answerInline && limits().answerInline(r) && server_.takeInlineSlot()) {
+            Reply reply = answer(r);
+            server_.inlineBusy.fetch_sub(1);
+            return send(std::move(reply), version, keepAlive && !server_.stopping, head);
+        }
         // The handler may wait on the database: it runs on the handler
         // threads, and the event loop goes on with other connections. The
         // guard keeps the loop running until the reply is on its way.
@@ -433,6 +444,7 @@ ConnectionCounts HttpServer::connections() const {
 
 void HttpServer::run(int threads, int handlerThreads) {
     Impl& s = *impl_;
+    s.inlineCap = std::max(0, threads - 2);
     s.handlers.emplace(static_cast<std::size_t>(std::max(1, handlerThreads)));
     s.signals.async_wait([&s](beast::error_code ec, int) {
         if (!ec) s.stop();

@@ -28,9 +28,11 @@ struct ServerLimits {
     // Peers that are proxies: a request from one names its client as the
     // last address of X-Forwarded-For (the one the proxy added).
     std::vector<std::string> proxies;
-    // Requests short enough to answer on the event loop's own thread (a
-    // read of a local database): no hand-over to a handler thread and
-    // back. Empty: every request goes to the handler threads.
+    // Requests to answer on the event loop's own thread (reads): no
+    // hand-over to a handler thread and back. At most all but two of the
+    // loop's threads do so at once, so two are always free for the
+    // sockets; beyond that they go to the handler threads as every other
+    // request. Empty: every request goes to the handler threads.
     std::function<bool(const Request&)> answerInline;
 };
 
