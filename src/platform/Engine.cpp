@@ -41,6 +41,15 @@ void Engine::finish() {
     for (Component* c : snapshot_)
         if (runs(*c)) c->fixedUpdate();
     store_->commit();
+    leaving();
+}
+
+void Engine::leaving() {
+    // A hook may add hooks: walk by index over those there at the start.
+    for (std::size_t i = leaveHooks_.size(); i-- > 0;) {
+        auto hook = leaveHooks_[i];
+        hook();
+    }
 }
 
 void Engine::frame(float dt) {

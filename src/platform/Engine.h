@@ -50,7 +50,7 @@ class Engine {
     // The game ends normally (quit, end of input, the window closed, a stop
     // signal): the fixed-step hooks run once more without the clock moving,
     // so the store gets the state the last frame left (a purchase and its
-    // price together), and the store commits.
+    // price together), and the store commits; then the leave hooks run.
     void finish();
 
     Scene& scene() { return *scene_; }
@@ -74,6 +74,11 @@ class Engine {
     // Called right after the frame's pointer events were delivered; the
     // automation protocol delivers its own object events here.
     void addPointerHook(std::function<void()> hook) { pointerHooks_.push_back(std::move(hook)); }
+    // Called when the game goes away or out of sight (it ends, the page is
+    // hidden), newest first: a component registers after the clients it
+    // uses, so it hands them its last work before they finish theirs.
+    void addLeaveHook(std::function<void()> hook) { leaveHooks_.push_back(std::move(hook)); }
+    void leaving();
     // Called right after a reload built the new scene.
     void addReloadHook(std::function<void()> hook) { reloadHooks_.push_back(std::move(hook)); }
 
@@ -97,6 +102,7 @@ class Engine {
     std::vector<std::function<void()>> frameStartHooks_;
     std::vector<std::function<void()>> pointerHooks_;
     std::vector<std::function<void()>> reloadHooks_;
+    std::vector<std::function<void()>> leaveHooks_;
     // The components stepped in this pass; a member so a frame allocates
     // nothing once the scene has settled.
     std::vector<Component*> snapshot_;

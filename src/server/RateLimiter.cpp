@@ -25,6 +25,16 @@ bool RateLimiter::allow(const std::string& key, Clock::time_point now) {
     return true;
 }
 
+bool RateLimiter::spent(const std::string& key, Clock::time_point now) {
+    if (capacity_ <= 0) return false;
+    std::lock_guard lock(mutex_);
+    auto it = buckets_.find(key);
+    if (it == buckets_.end()) return false;
+    const Bucket& b = it->second;
+    double elapsed = std::chrono::duration<double>(now - b.last).count();
+    return std::min(capacity_, b.tokens + std::max(0.0, elapsed) * perSecond_) < 1.0;
+}
+
 int RateLimiter::retryAfterSeconds() const {
     return perSecond_ > 0 ? static_cast<int>(std::ceil(1.0 / perSecond_)) : 1;
 }

@@ -20,6 +20,8 @@ class RateLimiter {
 
     // True when `key` may make one more request now (and counts it).
     bool allow(const std::string& key, Clock::time_point now = Clock::now());
+    // True when `key` has nothing left now (counts nothing).
+    bool spent(const std::string& key, Clock::time_point now = Clock::now());
     // Whole seconds until `key` earns its next request.
     int retryAfterSeconds() const;
 

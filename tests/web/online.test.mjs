@@ -70,7 +70,9 @@ test("the page signs in at its own origin and its score is on the server's leade
       await send(page, { op: "call", object: "Services", operation: "ShowLeaderboard" });
       await until("the leaderboard screen", () => services(page), (s) => s.screen === "leaderboard");
       const board = await api(server, "GET", "/api/v1/leaderboard?limit=10");
-      assert.deepEqual(board.body.entries.map((e) => [e.name, e.score]), [["Rival", 50], ["Player", 12]]);
+      // A new player on the page is a driver with a number of its own.
+      assert.match(signed.player, /^Driver [1-9][0-9]{3}$/);
+      assert.deepEqual(board.body.entries.map((e) => [e.name, e.score]), [["Rival", 50], [signed.player, 12]]);
     });
   } finally {
     await server.stop();

@@ -114,6 +114,8 @@ std::string startGame(const Options& opt, DesktopGame& g) {
         g.onlineServices = std::make_unique<online::OnlineServices>(
             engine, *g.servicesStore, gameServicesCatalog(paths.assets, &textsError), player,
             std::make_unique<online::CurlTransport>(url, online::Timeouts{}));
+        g.onlineServices->games.deviceName = "desktop";
+        g.onlineServices->games.settleOnLeave = 3;
         if (!textsError.empty()) engine.log().write(textsError);
         engine.log().write("game services: " + url);
     }

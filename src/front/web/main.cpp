@@ -92,8 +92,9 @@ WebGame* game = nullptr;
 ROADSIDE_SESSION_SETUP(webServices, session) {
     std::string textsError;
     auto services = std::make_shared<online::OnlineServices>(
-        session.engine(), game->servicesStore, gameServicesCatalog(ROADSIDE_ASSET_DIR, &textsError), "Player",
+        session.engine(), game->servicesStore, gameServicesCatalog(ROADSIDE_ASSET_DIR, &textsError), "",
         std::make_unique<web::FetchTransport>());
+    services->games.deviceName = "web browser";
     if (!textsError.empty()) session.engine().log().write(textsError);
     session.keep(services);
 }
@@ -210,6 +211,8 @@ void pageHidden() {
     for (Component* c : game->engine().scene().liveComponents())
         if (auto* save = dynamic_cast<saveGame*>(c); save && save->started()) save->fixedUpdate();
     game->store->commit();
+    // The cloud save goes up now: the page may not come back.
+    game->engine().leaving();
     game->servicesStore.commit();
     showStoreState(*game);
 }

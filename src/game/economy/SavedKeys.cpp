@@ -3,43 +3,38 @@
 #include "game/economy/StationKeys.h"
 #include "game/services/AchievementTable.h"
 
-#include <algorithm>
-#include <charconv>
+#include <unordered_map>
 
 namespace roadside::savedKeys {
 
-namespace {
-
-// "Achivment0" .. "Achivment26", the achievement flags.
-bool isAchievementFlag(std::string_view key) {
-    constexpr std::string_view word = "Achivment";
-    if (key.substr(0, word.size()) != word) return false;
-    const std::string_view digits = key.substr(word.size());
-    if (digits.empty() || (digits.size() > 1 && digits[0] == '0')) return false;
-    int index = -1;
-    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
-    return ec == std::errc() && end == digits.data() + digits.size() && index >= 0 &&
-           index < kAchievementCount;
+const std::vector<GameKey>& gameKeys() {
+    static const std::vector<GameKey> keys = [] {
+        std::vector<GameKey> out;
+        for (const auto& k : stationKeys::kIntKeys)
+            out.push_back({k.key, false, k.fallback});
+        out.push_back({stationKeys::kMoney, true, 0});
+        out.push_back({stationKeys::kDistributors, false, 1});
+        for (int i = 0; i < kAchievementCount; ++i)
+            out.push_back({"Achivment" + std::to_string(i), false, 0});
+        return out;
+    }();
+    return keys;
 }
-
-bool isIntKey(std::string_view key) {
-    if (key == stationKeys::kDistributors) return true;
-    if (std::any_of(stationKeys::kIntKeys.begin(), stationKeys::kIntKeys.end(),
-                    [&](const stationKeys::IntKey& k) { return key == k.key; }))
-        return true;
-    return isAchievementFlag(key);
-}
-
-} // namespace
 
 Verdict check(std::string_view key, const std::optional<StoreValue>& value) {
-    if (key == stationKeys::kMoney) {
+    static const std::unordered_map<std::string_view, const GameKey*> byName = [] {
+        std::unordered_map<std::string_view, const GameKey*> m;
+        for (const GameKey& k : gameKeys())
+            m.emplace(k.key, &k);
+        return m;
+    }();
+    auto it = byName.find(key);
+    if (it == byName.end()) return Verdict::Unknown;
+    if (it->second->money) {
         const auto* text = value ? std::get_if<std::string>(&*value) : nullptr;
         return text && stationKeys::parseMoney(*text) ? Verdict::Sound : Verdict::Damaged;
     }
-    if (isIntKey(key))
-        return value && std::holds_alternative<std::int32_t>(*value) ? Verdict::Sound : Verdict::Damaged;
-    return Verdict::Unknown;
+    return value && std::holds_alternative<std::int32_t>(*value) ? Verdict::Sound : Verdict::Damaged;
 }
 
 } // namespace roadside::savedKeys

@@ -45,6 +45,10 @@ class ServicesScreen {
     ServicesScreen(const ServicesScreen&) = delete;
     ServicesScreen& operator=(const ServicesScreen&) = delete;
 
+    // Rows of the leaderboard screen: the top scores, the player's own
+    // below them when it is not among them.
+    static constexpr int kTopRows = 10;
+
     // Vertical distance between rows, in reference pixels.
     float achievementRowSpacing = 30;
     float scoreRowSpacing = 56;
