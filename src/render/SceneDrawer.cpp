@@ -73,6 +73,8 @@ void SceneDrawer::build(const Scene& scene, Vec2 screen, DrawList& out) {
         (cv ? onCanvas : world).push_back({&o, cv, effectiveOrder(o)});
     }
 
+    fitGroups(world, onCanvas, scene, screen);
+
     for (const Camera* cam : projection::cameras(scene)) {
         Rect vp = projection::viewportPixels(*cam, screen);
         out.beginPass(vp, cam->clear ? std::optional<Color>(cam->background) : std::nullopt);
@@ -94,6 +96,48 @@ void SceneDrawer::build(const Scene& scene, Vec2 screen, DrawList& out) {
 
     if (!onCanvas.empty()) drawCanvases(onCanvas, screen, out);
     hideCovered(out);
+}
+
+void SceneDrawer::fitGroups(const std::vector<Item>& world, const std::vector<Item>& onCanvas,
+                            const Scene& scene, Vec2 screen) {
+    groupLine_.clear();
+    auto grouped = [](const GameObject& o) {
+        const TextLabel* t = o.get<TextLabel>();
+        return t && t->enabled && !t->group.empty() ? t : nullptr;
+    };
+    auto take = [&](const TextLabel& t, const GameObject& o, const Mapping& base) {
+        if (!fitText(t, posed(o, base), fit_)) return;
+        auto [it, added] = groupLine_.try_emplace(t.group, fit_.line);
+        if (!added) it->second = std::min(it->second, fit_.line);
+    };
+    for (const Camera* cam : projection::cameras(scene)) {
+        float ppu = projection::pixelsPerUnit(*cam, screen);
+        for (const Item& it : world) {
+            const TextLabel* t = grouped(*it.object);
+            if (!t || !cam->showsLayer(it.object->layer)) continue;
+            Vec3 ws = it.object->worldScale();
+            take(*t, *it.object,
+                 {projection::worldToScreen(*cam, screen, it.object->worldPosition()),
+                  {ws.x * ppu, ws.y * ppu},
+                  1.0f / kSpritePixelsPerUnit,
+                  {}});
+        }
+    }
+    for (const Item& it : onCanvas) {
+        const TextLabel* t = grouped(*it.object);
+        if (!t) continue;
+        auto pl = projection::canvasPlacement(*it.object, *it.canvas, screen);
+        take(*t, *it.object, {pl.position, pl.scale, 1.0f, {}});
+    }
+}
+
+SceneDrawer::Mapping SceneDrawer::posed(const GameObject& o, const Mapping& base) {
+    Animator::Pose pose;
+    if (auto* a = o.get<Animator>(); a && a->enabled) pose = a->pose();
+    Mapping m = base;
+    m.origin = m.origin + Vec2{pose.offset.x * m.scale.x, pose.offset.y * m.scale.y};
+    m.scale = {m.scale.x * pose.scale.x, m.scale.y * pose.scale.y};
+    return m;
 }
 
 bool SceneDrawer::drawsBefore(const Item& a, const Item& b) {
@@ -133,9 +177,7 @@ void SceneDrawer::drawObject(const GameObject& o, const Mapping& base, DrawList&
     std::size_t firstVertex = out.vertices().size();
     Animator::Pose pose;
     if (auto* a = o.get<Animator>(); a && a->enabled) pose = a->pose();
-    Mapping m = base;
-    m.origin = m.origin + Vec2{pose.offset.x * m.scale.x, pose.offset.y * m.scale.y};
-    m.scale = {m.scale.x * pose.scale.x, m.scale.y * pose.scale.y};
+    const Mapping m = posed(o, base);
 
     if (auto* g = o.get<Graphic>(); g && g->enabled) {
         const std::string& name = pose.sprite.empty() ? g->sprite : pose.sprite;
@@ -168,6 +210,8 @@ void SceneDrawer::drawObject(const GameObject& o, const Mapping& base, DrawList&
         }
     }
     std::size_t firstGlyph = out.vertices().size();
+    lastLine_ = 0;
+    lastLineBox_ = {};
     if (auto* t = o.get<TextLabel>(); t && t->enabled && (skip_.empty() || !skipped(o, true)))
         drawText(o, m, out);
     if (record_ && out.vertices().size() > firstVertex) {
@@ -181,48 +225,65 @@ void SceneDrawer::drawObject(const GameObject& o, const Mapping& base, DrawList&
             }
             return Rect{lx, ly, hx - lx, hy - ly};
         };
-        drawn_.push_back({o.id(), bounds(firstVertex), bounds(firstGlyph)});
+        drawn_.push_back({o.id(), bounds(firstVertex), bounds(firstGlyph), lastLine_, lastLineBox_});
     }
+}
+
+bool SceneDrawer::fitText(const TextLabel& t, const Mapping& m, TextFit& out) const {
+    if (t.text.empty() || t.fontSize <= 0 || !font_.loaded()) return false;
+    float boxW = std::abs(t.size.x * m.scale.x), boxH = std::abs(t.size.y * m.scale.y);
+    float lineH = t.fontSize * kLineShare * boxH;
+    if (lineH < 1) return false;
+
+    out.lines.clear();
+    out.widths.clear();
+    out.widest = 0;
+    std::string_view rest = t.text;
+    for (;;) {
+        std::size_t nl = rest.find('\n');
+        out.lines.push_back(rest.substr(0, nl));
+        if (nl == std::string_view::npos) break;
+        rest = rest.substr(nl + 1);
+    }
+    for (auto line : out.lines) {
+        out.widths.push_back(font_.measure(line));
+        out.widest = std::max(out.widest, out.widths.back());
+    }
+    // Shrink to fit the box: text never spills out of its button.
+    float n = static_cast<float>(out.lines.size());
+    float fit = 1;
+    // A text that has to shrink keeps a small margin inside its box.
+    if (out.widest * lineH > boxW && out.widest > 0) fit = std::min(fit, 0.94f * boxW / (out.widest * lineH));
+    if (n * lineH > boxH * std::max(1.0f, t.fontSize))
+        fit = std::min(fit, boxH * std::max(1.0f, t.fontSize) / (n * lineH));
+    out.line = lineH * fit;
+    return true;
 }
 
 void SceneDrawer::drawText(const GameObject& o, const Mapping& m, DrawList& out) {
     const TextLabel& t = *o.get<TextLabel>();
-    if (t.text.empty() || t.fontSize <= 0 || !font_.loaded()) return;
-    float boxW = std::abs(t.size.x * m.scale.x), boxH = std::abs(t.size.y * m.scale.y);
-    float lineH = t.fontSize * kLineShare * boxH;
-    if (lineH < 1) return;
+    TextFit& fit = fit_;
+    if (!fitText(t, m, fit)) return;
+    float lineH = fit.line;
+    if (!t.group.empty())
+        if (auto it = groupLine_.find(t.group); it != groupLine_.end()) lineH = std::min(lineH, it->second);
 
-    std::vector<std::string_view> lines;
-    std::string_view rest = t.text;
-    for (;;) {
-        std::size_t nl = rest.find('\n');
-        lines.push_back(rest.substr(0, nl));
-        if (nl == std::string_view::npos) break;
-        rest = rest.substr(nl + 1);
-    }
-    float widest = 0;
-    std::vector<float> widths;
-    for (auto line : lines) {
-        widths.push_back(font_.measure(line));
-        widest = std::max(widest, widths.back());
-    }
-    // Shrink to fit the box: text never spills out of its button.
-    float n = static_cast<float>(lines.size());
-    float fit = 1;
-    // A text that has to shrink keeps a small margin inside its box.
-    if (widest * lineH > boxW && widest > 0) fit = std::min(fit, 0.94f * boxW / (widest * lineH));
-    if (n * lineH > boxH * std::max(1.0f, t.fontSize))
-        fit = std::min(fit, boxH * std::max(1.0f, t.fontSize) / (n * lineH));
-    lineH *= fit;
-
+    const float boxW = std::abs(t.size.x * m.scale.x);
+    const float n = static_cast<float>(fit.lines.size());
     const Vec2 centre = m.origin + Vec2{t.offset.x * m.scale.x, t.offset.y * m.scale.y};
     float top = centre.y + n * lineH * 0.5f;
     float left = centre.x - boxW * 0.5f, right = centre.x + boxW * 0.5f;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        float w = widths[i] * lineH;
+    const float widest = fit.widest * lineH;
+    const float boxX = t.align == "left"    ? left
+                       : t.align == "right" ? right - widest
+                                            : centre.x - widest * 0.5f;
+    lastLine_ = lineH;
+    lastLineBox_ = {boxX, top - n * lineH, widest, n * lineH};
+    for (std::size_t i = 0; i < fit.lines.size(); ++i) {
+        float w = fit.widths[i] * lineH;
         float x = t.align == "left" ? left : t.align == "right" ? right - w : centre.x - w * 0.5f;
         float baseline = top - static_cast<float>(i) * lineH - font_.ascent() * lineH;
-        font_.forEachGlyph(lines[i], lineH, [&](const Font::Glyph& g, float pen) {
+        font_.forEachGlyph(fit.lines[i], lineH, [&](const Font::Glyph& g, float pen) {
             if (g.sx1 <= g.sx0) return; // space
             float gx = x + pen * lineH;
             emit(out, m.clip, gx + g.x0 * lineH, baseline + g.y0 * lineH, gx + g.x1 * lineH,

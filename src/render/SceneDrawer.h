@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace roadside {
@@ -19,6 +21,7 @@ class Canvas;
 class Scene;
 class GameObject;
 class Log;
+class TextLabel;
 } // namespace roadside
 
 namespace roadside::render {
@@ -44,7 +47,9 @@ class SceneDrawer {
     struct Drawn {
         std::uint64_t id;
         Rect pixels;
-        Rect text; // the glyphs alone (empty without a text)
+        Rect text;      // the glyphs alone (empty without a text)
+        float line = 0; // a text's line height as fitted and drawn, pixels
+        Rect lineBox;   // its lines' box at that height (the widest line)
     };
     void recordBounds(bool on) { record_ = on; }
     // Objects not to draw: a name or sprite name starting with any of these;
@@ -55,19 +60,36 @@ class SceneDrawer {
 
   private:
     struct Mapping; // local units -> pixels for one object
+    struct Item {
+        const GameObject* object;
+        const Canvas* canvas;
+        int order;
+    };
     void drawObject(const GameObject& o, const Mapping& m, DrawList& out);
     void drawText(const GameObject& o, const Mapping& m, DrawList& out);
+    // A text's lines, widths and the line height (pixels) at which it fits
+    // its box; false when it draws nothing.
+    struct TextFit {
+        std::vector<std::string_view> lines;
+        std::vector<float> widths;
+        float widest = 0;
+        float line = 0;
+    };
+    bool fitText(const TextLabel& t, const Mapping& m, TextFit& out) const;
+    // Texts of one group share one line height: the smallest of their fits.
+    void fitGroups(const std::vector<Item>& world, const std::vector<Item>& onCanvas, const Scene& scene,
+                   Vec2 screen);
+    static Mapping posed(const GameObject& o, const Mapping& base);
+    std::unordered_map<std::string, float> groupLine_;
+    TextFit fit_; // reused: its lists keep their room from frame to frame
+    float lastLine_ = 0;
+    Rect lastLineBox_;
     const SpriteInfo* lookup(const std::string& name);
 
     const FrameTexture& texture_;
     const Font& font_;
     Log* log_ = nullptr;
     std::set<std::string> missing_;
-    struct Item {
-        const GameObject* object;
-        const Canvas* canvas;
-        int order;
-    };
     std::vector<Item> sorted_;
     static bool drawsBefore(const Item& a, const Item& b);
     void drawCanvases(std::vector<Item>& onCanvas, Vec2 screen, DrawList& out);

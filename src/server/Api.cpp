@@ -1,6 +1,7 @@
 #include "server/Api.h"
 
 #include "server/AchievementIds.h"
+#include "server/JsonText.h"
 #include "server/PlayerName.h"
 #include "server/Token.h"
 
@@ -16,7 +17,6 @@ namespace {
 
 using nlohmann::json;
 
-constexpr std::string_view kPrefix = "/api/v1/";
 constexpr int kDefaultLimit = 10;
 constexpr int kMaxLimit = 100;
 constexpr std::size_t kMaxSaveKey = 128;
@@ -52,11 +52,22 @@ json standingJson(const std::optional<Standing>& s, const char* scoreName) {
     return {{scoreName, s ? json(s->best) : json(nullptr)}, {"rank", s ? json(s->rank) : json(nullptr)}};
 }
 
-Reply methodNotAllowed(std::string_view allow) {
-    return Reply::error(405, "method not allowed").header("Allow", std::string(allow));
-}
-
 } // namespace
+
+const std::vector<Route<Api::Endpoint>>& Api::routes() {
+    static const std::vector<Route<Endpoint>> table = {
+        {"GET", "/healthz", {&Api::health, false}},
+        {"HEAD", "/healthz", {&Api::health, false}},
+        {"POST", "/api/v1/players", {&Api::createPlayer}},
+        {"POST", "/api/v1/scores", {&Api::postScore}},
+        {"GET", "/api/v1/leaderboard", {&Api::leaderboard}},
+        {"PUT", "/api/v1/achievements/{id}", {&Api::unlockAchievement}},
+        {"GET", "/api/v1/me", {&Api::me}},
+        {"GET", "/api/v1/save", {&Api::getSave}},
+        {"PUT", "/api/v1/save", {&Api::putSave}},
+    };
+    return table;
+}
 
 bool Api::owns(std::string_view path) {
     return path == "/healthz" || path == "/api" || path.substr(0, 5) == "/api/";
@@ -77,133 +88,162 @@ Reply Api::handle(const Request& request) {
 }
 
 Reply Api::route(const Request& request) {
-    const std::string_view path = request.path();
-    const std::string& method = request.method;
-    if (path == "/healthz") {
-        if (method != "GET" && method != "HEAD") return methodNotAllowed("GET, HEAD");
-        storage_.begin(Access::Read)->commit();
-        return Reply::json(200, {{"status", "ok"}});
-    }
-    if (!byAddress_.allow(request.client))
+    auto match = findRoute(routes(), request.method, request.path());
+    const bool limited = !match.endpoint || match.endpoint->limited;
+    if (limited && !byAddress_.allow(request.client))
         return Reply::error(429, "too many requests")
             .header("Retry-After", std::to_string(byAddress_.retryAfterSeconds()));
-    if (path.substr(0, kPrefix.size()) != kPrefix) return Reply::error(404, "not found");
-    const std::string_view route = path.substr(kPrefix.size());
-
-    // The player behind the bearer token, inside this request's transaction.
-    auto authenticate = [&](Transaction& tx) {
-        std::string token = bearerToken(request.authorization);
-        if (token.empty()) refuse(401, "missing or malformed bearer token");
-        std::string hash = hashToken(token);
-        auto player = tx.playerByTokenHash(hash);
-        if (!player || !sameHash(player->tokenHash, hash)) refuse(401, "unknown token");
-        if (!byToken_.allow(hash))
-            throw Refusal{Reply::error(429, "too many requests")
-                              .header("Retry-After", std::to_string(byToken_.retryAfterSeconds()))};
-        return *player;
-    };
-
-    if (route == "players") {
-        if (method != "POST") return methodNotAllowed("POST");
-        json body = parseBody(request);
-        auto name = body.find("name");
-        if (name == body.end() || !name->is_string()) refuse(400, "\"name\" must be a string");
-        const auto& text = name->get_ref<const std::string&>();
-        if (auto problem = checkPlayerName(text); !problem.empty()) refuse(400, problem);
-        std::string token = newToken();
-        auto tx = storage_.begin(Access::Write);
-        std::int64_t id = tx->createPlayer(text, hashToken(token));
-        tx->commit();
-        return Reply::json(201, {{"player", id}, {"token", token}});
+    if (!match.endpoint) {
+        if (match.allow.empty()) return Reply::error(404, "not found");
+        return Reply::error(405, "method not allowed").header("Allow", match.allow);
     }
-    if (route == "scores") {
-        if (method != "POST") return methodNotAllowed("POST");
-        auto tx = storage_.begin(Access::Write);
-        auto player = authenticate(*tx);
-        std::int64_t score = int64Member(parseBody(request), "score");
-        Standing s = tx->postScore(player.id, score);
-        tx->commit();
-        return Reply::json(200, {{"best", s.best}, {"rank", s.rank}});
+    return (this->*match.endpoint->handler)(request, match.params);
+}
+
+// The player behind the bearer token, inside the request's transaction.
+PlayerRecord Api::authenticate(Transaction& tx, const Request& request) {
+    std::string token = bearerToken(request.authorization);
+    if (token.empty()) refuse(401, "missing or malformed bearer token");
+    std::string hash = hashToken(token);
+    auto player = tx.playerByTokenHash(hash);
+    if (!player || !sameHash(player->tokenHash, hash)) refuse(401, "unknown token");
+    if (!byToken_.allow(hash))
+        throw Refusal{Reply::error(429, "too many requests")
+                          .header("Retry-After", std::to_string(byToken_.retryAfterSeconds()))};
+    return *player;
+}
+
+Reply Api::health(const Request&, const PathParams&) {
+    storage_.read([](Transaction&) {});
+    return Reply::json(200, {{"status", "ok"}});
+}
+
+Reply Api::createPlayer(const Request& request, const PathParams&) {
+    json body = parseBody(request);
+    auto name = body.find("name");
+    if (name == body.end() || !name->is_string()) refuse(400, "\"name\" must be a string");
+    const auto& text = name->get_ref<const std::string&>();
+    if (auto problem = checkPlayerName(text); !problem.empty()) refuse(400, problem);
+    std::string token = newToken();
+    std::int64_t id = 0;
+    storage_.write([&](Transaction& tx) { id = tx.createPlayer(text, hashToken(token)); });
+    return Reply::json(201, {{"player", id}, {"token", token}});
+}
+
+Reply Api::postScore(const Request& request, const PathParams&) {
+    std::optional<Refusal> problem;
+    std::int64_t score = 0;
+    try {
+        score = int64Member(parseBody(request), "score");
+    } catch (const Refusal& r) {
+        problem = r;
     }
-    if (route == "leaderboard") {
-        if (method != "GET") return methodNotAllowed("GET");
-        int limit = kDefaultLimit;
-        if (auto text = request.queryValue("limit")) {
-            long long v = 0;
-            auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), v);
-            if (ec != std::errc() || end != text->data() + text->size() || v < 1)
-                refuse(400, "\"limit\" must be a positive integer");
-            limit = static_cast<int>(std::min<long long>(v, kMaxLimit));
-        }
-        auto tx = storage_.begin(Access::Read);
+    Standing s;
+    storage_.write([&](Transaction& tx) {
+        auto player = authenticate(tx, request);
+        if (problem) throw *problem;
+        s = tx.postScore(player.id, score);
+    });
+    return Reply::json(200, {{"best", s.best}, {"rank", s.rank}});
+}
+
+Reply Api::leaderboard(const Request& request, const PathParams&) {
+    int limit = kDefaultLimit;
+    if (auto text = request.queryValue("limit")) {
+        long long v = 0;
+        auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), v);
+        if (ec != std::errc() || end != text->data() + text->size() || v < 1)
+            refuse(400, "\"limit\" must be a positive integer");
+        limit = static_cast<int>(std::min<long long>(v, kMaxLimit));
+    }
+    json reply;
+    storage_.read([&](Transaction& tx) {
         std::optional<PlayerRecord> me;
-        if (!request.authorization.empty()) me = authenticate(*tx);
+        if (!request.authorization.empty()) me = authenticate(tx, request);
         json entries = json::array();
-        for (const auto& e : tx->leaderboard(limit))
+        for (const auto& e : tx.leaderboard(limit))
             entries.push_back({{"rank", e.rank}, {"name", e.name}, {"score", e.score}});
-        json reply = {{"entries", std::move(entries)}};
+        reply = {{"entries", std::move(entries)}};
         if (me) {
-            json mine = standingJson(tx->standing(me->id), "score");
+            json mine = standingJson(tx.standing(me->id), "score");
             mine["name"] = me->name;
             reply["me"] = std::move(mine);
         }
-        tx->commit();
-        return Reply::json(200, reply);
-    }
-    if (route.substr(0, 13) == "achievements/") {
-        if (method != "PUT") return methodNotAllowed("PUT");
-        std::string_view id = route.substr(13);
-        auto tx = storage_.begin(Access::Write);
-        auto player = authenticate(*tx);
+    });
+    return Reply::json(200, reply);
+}
+
+Reply Api::unlockAchievement(const Request& request, const PathParams& params) {
+    const std::string_view id = params.at(0);
+    storage_.write([&](Transaction& tx) {
+        auto player = authenticate(tx, request);
         if (!knownAchievement(id)) refuse(404, "unknown achievement");
-        tx->unlockAchievement(player.id, id);
-        tx->commit();
-        Reply r;
-        r.status = 204;
-        return r;
-    }
-    if (route == "me") {
-        if (method != "GET") return methodNotAllowed("GET");
-        auto tx = storage_.begin(Access::Read);
-        auto player = authenticate(*tx);
-        json reply = standingJson(tx->standing(player.id), "best");
+        tx.unlockAchievement(player.id, id);
+    });
+    Reply r;
+    r.status = 204;
+    return r;
+}
+
+Reply Api::me(const Request& request, const PathParams&) {
+    json reply;
+    storage_.read([&](Transaction& tx) {
+        auto player = authenticate(tx, request);
+        reply = standingJson(tx.standing(player.id), "best");
         reply["player"] = player.id;
         reply["name"] = player.name;
-        reply["achievements"] = tx->achievements(player.id);
-        tx->commit();
-        return Reply::json(200, reply);
-    }
-    if (route == "save") {
-        if (method == "GET") {
-            auto tx = storage_.begin(Access::Read);
-            auto player = authenticate(*tx);
-            auto save = tx->save(player.id);
-            tx->commit();
-            if (!save) refuse(404, "no save");
-            json keys = json::parse(save->keys, nullptr, false);
-            if (keys.is_discarded()) throw StorageError("stored save is not JSON");
-            return Reply::json(200, {{"version", save->version}, {"keys", std::move(keys)}});
-        }
-        if (method != "PUT") return methodNotAllowed("GET, PUT");
-        auto tx = storage_.begin(Access::Write);
-        auto player = authenticate(*tx);
+        reply["achievements"] = tx.achievements(player.id);
+    });
+    return Reply::json(200, reply);
+}
+
+Reply Api::getSave(const Request& request, const PathParams&) {
+    std::optional<SaveRecord> save;
+    storage_.read([&](Transaction& tx) {
+        auto player = authenticate(tx, request);
+        save = tx.save(player.id);
+    });
+    if (!save) refuse(404, "no save");
+    // The keys as the client sent them, numbers in their own text.
+    if (!json::accept(save->keys)) throw StorageError("stored save is not JSON");
+    Reply r;
+    r.headers.emplace_back("Content-Type", "application/json");
+    r.body = "{\"version\":" + std::to_string(save->version) + ",\"keys\":" + save->keys + "}";
+    return r;
+}
+
+Reply Api::putSave(const Request& request, const PathParams&) {
+    // The body is read before the write, off the writer; its refusal comes
+    // after the token's, as for any request.
+    std::optional<Refusal> problem;
+    std::int64_t version = 0;
+    std::string_view keysText;
+    try {
         json body = parseBody(request);
-        std::int64_t version = int64Member(body, "version");
+        version = int64Member(body, "version");
         if (version < 0) refuse(400, "\"version\" must not be negative");
-        auto keys = body.find("keys");
-        if (keys == body.end() || !keys->is_object()) refuse(400, "\"keys\" must be an object");
-        for (const auto& [key, value] : keys->items()) {
+        // Stored as written, so every number comes back as sent.
+        auto text = memberText(request.body, "keys");
+        json keys = text ? json::parse(*text, nullptr, false) : json();
+        if (!keys.is_object()) refuse(400, "\"keys\" must be an object");
+        for (const auto& [key, value] : keys.items()) {
             if (key.empty() || key.size() > kMaxSaveKey)
                 refuse(400, "a key of \"keys\" is empty or too long");
             if (!value.is_number() && !value.is_string())
                 refuse(400, "values of \"keys\" must be numbers or strings");
         }
-        SaveWrite w = tx->putSave(player.id, version, keys->dump());
-        tx->commit();
-        if (!w.stored) return Reply::json(409, {{"error", "stale save"}, {"version", w.version}});
-        return Reply::json(200, {{"version", w.version}});
+        keysText = *text;
+    } catch (const Refusal& r) {
+        problem = r;
     }
-    return Reply::error(404, "not found");
+    SaveWrite w;
+    storage_.write([&](Transaction& tx) {
+        auto player = authenticate(tx, request);
+        if (problem) throw *problem;
+        w = tx.putSave(player.id, version, keysText);
+    });
+    if (!w.stored) return Reply::json(409, {{"error", "stale save"}, {"version", w.version}});
+    return Reply::json(200, {{"version", w.version}});
 }
 
 } // namespace roadside::server

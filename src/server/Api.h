@@ -1,9 +1,10 @@
 #pragma once
 // The game-services API under /api/v1, and /healthz: JSON in and out,
 // bearer tokens, one storage transaction per request. Every failure is a
-// status with {"error": "..."}.
+// status with {"error": "..."}. The routes are the table in Api.cpp.
 #include "server/Http.h"
 #include "server/RateLimiter.h"
+#include "server/Router.h"
 #include "server/Storage.h"
 
 namespace roadside::server {
@@ -17,8 +18,27 @@ class Api {
     static bool owns(std::string_view path);
     Reply handle(const Request& request);
 
+    // One row of the route table: the handler, and whether the per-address
+    // limit counts its requests.
+    struct Endpoint {
+        Reply (Api::*handler)(const Request&, const PathParams&);
+        bool limited = true;
+    };
+
   private:
     Reply route(const Request& request);
+    PlayerRecord authenticate(Transaction& tx, const Request& request);
+
+    Reply health(const Request&, const PathParams&);
+    Reply createPlayer(const Request&, const PathParams&);
+    Reply postScore(const Request&, const PathParams&);
+    Reply leaderboard(const Request&, const PathParams&);
+    Reply unlockAchievement(const Request&, const PathParams&);
+    Reply me(const Request&, const PathParams&);
+    Reply getSave(const Request&, const PathParams&);
+    Reply putSave(const Request&, const PathParams&);
+
+    static const std::vector<Route<Endpoint>>& routes();
 
     Storage& storage_;
     RateLimiter& byAddress_;

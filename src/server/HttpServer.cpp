@@ -9,10 +9,12 @@
 #include <boost/asio/signal_set.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
+#include <boost/asio/thread_pool.hpp>
 #include <boost/asio/write.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdio>
@@ -51,14 +53,20 @@ struct HttpServer::Impl {
 
     void accept();
     void stop();
-    std::size_t sessionCount() {
+    // Whether a connection from `address` fits under both caps.
+    bool hasRoomFor(const std::string& address) {
         std::lock_guard lock(mutex);
-        return sessions.size();
+        if (sessions.size() >= limits.maxConnections) return false;
+        if (limits.maxPerAddress == 0) return true;
+        auto it = perAddress.find(address);
+        return it == perAddress.end() || it->second < limits.maxPerAddress;
     }
-    void remember(const std::shared_ptr<Session>& s);
-    void forget(Session* s) {
+    void remember(const std::shared_ptr<Session>& s, const std::string& address);
+    void forget(Session* s, const std::string& address) {
         std::lock_guard lock(mutex);
         sessions.erase(s);
+        auto it = perAddress.find(address);
+        if (it != perAddress.end() && --it->second == 0) perAddress.erase(it);
     }
 
     Handler handler;
@@ -71,6 +79,9 @@ struct HttpServer::Impl {
     std::atomic<bool> stopping{false};
     std::mutex mutex;
     std::unordered_map<Session*, std::weak_ptr<Session>> sessions;
+    std::unordered_map<std::string, std::size_t> perAddress; // open connections by peer address
+    std::optional<asio::thread_pool> handlers;
+    std::atomic<int> queued{0}; // requests waiting for a handler thread
 };
 
 namespace {
@@ -79,7 +90,7 @@ class Session : public std::enable_shared_from_this<Session> {
   public:
     Session(tcp::socket&& socket, HttpServer::Impl& server, std::string client)
         : stream_(std::move(socket)), server_(server), client_(std::move(client)) {}
-    ~Session() { server_.forget(this); }
+    ~Session() { server_.forget(this, client_); }
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
@@ -174,14 +185,29 @@ class Session : public std::enable_shared_from_this<Session> {
         r.acceptEncoding = std::string(req[http::field::accept_encoding]);
         r.ifNoneMatch = std::string(req[http::field::if_none_match]);
         r.client = client_;
-        Reply reply;
-        try {
-            reply = server_.handler(r);
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "request failed: %s\n", e.what());
-            reply = Reply::error(500, "internal error");
-        }
-        send(std::move(reply), req.version(), req.keep_alive() && !server_.stopping, r.method == "HEAD");
+        const unsigned version = req.version();
+        const bool keepAlive = req.keep_alive();
+        const bool head = r.method == "HEAD";
+        // The handler may wait on the database: it runs on the handler
+        // threads, and the event loop goes on with other connections. The
+        // guard keeps the loop running until the reply is on its way.
+        ++server_.queued;
+        asio::post(*server_.handlers, [self = shared_from_this(), r = std::move(r), version, keepAlive, head,
+                                       guard = asio::make_work_guard(server_.ioc)]() mutable {
+            --self->server_.queued;
+            Reply reply;
+            try {
+                reply = self->server_.handler(r);
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "request failed: %s\n", e.what());
+                reply = Reply::error(500, "internal error");
+            }
+            auto executor = self->stream_.get_executor();
+            asio::post(executor, [self = std::move(self), reply = std::move(reply), version, keepAlive, head,
+                                  guard = std::move(guard)]() mutable {
+                self->send(std::move(reply), version, keepAlive && !self->server_.stopping, head);
+            });
+        });
     }
 
     // Refused before the body was read: the connection cannot be reused.
@@ -270,9 +296,10 @@ class Session : public std::enable_shared_from_this<Session> {
 
 } // namespace
 
-void HttpServer::Impl::remember(const std::shared_ptr<Session>& s) {
+void HttpServer::Impl::remember(const std::shared_ptr<Session>& s, const std::string& address) {
     std::lock_guard lock(mutex);
     sessions.emplace(s.get(), s);
+    ++perAddress[address];
 }
 
 void HttpServer::Impl::accept() {
@@ -289,12 +316,14 @@ void HttpServer::Impl::accept() {
         }
         beast::error_code e;
         auto peer = socket.remote_endpoint(e);
-        if (sessionCount() >= limits.maxConnections) {
+        std::string address = e ? "?" : peer.address().to_string();
+        if (!hasRoomFor(address)) {
+            // Over a cap: closed at once, so one client holding many
+            // connections cannot keep the others out.
             socket.close(e);
         } else {
-            auto session =
-                std::make_shared<Session>(std::move(socket), *this, e ? "?" : peer.address().to_string());
-            remember(session);
+            auto session = std::make_shared<Session>(std::move(socket), *this, address);
+            remember(session, address);
             session->start();
         }
         accept();
@@ -343,8 +372,9 @@ std::string HttpServer::url() const {
     return "http://" + host + ":" + std::to_string(local.port());
 }
 
-void HttpServer::run(int threads) {
+void HttpServer::run(int threads, int handlerThreads) {
     Impl& s = *impl_;
+    s.handlers.emplace(static_cast<std::size_t>(std::max(1, handlerThreads)));
     s.signals.async_wait([&s](beast::error_code ec, int) {
         if (!ec) s.stop();
     });
@@ -355,6 +385,7 @@ void HttpServer::run(int threads) {
     s.ioc.run();
     for (auto& t : pool)
         t.join();
+    s.handlers->join();
 }
 
 } // namespace roadside::server

@@ -17,6 +17,7 @@ namespace roadside::server {
 
 struct ServerLimits {
     std::size_t maxConnections = 4096;
+    std::size_t maxPerAddress = 64; // open connections from one peer address, 0 = no cap
     // For the header of a request (from the end of the previous reply on a
     // kept-alive connection), again for its body, and for writing the reply.
     std::chrono::milliseconds timeout{10000};
@@ -36,9 +37,10 @@ class HttpServer {
 
     // "http://HOST:PORT" with the port actually bound (for port 0).
     std::string url() const;
-    // Serves on `threads` threads until a stop signal, and returns once the
-    // requests in flight are answered.
-    void run(int threads);
+    // Serves until a stop signal, and returns once the requests in flight
+    // are answered: `threads` run the event loop (all socket work),
+    // `handlerThreads` run the handler (which may wait on a database).
+    void run(int threads, int handlerThreads);
 
     struct Impl; // the event loop and its connections (HttpServer.cpp)
 

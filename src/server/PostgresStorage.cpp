@@ -1,31 +1,22 @@
 #include "server/PostgresStorage.h"
 
+#include "server/Migrations.h"
+#include "server/RankIndex.h"
+
 #include <libpq-fe.h>
 #include <poll.h>
 
 #include <array>
 #include <charconv>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <thread>
 
 namespace roadside::server {
 
 namespace {
-
-// Servers starting together make the schema one at a time.
-const char* const kSchema = R"(
-SELECT pg_advisory_xact_lock(7319001);
-CREATE TABLE IF NOT EXISTS players(
-  id BIGSERIAL PRIMARY KEY, name TEXT NOT NULL, token_hash TEXT NOT NULL UNIQUE,
-  created TIMESTAMPTZ NOT NULL DEFAULT now());
-CREATE SEQUENCE IF NOT EXISTS scores_reached;
-CREATE TABLE IF NOT EXISTS scores(
-  player BIGINT PRIMARY KEY REFERENCES players(id), best BIGINT NOT NULL, reached BIGINT NOT NULL);
-CREATE INDEX IF NOT EXISTS scores_order ON scores(best DESC, reached);
-CREATE TABLE IF NOT EXISTS achievements(
-  player BIGINT NOT NULL REFERENCES players(id), id TEXT NOT NULL,
-  unlocked TIMESTAMPTZ NOT NULL DEFAULT now(), PRIMARY KEY(player, id));
-CREATE TABLE IF NOT EXISTS saves(
-  player BIGINT PRIMARY KEY REFERENCES players(id), version BIGINT NOT NULL, keys TEXT NOT NULL);
-)";
 
 struct Prepared {
     const char* name;
@@ -36,14 +27,27 @@ struct Prepared {
 const std::array kStatements{
     Prepared{"create_player", "INSERT INTO players(name, token_hash) VALUES($1, $2) RETURNING id"},
     Prepared{"player_by_token", "SELECT id, name, token_hash FROM players WHERE token_hash = $1"},
-    Prepared{"post_score",
+    Prepared{"place", "SELECT best, reached FROM scores WHERE player = $1"},
+    Prepared{"place_for_update", "SELECT best, reached FROM scores WHERE player = $1 FOR UPDATE"},
+    Prepared{"insert_score",
              "INSERT INTO scores(player, best, reached) VALUES($1, $2, nextval('scores_reached')) "
-             "ON CONFLICT(player) DO UPDATE SET best = excluded.best, reached = excluded.reached "
-             "WHERE excluded.best > scores.best"},
-    Prepared{"standing",
-             "SELECT s.best, (SELECT COUNT(*) FROM scores o WHERE o.best > s.best) + "
-             "(SELECT COUNT(*) FROM scores o WHERE o.best = s.best AND o.reached < s.reached) + 1 "
-             "FROM scores s WHERE s.player = $1"},
+             "ON CONFLICT(player) DO NOTHING RETURNING reached"},
+    Prepared{"update_score", "UPDATE scores SET best = $2, reached = nextval('scores_reached') "
+                             "WHERE player = $1 RETURNING reached"},
+    // The rank cells (RankIndex.h). A post only appends its changes to
+    // rank_deltas, so concurrent posts never wait on each other's cells;
+    // the compactor folds them into rank_counts, and a rank counts both.
+    Prepared{"delta_add", "INSERT INTO rank_deltas(level, score, part, n) "
+                          "SELECT * FROM unnest($1::int[], $2::bigint[], $3::bigint[], $4::bigint[])"},
+    Prepared{
+        "rank",
+        "WITH q AS (SELECT * FROM unnest($1::int[], $2::bigint[], $3::bigint[], $4::bigint[], "
+        "$5::bigint[]) AS q(level, score_low, score_high, part_low, part_high)) "
+        "SELECT 1 + COALESCE((SELECT SUM(c.n) FROM q JOIN rank_counts c ON c.level = q.level "
+        "AND c.score BETWEEN q.score_low AND q.score_high AND c.part BETWEEN q.part_low AND q.part_high), 0) "
+        "+ COALESCE((SELECT SUM(d.n) FROM q JOIN rank_deltas d ON d.level = q.level "
+        "AND d.score BETWEEN q.score_low AND q.score_high AND d.part BETWEEN q.part_low AND q.part_high), 0) "
+        "+ (SELECT COUNT(*) FROM scores WHERE best = $6 AND reached BETWEEN $7 AND $8)"},
     Prepared{"leaderboard", "SELECT p.name, s.best FROM scores s JOIN players p ON p.id = s.player "
                             "ORDER BY s.best DESC, s.reached LIMIT $1"},
     Prepared{"unlock",
@@ -134,13 +138,21 @@ class PostgresConnection {
 
     void exec(const char* sql) {
         Result r(PQexec(conn_, sql));
-        check(r, PGRES_COMMAND_OK);
+        auto status = PQresultStatus(r.get());
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) fail(r);
+    }
+
+    // A statement without parameters that returns rows.
+    Result query(const char* sql) {
+        Result r(PQexec(conn_, sql));
+        check(r, PGRES_TUPLES_OK);
+        return r;
     }
 
     // Runs a prepared statement with text parameters.
     Result run(const char* name, std::initializer_list<std::string> params) {
-        std::array<const char*, 4> values{};
-        std::array<int, 4> lengths{};
+        std::array<const char*, 8> values{};
+        std::array<int, 8> lengths{};
         int n = 0;
         for (const auto& p : params) {
             values[static_cast<std::size_t>(n)] = p.data();
@@ -173,11 +185,19 @@ std::string num(std::int64_t v) {
     return std::to_string(v);
 }
 
+// Array parameters in PostgreSQL's text form: "{1,2,3}".
+void appendItem(std::string& list, std::int64_t v) {
+    if (!list.empty()) list += ',';
+    list += std::to_string(v);
+}
+std::string array(const std::string& list) {
+    return "{" + list + "}";
+}
+
 class PostgresTransaction : public Transaction {
   public:
-    PostgresTransaction(ConnectionPool<PostgresConnection>::Lease lease, Access access)
-        : c_(std::move(lease)) {
-        c_->begin(access == Access::Write ? "BEGIN" : "BEGIN READ ONLY");
+    PostgresTransaction(ConnectionPool<PostgresConnection>::Lease lease, bool write) : c_(std::move(lease)) {
+        c_->begin(write ? "BEGIN" : "BEGIN READ ONLY");
     }
     ~PostgresTransaction() override {
         if (!done_) {
@@ -202,16 +222,35 @@ class PostgresTransaction : public Transaction {
     }
 
     Standing postScore(std::int64_t player, std::int64_t score) override {
-        c_->run("post_score", {num(player), num(score)});
-        auto s = standing(player);
-        if (!s) throw StorageError("score vanished after its write");
-        return *s;
+        auto before = place("place_for_update", player);
+        std::optional<Result> written;
+        if (!before) {
+            written.emplace(c_->run("insert_score", {num(player), num(score)}));
+            // Another request of this player inserted first: its row is
+            // committed now, so lock it and go on as for any stored best.
+            if (written->rows() == 0) before = place("place_for_update", player);
+        }
+        if (before && score <= before->best) return {before->best, rank(*before)};
+        if (before) written.emplace(c_->run("update_score", {num(player), num(score)}));
+        if (!written || written->rows() != 1) throw StorageError("score vanished during its write");
+        const RankPlace after{score, written->integer(0, 0)};
+
+        std::string levels, scores, parts, changes;
+        for (const auto& d : rankDeltas(before, after)) {
+            appendItem(levels, d.cell.level);
+            appendItem(scores, d.cell.score);
+            appendItem(parts, d.cell.part);
+            appendItem(changes, d.change);
+        }
+        c_->run("delta_add", {array(levels), array(scores), array(parts), array(changes)});
+        written_ = true;
+        return {after.best, rank(after)};
     }
 
     std::optional<Standing> standing(std::int64_t player) override {
-        auto r = c_->run("standing", {num(player)});
-        if (r.rows() == 0) return std::nullopt;
-        return Standing{r.integer(0, 0), r.integer(0, 1)};
+        auto p = place("place", player);
+        if (!p) return std::nullopt;
+        return Standing{p->best, rank(*p)};
     }
 
     std::vector<LeaderboardEntry> leaderboard(int limit) override {
@@ -248,35 +287,171 @@ class PostgresTransaction : public Transaction {
         return SaveRecord{r.integer(0, 0), r.text(0, 1)};
     }
 
-    void commit() override {
+    void commit() {
         c_->exec("COMMIT");
         done_ = true;
     }
+    // Whether this transaction added rank deltas for the compactor.
+    bool addedRankDeltas() const { return written_; }
 
   private:
+    std::optional<RankPlace> place(const char* statement, std::int64_t player) {
+        auto r = c_->run(statement, {num(player)});
+        if (r.rows() == 0) return std::nullopt;
+        return RankPlace{r.integer(0, 0), r.integer(0, 1)};
+    }
+
+    std::int64_t rank(const RankPlace& p) {
+        std::string levels, scoreLows, scoreHighs, partLows, partHighs;
+        for (const auto& r : rankRangesAhead(p)) {
+            appendItem(levels, r.level);
+            appendItem(scoreLows, r.scoreLow);
+            appendItem(scoreHighs, r.scoreHigh);
+            appendItem(partLows, r.partLow);
+            appendItem(partHighs, r.partHigh);
+        }
+        const auto tail = rankTail(p);
+        auto r =
+            c_->run("rank", {array(levels), array(scoreLows), array(scoreHighs), array(partLows),
+                             array(partHighs), num(tail.best), num(tail.reachedLow), num(tail.reachedHigh)});
+        if (r.rows() != 1) throw StorageError("no rank");
+        return r.integer(0, 0);
+    }
+
     ConnectionPool<PostgresConnection>::Lease c_;
     bool done_ = false;
+    bool written_ = false;
 };
 
 } // namespace
 
+namespace {
+
+// Servers starting together on one database migrate one at a time: the
+// advisory lock is held to the end of the transaction, so the next server
+// reads the version the first one committed. PQexec runs the several
+// statements of a step in one call.
+void migrate(PostgresConnection& c) {
+    c.exec("BEGIN");
+    try {
+        c.exec("SELECT pg_advisory_xact_lock(7319001)");
+        migrateSchema(postgresSchemaSteps(), {[&](const std::string& sql) { c.exec(sql.c_str()); },
+                                              [&]() -> std::optional<std::int64_t> {
+                                                  auto r = c.query("SELECT version FROM schema_version");
+                                                  if (r.rows() == 0) return std::nullopt;
+                                                  return r.integer(0, 0);
+                                              }});
+        c.exec("COMMIT");
+    } catch (const StorageError&) {
+        c.exec("ROLLBACK");
+        throw;
+    }
+}
+
+} // namespace
+
+// Folds rank_deltas into rank_counts in one transaction: a rank read sees
+// a delta either still in rank_deltas or already in rank_counts, never both
+// or neither. One server at a time (a lock others skip instead of waiting).
+class RankCompactor {
+  public:
+    explicit RankCompactor(const std::string& conninfo) : c_(conninfo), thread_([this] { loop(); }) {}
+    ~RankCompactor() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+    }
+    RankCompactor(const RankCompactor&) = delete;
+    RankCompactor& operator=(const RankCompactor&) = delete;
+
+    // Deltas were committed: fold them in soon.
+    void poke() {
+        {
+            std::lock_guard lock(mutex_);
+            pending_ = true;
+        }
+        wake_.notify_one();
+    }
+
+  private:
+    // At most one pass per interval, so under load each pass folds many posts.
+    static constexpr std::chrono::milliseconds kInterval{20};
+
+    void loop() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [&] { return stopping_ || pending_; });
+            if (stopping_) return;
+            pending_ = false;
+            lock.unlock();
+            bool done = compact();
+            lock.lock();
+            if (!done) pending_ = true;
+            wake_.wait_for(lock, kInterval, [&] { return stopping_; });
+        }
+    }
+
+    // False when another server held the lock or the database failed.
+    bool compact() {
+        try {
+            c_.begin("BEGIN");
+            auto locked = c_.query("SELECT pg_try_advisory_xact_lock(7319002)");
+            if (locked.rows() != 1 || locked.text(0, 0) != "t") {
+                c_.exec("COMMIT");
+                return false;
+            }
+            c_.exec("WITH moved AS (DELETE FROM rank_deltas RETURNING level, score, part, n) "
+                    "INSERT INTO rank_counts(level, score, part, n) "
+                    "SELECT level, score, part, SUM(n) FROM moved GROUP BY 1, 2, 3 HAVING SUM(n) <> 0 "
+                    "ORDER BY 1, 2, 3 "
+                    "ON CONFLICT(level, score, part) DO UPDATE SET n = rank_counts.n + excluded.n");
+            c_.exec("DELETE FROM rank_counts WHERE n = 0");
+            c_.exec("COMMIT");
+            return true;
+        } catch (const StorageError& e) {
+            std::fprintf(stderr, "rank compaction: %s\n", e.what());
+            try {
+                c_.exec("ROLLBACK");
+            } catch (const StorageError&) {
+                // The connection is reset on its next begin.
+            }
+            return false;
+        }
+    }
+
+    PostgresConnection c_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool pending_ = false;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
 PostgresStorage::PostgresStorage(const std::string& conninfo, int connections) {
     for (int i = 0; i < connections; ++i) {
         auto c = std::make_unique<PostgresConnection>(conninfo);
-        if (i == 0) {
-            c->exec("BEGIN");
-            // PQexec runs the several statements of the schema in one call.
-            c->exec(kSchema);
-            c->exec("COMMIT");
-        }
+        if (i == 0) migrate(*c);
         pool_.add(std::move(c));
     }
+    compactor_ = std::make_unique<RankCompactor>(conninfo);
 }
 
 PostgresStorage::~PostgresStorage() = default;
 
-std::unique_ptr<Transaction> PostgresStorage::begin(Access access) {
-    return std::make_unique<PostgresTransaction>(pool_.take(), access);
+void PostgresStorage::read(const Work& work) {
+    PostgresTransaction tx(pool_.take(), false);
+    work(tx);
+    tx.commit();
+}
+
+void PostgresStorage::write(const Work& work) {
+    PostgresTransaction tx(pool_.take(), true);
+    work(tx);
+    tx.commit();
+    if (tx.addedRankDeltas()) compactor_->poke();
 }
 
 } // namespace roadside::server

@@ -5,11 +5,13 @@
 #include "server/ConnectionPool.h"
 #include "server/Storage.h"
 
+#include <memory>
 #include <string>
 
 namespace roadside::server {
 
 class PostgresConnection;
+class RankCompactor;
 
 class PostgresStorage : public Storage {
   public:
@@ -17,10 +19,12 @@ class PostgresStorage : public Storage {
     // when the database cannot be reached or its schema made.
     PostgresStorage(const std::string& conninfo, int connections);
     ~PostgresStorage() override;
-    std::unique_ptr<Transaction> begin(Access access) override;
+    void read(const Work& work) override;
+    void write(const Work& work) override;
 
   private:
     ConnectionPool<PostgresConnection> pool_;
+    std::unique_ptr<RankCompactor> compactor_;
 };
 
 } // namespace roadside::server

@@ -13,16 +13,20 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: roadside-server [--listen HOST:PORT] [--database FILE.sqlite | postgresql://USER@HOST:PORT/DB]\n"
-    "                       [--site DIR] [--threads N] [--rate-address N] [--rate-token N]\n"
-    "                       [--max-connections N] [--timeout SECONDS]\n"
+    "                       [--site DIR] [--threads N] [--db-connections N] [--rate-address N] [--rate-token "
+    "N]\n"
+    "                       [--max-connections N] [--connections-per-address N] [--timeout SECONDS]\n"
     "  --listen           address to accept connections on (default 127.0.0.1:8000; port 0 picks a free "
     "one)\n"
     "  --database         SQLite file (default $XDG_DATA_HOME/roadside/server.sqlite) or PostgreSQL URI\n"
     "  --site             also serve this folder (the built web game) at /\n"
-    "  --threads          worker threads and database connections (default: one per core, 2 to 16)\n"
+    "  --threads          event-loop threads (default: one per core, 2 to 16)\n"
+    "  --db-connections   database connections (default PostgreSQL: two per core, 4 to 32; SQLite:\n"
+    "                     reading connections, one per core, 2 to 16, besides the one writer)\n"
     "  --rate-address     requests a minute allowed from one address (default 600, 0 = no limit)\n"
     "  --rate-token       requests a minute allowed with one token (default 120, 0 = no limit)\n"
     "  --max-connections  open connections at most (default 4096)\n"
+    "  --connections-per-address  open connections from one address at most (default 64, 0 = no cap)\n"
     "  --timeout          seconds allowed for a request's header, its body and the reply (default 10)\n";
 
 bool toInt(std::string_view text, int min, int& out) {
@@ -58,9 +62,11 @@ std::optional<ServerOptions> parseServerOptions(int argc, char** argv, std::stri
             exitCode = 0;
             return std::nullopt;
         }
-        static constexpr std::string_view kNames[] = {"--listen",          "--database",     "--site",
-                                                      "--threads",         "--rate-address", "--rate-token",
-                                                      "--max-connections", "--timeout"};
+        static constexpr std::string_view kNames[] = {
+            "--listen",          "--database",     "--site",
+            "--threads",         "--rate-address", "--rate-token",
+            "--max-connections", "--timeout",      "--connections-per-address",
+            "--db-connections"};
         if (std::find(std::begin(kNames), std::end(kNames), arg) == std::end(kNames)) {
             message = std::string("unknown option ") + argv[i] + "\n" + kUsage;
             return std::nullopt;
@@ -91,12 +97,16 @@ std::optional<ServerOptions> parseServerOptions(int argc, char** argv, std::stri
             ok = !o.site.empty();
         } else if (arg == "--threads") {
             ok = toInt(value, 1, o.threads) && o.threads <= 256;
+        } else if (arg == "--db-connections") {
+            ok = toInt(value, 1, o.dbConnections) && o.dbConnections <= 1024;
         } else if (arg == "--rate-address") {
             ok = toInt(value, 0, o.ratePerAddress);
         } else if (arg == "--rate-token") {
             ok = toInt(value, 0, o.ratePerToken);
         } else if (arg == "--max-connections") {
             ok = toInt(value, 1, o.maxConnections);
+        } else if (arg == "--connections-per-address") {
+            ok = toInt(value, 0, o.connectionsPerAddress);
         } else { // --timeout
             ok = toInt(value, 1, o.timeoutSeconds) && o.timeoutSeconds <= 3600;
         }

@@ -10,10 +10,12 @@ struct ServerOptions {
     std::string port = "8000";
     std::string database;     // a file, or a postgresql:// URI; "" = the default file
     std::string site;         // "" = no site
-    int threads = 0;          // 0 = one per core, 2 to 16
+    int threads = 0;          // event-loop threads, 0 = one per core, 2 to 16
+    int dbConnections = 0;    // 0 = sized for the database (main.cpp)
     int ratePerAddress = 600; // requests a minute, 0 = no limit
     int ratePerToken = 120;
     int maxConnections = 4096;
+    int connectionsPerAddress = 64; // 0 = no cap
     int timeoutSeconds = 10;
 };
 

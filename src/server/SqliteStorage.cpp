@@ -1,5 +1,9 @@
 #include "server/SqliteStorage.h"
 
+#include "server/GroupCommit.h"
+#include "server/Migrations.h"
+#include "server/RankIndex.h"
+
 #include <sqlite3.h>
 
 #include <map>
@@ -8,33 +12,23 @@ namespace roadside::server {
 
 namespace {
 
-const char* const kSchema = R"(
-CREATE TABLE IF NOT EXISTS players(
-  id INTEGER PRIMARY KEY, name TEXT NOT NULL, token_hash TEXT NOT NULL UNIQUE, created INTEGER NOT NULL);
-CREATE TABLE IF NOT EXISTS scores(
-  player INTEGER PRIMARY KEY REFERENCES players(id), best INTEGER NOT NULL, reached INTEGER NOT NULL);
-CREATE INDEX IF NOT EXISTS scores_order ON scores(best DESC, reached);
-CREATE INDEX IF NOT EXISTS scores_reached ON scores(reached);
-CREATE TABLE IF NOT EXISTS achievements(
-  player INTEGER NOT NULL REFERENCES players(id), id TEXT NOT NULL, unlocked INTEGER NOT NULL,
-  PRIMARY KEY(player, id));
-CREATE TABLE IF NOT EXISTS saves(
-  player INTEGER PRIMARY KEY REFERENCES players(id), version INTEGER NOT NULL, keys TEXT NOT NULL);
-)";
-
 const char* const kCreatePlayer =
     "INSERT INTO players(name, token_hash, created) VALUES(?1, ?2, unixepoch()) RETURNING id";
 const char* const kPlayerByToken = "SELECT id, name, token_hash FROM players WHERE token_hash = ?1";
 // `reached` orders equal scores: a new best takes the next number.
-const char* const kPostScore =
-    "INSERT INTO scores(player, best, reached) VALUES(?1, ?2, (SELECT COALESCE(MAX(reached), 0) + 1 FROM "
-    "scores)) "
-    "ON CONFLICT(player) DO UPDATE SET best = excluded.best, reached = excluded.reached "
-    "WHERE excluded.best > scores.best";
-const char* const kStanding =
-    "SELECT s.best, (SELECT COUNT(*) FROM scores o WHERE o.best > s.best) + "
-    "(SELECT COUNT(*) FROM scores o WHERE o.best = s.best AND o.reached < s.reached) + 1 "
-    "FROM scores s WHERE s.player = ?1";
+const char* const kPlace = "SELECT best, reached FROM scores WHERE player = ?1";
+const char* const kNextReached = "SELECT COALESCE(MAX(reached), 0) + 1 FROM scores";
+const char* const kPutScore =
+    "INSERT INTO scores(player, best, reached) VALUES(?1, ?2, ?3) "
+    "ON CONFLICT(player) DO UPDATE SET best = excluded.best, reached = excluded.reached";
+// The rank cells (RankIndex.h).
+const char* const kCountAdd = "INSERT INTO rank_counts(level, score, part, n) VALUES(?1, ?2, ?3, ?4) "
+                              "ON CONFLICT(level, score, part) DO UPDATE SET n = n + excluded.n";
+const char* const kCountDropEmpty =
+    "DELETE FROM rank_counts WHERE level = ?1 AND score = ?2 AND part = ?3 AND n = 0";
+const char* const kAhead = "SELECT COALESCE(SUM(n), 0) FROM rank_counts "
+                           "WHERE level = ?1 AND score BETWEEN ?2 AND ?3 AND part BETWEEN ?4 AND ?5";
+const char* const kTail = "SELECT COUNT(*) FROM scores WHERE best = ?1 AND reached BETWEEN ?2 AND ?3";
 const char* const kLeaderboard = "SELECT p.name, s.best FROM scores s JOIN players p ON p.id = s.player "
                                  "ORDER BY s.best DESC, s.reached LIMIT ?1";
 const char* const kUnlock = "INSERT INTO achievements(player, id, unlocked) VALUES(?1, ?2, unixepoch()) "
@@ -147,21 +141,11 @@ class Query {
     int index_ = 0;
 };
 
+// A request's statements on one connection; the transaction around them is
+// the caller's (a read's BEGIN, or the writer's batch with a savepoint each).
 class SqliteTransaction : public Transaction {
   public:
-    SqliteTransaction(ConnectionPool<SqliteConnection>::Lease lease, std::unique_lock<std::mutex> writer)
-        : c_(std::move(lease)), writer_(std::move(writer)) {
-        c_->exec(writer_.owns_lock() ? "BEGIN IMMEDIATE" : "BEGIN");
-    }
-    ~SqliteTransaction() override {
-        if (!done_) {
-            try {
-                c_->exec("ROLLBACK");
-            } catch (const StorageError&) {
-                // Nothing was acknowledged; the connection rolls back on its next BEGIN failure.
-            }
-        }
-    }
+    explicit SqliteTransaction(SqliteConnection& c) : c_(&c) {}
 
     std::int64_t createPlayer(std::string_view name, std::string_view tokenHash) override {
         Query q(*c_, kCreatePlayer);
@@ -180,17 +164,29 @@ class SqliteTransaction : public Transaction {
     }
 
     Standing postScore(std::int64_t player, std::int64_t score) override {
-        Query(*c_, kPostScore).bind(player).bind(score).run();
-        auto s = standing(player);
-        if (!s) throw StorageError("score vanished after its write");
-        return *s;
+        auto before = place(player);
+        if (before && score <= before->best) return {before->best, rank(*before)};
+        Query next(*c_, kNextReached);
+        if (!next.row()) c_->fail();
+        const RankPlace after{score, next.integer(0)};
+        Query(*c_, kPutScore).bind(player).bind(after.best).bind(after.reached).run();
+        for (const auto& d : rankDeltas(before, after)) {
+            Query(*c_, kCountAdd)
+                .bind(d.cell.level)
+                .bind(d.cell.score)
+                .bind(d.cell.part)
+                .bind(d.change)
+                .run();
+            if (d.change < 0)
+                Query(*c_, kCountDropEmpty).bind(d.cell.level).bind(d.cell.score).bind(d.cell.part).run();
+        }
+        return {after.best, rank(after)};
     }
 
     std::optional<Standing> standing(std::int64_t player) override {
-        Query q(*c_, kStanding);
-        q.bind(player);
-        if (!q.row()) return std::nullopt;
-        return Standing{q.integer(0), q.integer(1)};
+        auto p = place(player);
+        if (!p) return std::nullopt;
+        return Standing{p->best, rank(*p)};
     }
 
     std::vector<LeaderboardEntry> leaderboard(int limit) override {
@@ -236,34 +232,112 @@ class SqliteTransaction : public Transaction {
         return SaveRecord{q.integer(0), q.text(1)};
     }
 
-    void commit() override {
-        c_->exec("COMMIT");
-        done_ = true;
+  private:
+    std::optional<RankPlace> place(std::int64_t player) {
+        Query q(*c_, kPlace);
+        q.bind(player);
+        if (!q.row()) return std::nullopt;
+        return RankPlace{q.integer(0), q.integer(1)};
     }
 
-  private:
-    ConnectionPool<SqliteConnection>::Lease c_;
-    std::unique_lock<std::mutex> writer_;
-    bool done_ = false;
+    std::int64_t rank(const RankPlace& p) {
+        std::int64_t ahead = 0;
+        for (const auto& r : rankRangesAhead(p)) {
+            Query q(*c_, kAhead);
+            q.bind(r.level).bind(r.scoreLow).bind(r.scoreHigh).bind(r.partLow).bind(r.partHigh);
+            if (!q.row()) c_->fail();
+            ahead += q.integer(0);
+        }
+        const auto tail = rankTail(p);
+        Query q(*c_, kTail);
+        q.bind(tail.best).bind(tail.reachedLow).bind(tail.reachedHigh);
+        if (!q.row()) c_->fail();
+        return ahead + q.integer(0) + 1;
+    }
+
+    SqliteConnection* c_;
 };
 
 } // namespace
 
-SqliteStorage::SqliteStorage(const std::string& path, int connections) {
-    for (int i = 0; i < connections; ++i) {
-        auto c = std::make_unique<SqliteConnection>(path);
-        if (i == 0) c->exec(kSchema);
-        pool_.add(std::move(c));
+namespace {
+
+// BEGIN IMMEDIATE holds the database's write lock: a second process
+// starting on the same file waits on the busy timeout, then finds the
+// schema current.
+void migrate(SqliteConnection& c) {
+    c.exec("BEGIN IMMEDIATE");
+    try {
+        migrateSchema(sqliteSchemaSteps(), {[&](const std::string& sql) { c.exec(sql.c_str()); },
+                                            [&]() -> std::optional<std::int64_t> {
+                                                Query q(c, "SELECT version FROM schema_version");
+                                                if (!q.row()) return std::nullopt;
+                                                return q.integer(0);
+                                            }});
+        c.exec("COMMIT");
+    } catch (const StorageError&) {
+        c.exec("ROLLBACK");
+        throw;
     }
+}
+
+// Every waiting write in one transaction: each in its own savepoint, so a
+// refused or failed request leaves nothing behind while the others of the
+// batch commit.
+void runBatch(SqliteConnection& c, std::vector<GroupCommit::Job*>& batch) {
+    c.exec("BEGIN IMMEDIATE");
+    try {
+        SqliteTransaction tx(c);
+        for (auto* job : batch) {
+            c.exec("SAVEPOINT request");
+            try {
+                (*job->work)(tx);
+                c.exec("RELEASE request");
+            } catch (...) {
+                job->error = std::current_exception();
+                c.exec("ROLLBACK TO request");
+                c.exec("RELEASE request");
+            }
+        }
+        c.exec("COMMIT");
+    } catch (...) {
+        try {
+            c.exec("ROLLBACK");
+        } catch (const StorageError&) {
+            // Not in a transaction any more (the failed COMMIT ended it).
+        }
+        throw;
+    }
+}
+
+} // namespace
+
+SqliteStorage::SqliteStorage(const std::string& path, int readers)
+    : writer_(std::make_unique<SqliteConnection>(path)) {
+    migrate(*writer_);
+    for (int i = 0; i < readers; ++i)
+        readers_.add(std::make_unique<SqliteConnection>(path));
+    commits_ = std::make_unique<GroupCommit>(
+        [c = writer_.get()](std::vector<GroupCommit::Job*>& batch) { runBatch(*c, batch); });
 }
 
 SqliteStorage::~SqliteStorage() = default;
 
-std::unique_ptr<Transaction> SqliteStorage::begin(Access access) {
-    auto lease = pool_.take();
-    std::unique_lock<std::mutex> writer(writer_, std::defer_lock);
-    if (access == Access::Write) writer.lock();
-    return std::make_unique<SqliteTransaction>(std::move(lease), std::move(writer));
+void SqliteStorage::read(const Work& work) {
+    auto c = readers_.take();
+    c->exec("BEGIN");
+    try {
+        SqliteTransaction tx(*c);
+        work(tx);
+        c->exec("COMMIT");
+    } catch (...) {
+        c->exec("ROLLBACK");
+        throw;
+    }
+}
+
+void SqliteStorage::write(const Work& work) {
+    commits_->submit(work);
 }
 
 } // namespace roadside::server

@@ -1,28 +1,34 @@
 #pragma once
 // Storage in one SQLite file: WAL, synchronous=FULL (a commit is on disk
-// before it returns), one connection per worker thread. Writers of this
-// process queue on a mutex instead of SQLite's sleeping busy handler; other
-// processes sharing the file wait on the busy timeout.
+// before it returns). Reads share a pool of connections; all writes go
+// through one connection and one writer thread that commits every request
+// waiting at that moment in one transaction (GroupCommit), instead of a
+// commit and a sync for each. Other processes sharing the file wait on the
+// busy timeout.
 #include "server/ConnectionPool.h"
 #include "server/Storage.h"
 
-#include <mutex>
+#include <memory>
 #include <string>
 
 namespace roadside::server {
 
+class GroupCommit;
 class SqliteConnection;
 
 class SqliteStorage : public Storage {
   public:
-    // Opens (and creates) the file; throws StorageError when it cannot.
-    SqliteStorage(const std::string& path, int connections);
+    // Opens (and creates) the file with `readers` reading connections and
+    // one writing; throws StorageError when it cannot.
+    SqliteStorage(const std::string& path, int readers);
     ~SqliteStorage() override;
-    std::unique_ptr<Transaction> begin(Access access) override;
+    void read(const Work& work) override;
+    void write(const Work& work) override;
 
   private:
-    ConnectionPool<SqliteConnection> pool_;
-    std::mutex writer_;
+    ConnectionPool<SqliteConnection> readers_;
+    std::unique_ptr<SqliteConnection> writer_;
+    std::unique_ptr<GroupCommit> commits_; // after writer_: stops before it closes
 };
 
 } // namespace roadside::server

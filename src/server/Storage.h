@@ -1,9 +1,10 @@
 #pragma once
 // Where the server keeps players, scores, achievements and saves. Every
-// request runs in one Transaction: nothing is visible to others, and nothing
-// is acknowledged, before commit() returns. Storage errors are thrown as
-// StorageError and become a 500 at the edge.
+// request runs its work in one Transaction: nothing is visible to others,
+// and nothing is acknowledged, before read() or write() returns. Storage
+// errors are thrown as StorageError and become a 503 at the edge.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -50,7 +51,7 @@ struct SaveWrite {
 
 class Transaction {
   public:
-    virtual ~Transaction() = default; // rolls back unless committed
+    virtual ~Transaction() = default;
 
     virtual std::int64_t createPlayer(std::string_view name, std::string_view tokenHash) = 0;
     virtual std::optional<PlayerRecord> playerByTokenHash(std::string_view tokenHash) = 0;
@@ -67,17 +68,18 @@ class Transaction {
     // Writes the save when `expected` is the stored version (0 when there is none).
     virtual SaveWrite putSave(std::int64_t player, std::int64_t expected, std::string_view keys) = 0;
     virtual std::optional<SaveRecord> save(std::int64_t player) = 0;
-
-    virtual void commit() = 0;
 };
 
-enum class Access { Read, Write };
+using Work = std::function<void(Transaction&)>;
 
 class Storage {
   public:
     virtual ~Storage() = default;
-    // Blocks until a connection is free.
-    virtual std::unique_ptr<Transaction> begin(Access access) = 0;
+    // Runs `work` in a transaction and returns once it is committed. When
+    // `work` throws, nothing of it is stored and the exception comes out
+    // here. Both block until the database can take the work.
+    virtual void read(const Work& work) = 0;
+    virtual void write(const Work& work) = 0;
 };
 
 } // namespace roadside::server

@@ -57,11 +57,19 @@ int main(int argc, char** argv) {
         std::fputs("roadside-server: no source of random numbers\n", stderr);
         return 1;
     }
-    int threads = options->threads > 0
-                      ? options->threads
-                      : std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 2, 16);
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    const int threads = options->threads > 0 ? options->threads : std::clamp(cores, 2, 16);
+    // PostgreSQL: about two per core of a database on a machine like this
+    // one, and well under its default max_connections of 100 for a few
+    // servers. SQLite: the reading connections (writes have their own).
+    const int dbConnections = options->dbConnections > 0         ? options->dbConnections
+                              : isPostgresUri(options->database) ? std::clamp(2 * cores, 4, 32)
+                                                                 : std::clamp(cores, 2, 16);
+    // Beyond the connections, threads for requests that wait in the
+    // writer's queue (SQLite) or for a free connection, and for the site.
+    const int handlerThreads = dbConnections + 64;
     try {
-        auto storage = openStorage(*options, threads);
+        auto storage = openStorage(*options, dbConnections);
         RateLimiter byAddress(options->ratePerAddress);
         RateLimiter byToken(options->ratePerToken);
         Api api(*storage, byAddress, byToken);
@@ -70,6 +78,7 @@ int main(int argc, char** argv) {
 
         ServerLimits limits;
         limits.maxConnections = static_cast<std::size_t>(options->maxConnections);
+        limits.maxPerAddress = static_cast<std::size_t>(options->connectionsPerAddress);
         limits.timeout = std::chrono::seconds(options->timeoutSeconds);
         HttpServer server(
             options->host, options->port,
@@ -81,7 +90,7 @@ int main(int argc, char** argv) {
             limits);
         std::printf("listening on %s\n", server.url().c_str());
         std::fflush(stdout);
-        server.run(threads);
+        server.run(threads, handlerThreads);
         std::fputs("roadside-server: stopped\n", stderr);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "roadside-server: %s\n", e.what());

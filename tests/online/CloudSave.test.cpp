@@ -137,7 +137,7 @@ TEST(CloudSave, BothChangedAsksWhichToKeepAndKeepingTheCloudsRestoresIt) {
     OnlineGame b(url(server.port), second);
     ASSERT_TRUE(waitForDialog(b)) << "asked at start, with no press";
     EXPECT_EQ(dialogText(b, "Device"), "THIS DEVICE  $10  LEVEL 2");
-    EXPECT_EQ(dialogText(b, "Cloud"), "CLOUD  $123456  LEVEL 4");
+    EXPECT_EQ(dialogText(b, "Cloud"), "CLOUD  $123.5k  LEVEL 4");
     press(b, "KeepCloud");
     ASSERT_TRUE(waitForStatus(b, CloudSaveButton::kRestored));
     EXPECT_EQ(b.s.engine().scene().find("CloudSaveConflict(Clone)"), nullptr);
@@ -185,7 +185,7 @@ TEST(CloudSave, KeepingThisDevicesGameReplacesTheCloudsCopy) {
     playLevel(second, "777000", 6);
     auto game = conflictOn(server, second);
     OnlineGame& b = *game;
-    EXPECT_EQ(dialogText(b, "Device"), "THIS DEVICE  $777000  LEVEL 6");
+    EXPECT_EQ(dialogText(b, "Device"), "THIS DEVICE  $777.0k  LEVEL 6");
     EXPECT_EQ(dialogText(b, "Cloud"), "CLOUD  $500  LEVEL 2");
     press(b, "KeepDevice");
     ASSERT_TRUE(waitForStatus(b, CloudSaveButton::kSaved));

@@ -1,13 +1,16 @@
 // Screen navigation, the menu and the radio of the shipped game, driven
 // through the automation protocol.
 #include "platform/GameObject.h"
+#include "platform/Projection.h"
 #include "platform/Scene.h"
 #include "platform/ui/AudioSource.h"
+#include "platform/ui/Camera.h"
 #include "support/ProtocolSession.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -98,6 +101,67 @@ TEST(NavigationScenario, MenuPansAndLinksOpenOncePerPress) {
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_EQ(opened[0].get<std::string>().rfind("https://", 0), 0u);
     EXPECT_NE(opened[0], opened[1]);
+}
+
+namespace {
+
+// The pixel of the middle of a menu object's hit area.
+Vec2 menuPixel(test::ProtocolSession& s, const std::string& path) {
+    Engine& engine = s.engine();
+    const GameObject* o = engine.scene().findPath(path);
+    EXPECT_NE(o, nullptr) << path;
+    Vec3 w = o->worldPosition();
+    w.x += o->hitArea->x + o->hitArea->w / 2;
+    w.y += o->hitArea->y + o->hitArea->h / 2;
+    for (const Camera* cam : projection::cameras(engine.scene()))
+        if (cam->showsLayer(o->layer)) return projection::worldToScreen(*cam, engine.input().screenSize(), w);
+    ADD_FAILURE() << "no camera shows " << path;
+    return {};
+}
+
+float menuX(test::ProtocolSession& s) {
+    return s.engine().scene().findPath("MenuCamera")->localPosition.x;
+}
+
+// Frames at 60 fps until the menu camera stops moving (at home a frame may
+// step right and back left: rounding, not motion); the seconds it took.
+float secondsToRest(test::ProtocolSession& s) {
+    int frames = 0;
+    for (float last = menuX(s) + 1; frames < 600 && std::abs(menuX(s) - last) > 1e-4f; ++frames) {
+        last = menuX(s);
+        s.ok({{"op", "frames"}, {"n", 1}});
+    }
+    return static_cast<float>(frames - 1) / 60.0f;
+}
+
+} // namespace
+
+// A neighbouring panel in about a second, the far one in under two, and each
+// at rest within one frame's step (0.1 unit) of its place.
+TEST(NavigationScenario, TheMenuPansQuicklyAndRestsWithinAStepOfEachPanel) {
+    auto s = at({390, 844});
+    ASSERT_EQ(s.startError(), "");
+    struct Leg {
+        const char* button; // empty: the shop panel sliding in at the start
+        float maxSeconds, restLow, restHigh;
+    };
+    const Leg legs[] = {
+        {"", 1.0f, 5.5f, 5.6f},
+        {"MenuCamera/Bar/ButtonSetting", 2.0f, -5.6f, -5.5f},
+        {"MenuCamera/Bar/ButtonHome", 1.0f, -0.1f, 0.0f},
+        {"MenuCamera/Bar/ButtonShop", 1.0f, 5.5f, 5.6f},
+        {"MenuCamera/Bar/ButtonHome", 1.0f, -0.1f, 0.0f},
+    };
+    for (const Leg& leg : legs) {
+        if (*leg.button) {
+            const Vec2 p = menuPixel(s, leg.button);
+            s.ok({{"op", "tap"}, {"x", p.x}, {"y", p.y}});
+        }
+        const float took = secondsToRest(s);
+        EXPECT_LE(took, leg.maxSeconds) << leg.button;
+        EXPECT_GE(menuX(s), leg.restLow) << leg.button;
+        EXPECT_LE(menuX(s), leg.restHigh) << leg.button;
+    }
 }
 
 TEST(NavigationScenario, RadioCyclesAndLeversFlip) {

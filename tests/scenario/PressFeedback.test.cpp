@@ -99,3 +99,67 @@ TEST(PressFeedback, AUiButtonShadesItsPictureForAFrameAtTheLeast) {
     game.frames(1);
     EXPECT_EQ(picture->color, own) << "released after a few frames";
 }
+
+// The tints a player sees, frame by frame, at a slow phone's and a fast
+// monitor's rates: a successful press shows its tint in the frame drawn
+// after it and no longer, the release sets white at once, and the each-frame
+// step puts the affordability tint back in the same frame. The colour read
+// after each frame is the one drawn.
+TEST(PressFeedback, TintsFollowThePressAndReleaseByDrawnFramesAtEveryRate) {
+    constexpr Color kGreen{0, 1, 0, 1};
+    struct Case {
+        const char* path;
+        long long money;
+        int heldFrames;           // frames between the press's and the release's (0: one frame)
+        std::vector<Color> drawn; // from the press's frame, one per frame
+    };
+    const std::vector<Case> cases = {
+        // An upgrade stays white while held, green again once released.
+        {"ShopPanel/PageCenter/ButtonStationUp", 100000000, 0, {kPressed, kGreen, kGreen}},
+        {"ShopPanel/PageCenter/ButtonStationUp", 100000000, 1, {kPressed, kGreen, kGreen}},
+        {"ShopPanel/PageCenter/ButtonStationUp", 100000000, 3, {kPressed, kWhite, kWhite, kGreen, kGreen}},
+        // Too little money: the press is refused and nothing flashes.
+        {"ShopPanel/PageCenter/ButtonStationUp", 1000, 0, {kWhite, kWhite}},
+        {"ShopPanel/PageCenter/ButtonStationUp", 1000, 3, {kWhite, kWhite, kWhite, kWhite, kWhite}},
+        // A business is bought once: white after its press.
+        {"ShopPanel/PageLeft/ButtonMyjnia", 100000000, 0, {kPressed, kWhite, kWhite}},
+        {"ShopPanel/PageLeft/ButtonMyjnia", 100000000, 2, {kPressed, kWhite, kWhite, kWhite}},
+        // The dispenser stays green while the money covers the next one.
+        {"ButtonDystrybutor", 100000000, 2, {kPressed, kGreen, kGreen, kGreen}},
+        {"ButtonDystrybutor", 500, 2, {kWhite, kWhite, kWhite, kWhite}},
+    };
+    for (int fps : {30, 60, 144, 1000}) {
+        for (const Case& c : cases) {
+            test::ProtocolSession s;
+            ASSERT_EQ(s.startError(), "");
+            Engine& engine = s.engine();
+            const float dt = 1.0f / static_cast<float>(fps);
+            engine.frame(dt);
+            engine.frame(dt);
+            s.set("PriceUI", "myMoney", c.money);
+            engine.scene().findPath("MenuCamera")->localPosition = {5.5f, -100, -10};
+            // The tab page of the button is the one shown.
+            for (const char* page : {"ShopPanel/PageLeft", "ShopPanel/PageCenter", "ShopPanel/PageRight"})
+                engine.scene().findPath(page)->setActive(std::string(c.path).rfind(page, 0) == 0);
+            engine.frame(dt);
+            engine.frame(dt);
+            GameObject* o = engine.scene().findPath(c.path);
+            ASSERT_NE(o, nullptr) << c.path;
+            auto* image = o->get<Image>();
+            ASSERT_NE(image, nullptr) << c.path;
+            const Vec2 p = pixelOf(engine, *o);
+            std::vector<Color> drawn;
+            for (std::size_t f = 0; f < c.drawn.size(); ++f) {
+                if (f == 0) {
+                    engine.input().queueMove(p);
+                    engine.input().queueDown(p);
+                }
+                if (static_cast<int>(f) == c.heldFrames) engine.input().queueUp(p);
+                engine.frame(dt);
+                drawn.push_back(image->color);
+            }
+            EXPECT_EQ(drawn, c.drawn) << c.path << " at " << fps << " fps, money " << c.money << ", held "
+                                      << c.heldFrames << " frames";
+        }
+    }
+}

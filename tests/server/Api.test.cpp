@@ -149,6 +149,30 @@ TEST_P(ApiRoundTrip, TheGamesAchievementsAreKnownAndNothingElse) {
             << id;
 }
 
+TEST_P(ApiRoundTrip, SaveValuesComeBackAsWritten) {
+    auto server = startServer();
+    const int port = server->port();
+    Player p = createPlayer(port, "Exact");
+    // Numbers a parser would rewrite (over 64 bits, exponents, trailing
+    // digits, negative zero) and strings with escapes, in the client's layout.
+    const std::string keys = R"({"big": 18446744073709551616, "hundred": 1E2, "negativeZero": -0,)"
+                             R"( "tenth": 0.1000000000000000055511151231257827, "small": 1e-7,)"
+                             R"( "under": -9223372036854775809, "three": 3.0, "money": 12,)"
+                             "\n  \"name\": \"caf\\u00e9 \\\"north\\\"\", \"k\\u0065y\": \"{not: json}\"}";
+    auto put =
+        request(port, "PUT", "/api/v1/save", R"({"version": 0, "keys": )" + keys + "}", {bearer(p.token)});
+    ASSERT_EQ(put.status, 200) << put.body;
+    auto got = request(port, "GET", "/api/v1/save", "", {bearer(p.token)});
+    EXPECT_EQ(got.status, 200);
+    EXPECT_EQ(got.body, R"({"version":1,"keys":)" + keys + "}");
+
+    // What is checked is the member that is stored: a repeated "keys" whose
+    // last value is not an object is refused, and the save stays as it was.
+    const std::string repeated = R"({"version": 1, "keys": {"a": 1}, "keys": [1, 2]})";
+    EXPECT_EQ(request(port, "PUT", "/api/v1/save", repeated, {bearer(p.token)}).status, 400);
+    EXPECT_EQ(request(port, "GET", "/api/v1/save", "", {bearer(p.token)}).body, got.body);
+}
+
 ROADSIDE_SERVER_BACKENDS(ApiRoundTrip);
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <signal.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -95,6 +96,43 @@ TEST_P(Connections, OverTheCapANewConnectionIsClosedUntilOneFrees) {
         if (status != 200) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     EXPECT_EQ(status, 200);
+}
+
+// One request on a new connection from `from`: its status, 0 when the
+// server closed the connection without a reply.
+int healthFrom(int port, const char* from) {
+    Connection c(port, from);
+    if (!c.connected() || !c.send("GET /healthz HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n")) return 0;
+    return c.read().status;
+}
+
+TEST_P(Connections, OneAddressFloodingLeavesOthersServed) {
+    constexpr int kPerAddress = 64; // the default
+    auto server = startServer();
+    const int port = server->port();
+    std::vector<std::unique_ptr<Connection>> held;
+    for (int i = 0; i < kPerAddress; ++i) {
+        held.push_back(std::make_unique<Connection>(port, "127.0.0.1"));
+        ASSERT_TRUE(held.back()->send("GET /healthz HTTP/1.1\r\nHost: x\r\n\r\n"));
+        ASSERT_EQ(held.back()->read().status, 200) << i;
+    }
+    // 127.0.0.1 is at its cap; meanwhile it keeps trying from many threads.
+    EXPECT_EQ(healthFrom(port, "127.0.0.1"), 0);
+    std::atomic<bool> flooding{true};
+    std::atomic<int> floodServed{0};
+    std::vector<std::thread> flood;
+    for (int t = 0; t < 4; ++t)
+        flood.emplace_back([&] {
+            for (int i = 0; i < 500 && flooding; ++i)
+                if (healthFrom(port, "127.0.0.1") == 200) ++floodServed;
+        });
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(healthFrom(port, "127.0.0.2"), 200) << i;
+    flooding = false;
+    for (auto& t : flood)
+        t.join();
+    EXPECT_EQ(floodServed.load(), 0);
+    EXPECT_EQ(server->stop(), 0) << server->log();
 }
 
 TEST_P(Connections, SigtermLetsTheRequestInFlightFinish) {

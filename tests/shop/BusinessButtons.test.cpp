@@ -44,6 +44,7 @@ TEST(BusinessButtons, GreenFromPricePlusTwoWhileAPressBuysFromThePrice) {
                 EXPECT_EQ(shots[0].clip.name, "purchase");
                 EXPECT_FLOAT_EQ(shots[0].volume, 0.7f);
             }
+            f.frame(); // the press's tint is drawn
             f.release();
             EXPECT_EQ(f.tint(), kWhite);
             f.frame();

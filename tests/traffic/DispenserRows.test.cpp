@@ -76,6 +76,7 @@ TEST(DispenserRows, GreenFromPricePlusTwoAndAPressBuysAtThePrice) {
     EXPECT_EQ(buttonTint(s), kPressed);
     EXPECT_EQ(station.myMoney, 0);
     EXPECT_EQ(s.field("dystrybutors", "dystrCount"), 2);
+    s.frames(1); // the press's tint is drawn
     s.component("dystrBuy")->onRelease();
     EXPECT_EQ(buttonTint(s), kWhite);
     s.engine.frame(0.05f);

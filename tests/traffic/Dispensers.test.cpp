@@ -97,6 +97,7 @@ TEST(Dispensers, PressBuysFromMoneyEqualToThePriceButTurnsGreenOnlyTwoAbove) {
         EXPECT_EQ(r.price().myMoney, c.buys ? c.money - 1000 : c.money);
         EXPECT_EQ(r.tint(), c.buys ? kPressed : (c.green ? kGreen : kWhite));
         EXPECT_EQ(r.buttonObject().get<AudioSource>()->oneShotCount(), c.buys ? 1u : 0u);
+        r.game.step(); // the press's tint is drawn
         r.button().onRelease();
         EXPECT_EQ(r.tint(), kWhite);
     }

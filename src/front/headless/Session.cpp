@@ -48,8 +48,9 @@ Reply Session::clockReply() {
 }
 
 void Session::movePointer(Vec2 p) {
+    // A finger, like the other front ends' pointers: the game sees it only
+    // while the button is down, so a move alone enters nothing.
     pointer_ = p;
-    engine_->input().setPointerPresent(true);
     engine_->input().queueMove(p);
 }
 

@@ -2,6 +2,7 @@
 
 #include "game/economy/SavedKeys.h"
 #include "game/economy/StationKeys.h"
+#include "game/economy/moneyUp.h"
 #include "platform/Engine.h"
 #include "platform/FindDescendant.h"
 #include "platform/MemoryStore.h"
@@ -62,15 +63,18 @@ void restoreSavedGame(PreferenceStore& store, const nlohmann::json& keys) {
 }
 
 std::string savedGameSummary(const nlohmann::json& keys) {
-    std::string money = "0";
+    std::int64_t money = 0;
     if (keys.contains(stationKeys::kMoney) && keys[stationKeys::kMoney].is_string()) {
-        if (auto m = stationKeys::parseMoney(keys[stationKeys::kMoney].get<std::string>()))
-            money = std::to_string(*m);
+        if (auto m = stationKeys::parseMoney(keys[stationKeys::kMoney].get<std::string>())) money = *m;
     }
     std::int64_t level = 1;
     if (keys.contains("myStationUp") && keys["myStationUp"].is_number_integer())
         level = keys["myStationUp"].get<std::int64_t>();
-    return "$" + money + "  LEVEL " + std::to_string(level);
+    // The money as the counter writes it (1234 reads 1.2k), without the
+    // counter's leading space below a thousand.
+    std::string shown = moneyUp::moneyText(money);
+    if (!shown.empty() && shown[0] == ' ') shown.erase(0, 1);
+    return "$" + shown + "  LEVEL " + std::to_string(level);
 }
 
 std::function<void(const CloudSaveResult&)> CloudSaveButton::handler() {

@@ -30,7 +30,7 @@ class PreferenceStore;
 // and written back; a value of the wrong kind or range is skipped.
 nlohmann::json savedGameKeys(const PreferenceStore& store);
 void restoreSavedGame(PreferenceStore& store, const nlohmann::json& keys);
-// "$1234  LEVEL 2" for a game's keys.
+// "$1.2k  LEVEL 2" for a game's keys: the money as the counter shows it.
 std::string savedGameSummary(const nlohmann::json& keys);
 
 class CloudSaveButton final : public Component {

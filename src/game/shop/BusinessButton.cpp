@@ -34,7 +34,7 @@ template <std::size_t I> void BusinessButton<I>::onPress() {
     myMoney = station->myMoney;
     std::int32_t& counter = station->*member.counter;
     if (!canPay(station->myMoney, price) || counter != levelToBuy(member.tier)) return;
-    tint(image, member.pressedTint);
+    pressTint(image, member.pressedTint);
     station->myMoney -= price;
     counter = counter + 1;
     level = levelToBuy(member.tier) + 1;

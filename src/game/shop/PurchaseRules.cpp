@@ -9,6 +9,10 @@ void tint(Image* image, Color c) {
     if (image) image->setTint(c);
 }
 
+void pressTint(Image* image, Color c) {
+    if (image) image->showPress(c);
+}
+
 void playPurchase(AudioSource* source, const AudioClip& clip) {
     if (source) source->PlayOneShot(clip, kPurchaseVolume);
 }

@@ -36,9 +36,11 @@ inline std::int32_t nextStep(std::int32_t v) {
     return v < std::numeric_limits<std::int32_t>::max() ? v + 1 : v;
 }
 
-// Tints a button; one set from its press or release stays on screen for at
-// least a frame even though the frame step retints it (Graphic::setTint).
+// Tints a button; dropped while a press's tint waits to be drawn.
 void tint(Image* image, Color c);
+// A successful press's tint: drawn once even though the frame step and a
+// release in the same frame retint the button (Graphic::showPress).
+void pressTint(Image* image, Color c);
 void playPurchase(AudioSource* source, const AudioClip& clip);
 
 } // namespace shop

@@ -59,7 +59,7 @@ template <std::size_t I> void UpgradeButton<I>::onPress() {
     myMoney = station->myMoney;
     std::int32_t& counter = station->*member.counter;
     if (!canPay(station->myMoney, price) || counter >= member.cap || !gateOpen()) return;
-    tint(image, kPressed);
+    pressTint(image, kPressed);
     station->myMoney -= price;
     counter = counter + 1;
     count = nextStep(count);

@@ -47,7 +47,7 @@ void dystrBuy::onPress() {
     // Compared as doubles, so money at the price buys; a price this test
     // lets through is below 2^63 and converts to 64 bits exactly.
     if (!(nextPrice < static_cast<double>(myMoney) + 1)) return;
-    shop::tint(image, shop::kPressed);
+    shop::pressTint(image, shop::kPressed);
     GameObject* o = findObject("Dystrybutory");
     auto* row = o ? o->get<dystrybutors>() : nullptr;
     if (!row) return;

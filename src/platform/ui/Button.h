@@ -1,8 +1,8 @@
 #pragma once
 // Calls a registered operation of a component when clicked (press and
 // release over the same object), e.g. "Reset" of clearStats. While pressed,
-// and for at least one frame at 60 fps after a press, the picture on its
-// own object (if any) is shaded as press feedback.
+// and at least in the frame drawn after the press, the picture on its own
+// object (if any) is shaded as press feedback.
 #include "platform/Component.h"
 
 #include <string>
@@ -30,7 +30,7 @@ class Button final : public Component {
 
     Graphic* shaded_ = nullptr;
     Color saved_;
-    float pressedAt_ = 0;
+    long long pressedFrame_ = -1;
     bool released_ = false;
 };
 

@@ -17,14 +17,13 @@ class Graphic : public Component {
     bool flipX = false;
     Vec2 pivot{0.5f, 0.5f};
 
-    // How long press feedback stays on screen at the least: one frame at
-    // 60 fps.
-    static constexpr float kFeedbackSeconds = 1.0f / 60.0f;
-    // Sets the tint, for buttons that retint themselves every frame. A tint
-    // set from a pointer hook (a press, a release) is feedback: it stays for
-    // kFeedbackSeconds of game clock, and every setTint until then is
-    // dropped, so the same frame's step cannot hide it before it is drawn.
+    // Sets the tint, for buttons that retint themselves every frame. Dropped
+    // while a press's tint has not been drawn yet.
     void setTint(Color c);
+    // A press's tint: it stays until the frame it was set in has been drawn
+    // (every setTint in that frame is dropped), so the same frame's step or a
+    // release in the same frame cannot hide it. The next frame retints freely.
+    void showPress(Color c);
 
     template <class C> static void describe(ClassBuilder<C>& c) {
         c.template field<std::string>("sprite", &C::sprite)
@@ -35,7 +34,7 @@ class Graphic : public Component {
     }
 
   private:
-    float feedbackUntil_ = -1;
+    long long pressFrame_ = -1;
 };
 
 // A user-interface picture (menu, shop, overlays).

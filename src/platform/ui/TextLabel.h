@@ -15,6 +15,9 @@ class TextLabel final : public Component {
     Vec2 size{4, 1};              // box in local units, for alignment and wrapping
     Vec2 offset{0, 0};            // the box's centre from the object's position, local units
     bool bold = false;
+    // Texts that name the same group are drawn at one line height, the
+    // largest at which every one of them fits its box (shop names, prices).
+    std::string group;
 };
 
 } // namespace roadside

@@ -47,7 +47,8 @@ ROADSIDE_COMPONENT(TextLabel, c) {
         .field("align", &TextLabel::align)
         .field("size", &TextLabel::size)
         .field("offset", &TextLabel::offset)
-        .field("bold", &TextLabel::bold);
+        .field("bold", &TextLabel::bold)
+        .field("group", &TextLabel::group);
 }
 
 ROADSIDE_COMPONENT(Button, c) {
@@ -65,7 +66,7 @@ void Button::onPress() {
         shaded_ = g;
     }
     g->color = {saved_.r * kPressedShade, saved_.g * kPressedShade, saved_.b * kPressedShade, saved_.a};
-    pressedAt_ = clock().time();
+    pressedFrame_ = clock().frameCount();
     released_ = false;
 }
 
@@ -75,7 +76,7 @@ void Button::onRelease() {
 
 void Button::update() {
     // A press and release within one frame still shows for a frame.
-    if (shaded_ && released_ && clock().time() >= pressedAt_ + Graphic::kFeedbackSeconds) restore();
+    if (shaded_ && released_ && clock().frameCount() > pressedFrame_) restore();
 }
 
 void Button::restore() {
@@ -175,10 +176,13 @@ bool AudioSource::isPlaying() const {
 // --- Graphic ---------------------------------------------------------------
 
 void Graphic::setTint(Color c) {
-    const float now = clock().time();
-    if (now < feedbackUntil_) return;
+    if (clock().frameCount() == pressFrame_) return;
     color = c;
-    if (engine().deliveringPointer()) feedbackUntil_ = now + kFeedbackSeconds;
+}
+
+void Graphic::showPress(Color c) {
+    color = c;
+    pressFrame_ = clock().frameCount();
 }
 
 // --- Animator --------------------------------------------------------------

@@ -48,20 +48,19 @@ TEST_F(Protocol, TapPressesAndReleasesAtAPixelOverTwoFrames) {
     json r = s.ok({{"op", "tap"}, {"x", 540}, {"y", 960}});
     EXPECT_EQ(r["frame"], 2);
     // Frame 1 (no fixed step due yet at 1/60 s): the press; frame 2: the
-    // release and the click.
+    // release, the click, and the finger lifted leaves the pad.
     EXPECT_EQ(trace(), (Trace{"pad:enter", "pad:press", "pad:over", "pad:update+down", "pad:fixed",
-                              "pad:release", "pad:click", "pad:over", "pad:update"}));
+                              "pad:release", "pad:click", "pad:exit", "pad:update"}));
     trace().clear();
     s.ok({{"op", "tap"}, {"x", 10}, {"y", 10}});
-    EXPECT_EQ(trace(), (Trace{"pad:fixed", "pad:exit", "pad:update+down", "pad:fixed", "pad:update"}))
-        << "a tap off the pad only leaves it";
+    EXPECT_EQ(trace(), (Trace{"pad:fixed", "pad:update+down", "pad:fixed", "pad:update"}))
+        << "a tap off the pad reaches nothing of it";
 }
 
 TEST_F(Protocol, DownAndUpHoldTheButtonBetweenFramesAndPointerMovesIt) {
     s.ok({{"op", "pointer"}, {"x", 540}, {"y", 960}});
-    EXPECT_TRUE(trace().empty()) << "input waits for the next frame";
     s.ok({{"op", "frames"}, {"n", 1}});
-    EXPECT_EQ(trace(), (Trace{"pad:enter", "pad:over"}));
+    EXPECT_TRUE(trace().empty()) << "the pointer is a finger: without a press it is over nothing";
     s.ok({{"op", "down"}});
     s.ok({{"op", "frames"}, {"n", 3}});
     EXPECT_TRUE(s.engine().input().button());
@@ -70,8 +69,8 @@ TEST_F(Protocol, DownAndUpHoldTheButtonBetweenFramesAndPointerMovesIt) {
     s.ok({{"op", "frames"}, {"n", 1}});
     EXPECT_FALSE(s.engine().input().button());
     EXPECT_EQ(s.engine().input().position(), (Vec2{10, 10}));
-    EXPECT_EQ(trace(), (Trace{"pad:enter", "pad:over", "pad:press", "pad:over", "pad:over", "pad:over",
-                              "pad:release", "pad:exit"}))
+    EXPECT_EQ(trace(), (Trace{"pad:enter", "pad:press", "pad:over", "pad:over", "pad:over", "pad:release",
+                              "pad:exit"}))
         << "released away from the pad: no click";
     s.ok({{"op", "touches"}, {"n", 2}});
     EXPECT_EQ(s.engine().input().touchCount(), 2);

@@ -23,7 +23,8 @@ struct HttpResponse {
 // An open connection for tests that send a request in pieces.
 class Connection {
   public:
-    explicit Connection(int port);
+    // From 127.0.0.1, or from `from` (another loopback address, "127.0.0.2").
+    explicit Connection(int port, const char* from = nullptr);
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;

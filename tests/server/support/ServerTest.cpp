@@ -58,7 +58,7 @@ void ServerTest::SetUp() {
 
 std::unique_ptr<ServerProcess> ServerTest::startServer(const std::vector<std::string>& args) {
     // No rate limits unless a test sets them: the tests make many requests from one address.
-    std::vector<std::string> all = {"--database",     database_, "--threads",    "4",
+    std::vector<std::string> all = {"--database",     database_, "--threads",    "4", "--db-connections", "4",
                                     "--rate-address", "0",       "--rate-token", "0"};
     all.insert(all.end(), args.begin(), args.end());
     auto s =

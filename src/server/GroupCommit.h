@@ -1,0 +1,55 @@
+#pragma once
+// One writer for many requests: submit() queues a request's work and waits;
+// the writer thread takes every job waiting at that moment, runs them all
+// in one transaction (runBatch), commits once, and only then lets each
+// submitter go on. So a disk sync is shared by every request that waited
+// for it, and no request hears "done" before its commit.
+#include "server/Storage.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace roadside::server {
+
+class GroupCommit {
+  public:
+    struct Job {
+        const Work* work = nullptr;
+        std::exception_ptr error; // set by runBatch when this job's work failed
+        bool done = false;
+    };
+    // Runs the jobs in one transaction and commits it; a job whose work
+    // throws gets its error and none of its writes. When runBatch itself
+    // throws (the commit failed), every job of the batch gets that error.
+    using BatchRunner = std::function<void(std::vector<Job*>& batch)>;
+
+    // Observes each committed batch's size (for metrics); may be empty.
+    using BatchObserver = std::function<void(std::size_t size)>;
+
+    explicit GroupCommit(BatchRunner runBatch, BatchObserver observe = {});
+    ~GroupCommit(); // finishes the jobs queued, then stops the writer
+    GroupCommit(const GroupCommit&) = delete;
+    GroupCommit& operator=(const GroupCommit&) = delete;
+
+    // Returns once `work` is committed; rethrows what it threw.
+    void submit(const Work& work);
+
+  private:
+    void writerLoop();
+
+    BatchRunner runBatch_;
+    BatchObserver observe_;
+    std::mutex mutex_;
+    std::condition_variable queued_, finished_;
+    std::deque<Job*> queue_;
+    bool stopping_ = false;
+    std::thread writer_;
+};
+
+} // namespace roadside::server
