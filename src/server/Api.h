@@ -7,6 +7,8 @@
 #include "server/Router.h"
 #include "server/Storage.h"
 
+#include <nlohmann/json.hpp>
+
 namespace roadside::server {
 
 class Api {
@@ -37,12 +39,24 @@ class Api {
     Reply me(const Request&, const PathParams&);
     Reply getSave(const Request&, const PathParams&);
     Reply putSave(const Request&, const PathParams&);
+    Reply rename(const Request&, const PathParams&);
+    Reply makeLinkCode(const Request&, const PathParams&);
+    Reply addDevice(const Request&, const PathParams&);
+    Reply listDevices(const Request&, const PathParams&);
+    Reply removeDevice(const Request&, const PathParams&);
+    // GET /me's reply, in the request's transaction.
+    nlohmann::json meJson(Transaction& tx, const PlayerRecord& player);
 
     static const std::vector<Route<Endpoint>>& routes();
 
     Storage& storage_;
     RateLimiter& byAddress_;
     RateLimiter& byToken_;
+    // Wrong link codes per client address: guessing stops after a few.
+    RateLimiter wrongCodes_{kWrongCodesPerMinute};
+
+  public:
+    static constexpr int kWrongCodesPerMinute = 10;
 };
 
 } // namespace roadside::server

@@ -14,7 +14,7 @@ TEST(DriverName, AnyDrawGivesFourDigits) {
         const char* name;
     };
     const std::vector<Row> rows{
-        {0, "Driver 1000"},    {3821, "Driver 4821"},      {8999, "Driver 9999"},
+        {0, "Driver 1000"},    {3821, "Driver 4821"},        {8999, "Driver 9999"},
         {9000, "Driver 1000"}, {4294967295u, "Driver 6295"},
     };
     for (const Row& r : rows)

@@ -107,6 +107,11 @@ TEST_P(Migrations, ReleaseDatabaseIsUpgradedWithItsData) {
     }
     EXPECT_EQ(request(port, "GET", "/api/v1/me", "", {bearer(kTokenAna)}).json()["achievements"],
               json::array({kAchievementA}));
+    // Each player's token is its first device.
+    auto devices = request(port, "GET", "/api/v1/devices", "", {bearer(kTokenAna)}).json()["devices"];
+    ASSERT_EQ(devices.size(), 1u) << devices;
+    EXPECT_EQ(devices[0]["name"], "first device");
+    EXPECT_EQ(devices[0]["current"], true);
     auto save = request(port, "GET", "/api/v1/save", "", {bearer(kTokenAna)});
     ASSERT_EQ(save.status, 200);
     EXPECT_EQ(save.json(), json::parse(R"({"version": 3, "keys": {"myMoney": 12, "station": "north"}})"));

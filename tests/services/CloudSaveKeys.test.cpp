@@ -31,10 +31,10 @@ struct IntRow {
 
 // A played game: a few of each kind of key, values far from their defaults.
 const std::vector<IntRow> kPlayed{
-    {"totalCars", 4821},        {"totalPrice", 37},   {"totalPriceCent", 55},      {"totalMoney", 120},
-    {"totalMoneyK", 999},       {"totalMoneyM", 3},   {"totalMoneyB", 1},          {"myjnia", 2},
-    {"beer", 1},                {"hotDog", 2},        {"myStationUp", 5},          {"myDistUp", 4},
-    {"myBeerUp", 10},           {"myBeerGoldUp", 5},  {"myMyjniaGoldUp", 3},       {"totalDistributors", 6},
+    {"totalCars", 4821},  {"totalPrice", 37},  {"totalPriceCent", 55}, {"totalMoney", 120},
+    {"totalMoneyK", 999}, {"totalMoneyM", 3},  {"totalMoneyB", 1},     {"myjnia", 2},
+    {"beer", 1},          {"hotDog", 2},       {"myStationUp", 5},     {"myDistUp", 4},
+    {"myBeerUp", 10},     {"myBeerGoldUp", 5}, {"myMyjniaGoldUp", 3},  {"totalDistributors", 6},
 };
 
 // Uploaded as text and read back, as the server keeps it.
@@ -92,14 +92,10 @@ TEST(CloudSaveKeys, ValuesTheGameCannotUseAreLeftAsTheyWere) {
         json value;
     };
     const std::vector<Row> rows{
-        {"totalCars", "12"},
-        {"totalPrice", 1.5},
-        {"myStationUp", 2147483648LL},
-        {"myDistUp", 18446744073709551615ULL},
-        {"Achivment3", nullptr},
-        {"myMoneyString", 42},
-        {"myMoneyString", "abc"},
-        {"myMoneyString", "+42"},
+        {"totalCars", "12"},           {"totalPrice", 1.5},
+        {"myStationUp", 2147483648LL}, {"myDistUp", 18446744073709551615ULL},
+        {"Achivment3", nullptr},       {"myMoneyString", 42},
+        {"myMoneyString", "abc"},      {"myMoneyString", "+42"},
     };
     for (const Row& r : rows) {
         MemoryStore store;

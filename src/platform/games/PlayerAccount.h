@@ -13,8 +13,8 @@
 namespace roadside {
 
 struct LinkCode {
-    std::string code;  // as shown: "ABCD-2345"
-    double expiresAt;  // game clock
+    std::string code; // as shown: "ABCD-2345"
+    double expiresAt; // game clock
 };
 
 struct DeviceInfo {
