@@ -23,25 +23,53 @@
   };
   window.roadsidePage = page;
 
+  // Browsers take a WebGL context away when the GPU is needed elsewhere or
+  // resets, and give it back (empty) only to a page that prevents the
+  // default. The game sees the loss itself, stops drawing, and makes its
+  // GL objects again once the context is back. Should none come back
+  // within kLostPatienceMs, the page says so and offers a reload; the game
+  // goes on saving meanwhile, and a restore that comes later still draws.
+  const kLostPatienceMs = 10000;
+  const lost = document.getElementById("lost");
+  let lostTimer = 0;
+  canvas.addEventListener("webglcontextlost", (e) => {
+    e.preventDefault();
+    clearTimeout(lostTimer);
+    lostTimer = setTimeout(() => {
+      loading.hidden = true;
+      lost.hidden = false;
+    }, kLostPatienceMs);
+  });
+  canvas.addEventListener("webglcontextrestored", () => {
+    clearTimeout(lostTimer);
+    lost.hidden = true;
+  });
+  document.getElementById("reload").addEventListener("click", () => location.reload());
+
   // The game's WebGL context, made here with the attributes the game asks
   // for (no alpha, no antialiasing), so the game's own request gets this
-  // one instead of paying for a second. Returns the largest texture it
-  // takes; 0 without WebGL.
-  function webGLMaxTexture() {
+  // one instead of paying for a second; null without WebGL.
+  function webGLContext() {
     try {
       const attrs = { alpha: false, antialias: false, depth: true, stencil: false, premultipliedAlpha: true };
-      const gl = canvas.getContext("webgl", attrs) || canvas.getContext("experimental-webgl", attrs);
-      return gl ? gl.getParameter(gl.MAX_TEXTURE_SIZE) : 0;
+      return canvas.getContext("webgl", attrs) || canvas.getContext("experimental-webgl", attrs);
     } catch (e) {
-      return 0;
+      return null;
     }
   }
   if (typeof WebAssembly !== "object") {
     page.fail("This game needs WebAssembly, which this browser does not offer.");
     return;
   }
-  const maxTexture = webGLMaxTexture();
-  if (!maxTexture) {
+  const gl = webGLContext();
+  // The largest texture the GPU takes, read while the context is there (a
+  // lost one answers nothing); 2048 until then, which every phone takes.
+  let knownMaxTexture = 0;
+  function maxTexture() {
+    if (!gl.isContextLost()) knownMaxTexture = gl.getParameter(gl.MAX_TEXTURE_SIZE) || knownMaxTexture;
+    return knownMaxTexture || 2048;
+  }
+  if (!gl) {
     page.fail("This game draws with WebGL, which this browser does not offer or has switched off. " +
               "Turn on hardware acceleration or try another browser.");
     return;
@@ -65,6 +93,7 @@
   let atlasUnits = 0; // the atlas's width at scale 1
   // page.atlasPending stays true while the game should look for a painting.
   page.atlasPending = true;
+  let sharpening = false; // the sharper painting is under way
   painter.paint(firstScale)
     .then((atlas) => {
       atlasUnits = atlas.width / atlas.scale;
@@ -80,14 +109,36 @@
       painter.close();
       return;
     }
+    sharpening = true;
     painter.paint(scale)
       .then((atlas) => { page.atlas = atlas; })
-      .catch((e) => {
-        console.warn("sharper atlas: " + e.message);
+      .catch((e) => console.warn("sharper atlas: " + e.message))
+      .finally(() => {
+        sharpening = false;
         page.atlasPending = false;
-      })
-      .finally(() => painter.close());
+        painter.close();
+      });
   }
+
+  // The game's context came back empty and the painting it drew from was
+  // handed over: paint the drawing commands again at the scale the game
+  // drew with, in a worker of its own. A painting already waiting (a
+  // sharper one not yet taken) serves as well.
+  // The game asks every frame until a painting is there.
+  let repainting = false;
+  page.repaintAtlas = (scale) => {
+    if (page.atlas || sharpening || repainting) return;
+    repainting = true;
+    const again = atlasPainter();
+    again.paint(scale)
+      .then((atlas) => {
+        page.atlas = atlas;
+        repainting = false;
+      })
+      .catch((e) => page.fail("The game's pictures could not be painted again (" + e.message +
+                              "). Reload the page to play on; your game is saved."))
+      .finally(() => again.close());
+  };
 
   // paint(scale) -> a promise of the painting; in the worker, or here
   // where the worker cannot (no worker, no OffscreenCanvas 2D).
@@ -171,7 +222,7 @@
   function atlasScale(atlasWidth) {
     const across = Math.min(window.innerWidth, window.innerHeight * 9 / 16) * (window.devicePixelRatio || 1);
     let scale = Math.ceil(across / 6 / 160 * 4) / 4;
-    while (scale > 0.25 && atlasWidth * scale > maxTexture) scale -= 0.25;
+    while (scale > 0.25 && atlasWidth * scale > maxTexture()) scale -= 0.25;
     return Math.min(0.75, Math.max(0.25, scale));
   }
 

@@ -2,7 +2,9 @@
 // DXT5 (S3TC) images: 4x4 texel blocks of 16 bytes, a quarter of RGBA's
 // size, which GPUs sample as they are. Files hold "DXT5", width and height
 // as little-endian 32-bit numbers (multiples of 4), then the blocks row by
-// row, top first. Encoding and decoding use libsquish.
+// row, top first. Encoding and decoding use libsquish (BlockImage.cpp);
+// a build without it links NoBlockImages.cpp instead, which reads no block
+// image, so its atlases are plain RGBA and nothing is ever encoded.
 #include <array>
 #include <cstddef>
 #include <cstdint>

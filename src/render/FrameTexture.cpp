@@ -1,10 +1,8 @@
 #include "render/FrameTexture.h"
 
+#include "render/BlockImage.h"
 #include "render/RawImage.h"
 #include "render/SolidArea.h"
-#ifdef ROADSIDE_BLOCK_IMAGES
-#include "render/BlockImage.h"
-#endif
 
 #include <nlohmann/json.hpp>
 #include <stb_image.h>
@@ -98,9 +96,8 @@ std::string FrameTexture::loadAtlas(const std::string& dir) {
     if (auto e = readIndex(dir, index); !e.empty()) return e;
     int w = 0, h = 0, n = 0;
     std::string png = dir + "/atlas.png";
-#ifdef ROADSIDE_BLOCK_IMAGES
-    // The build also writes the pixels in blocks; map them when they are at
-    // least as new as the PNG.
+    // The build also writes the pixels in blocks where it can (desktop
+    // builds); map them when they are at least as new as the PNG.
     std::string packed = dir + "/atlas.dxt5";
     std::error_code ec1, ec2;
     auto pngTime = std::filesystem::last_write_time(png, ec1);
@@ -112,7 +109,6 @@ std::string FrameTexture::loadAtlas(const std::string& dir) {
         mapped_ = mapped;
         return "";
     }
-#endif
     unsigned char* data = stbi_load(png.c_str(), &w, &h, &n, 4);
     if (!data) return png + ": cannot read image";
     std::shared_ptr<const std::uint8_t> rgba(
@@ -211,9 +207,7 @@ void FrameTexture::build(const Font& font) {
                             4;
             std::fill_n(fontRgba_.begin() + static_cast<std::ptrdiff_t>(p), 4, 255);
         }
-#ifdef ROADSIDE_BLOCK_IMAGES
     if (blocks_) fontRgba_ = encodeBlocks(regionW, regionH, fontRgba_.data());
-#endif
     float fw = static_cast<float>(width_), fh = static_cast<float>(height_);
     float ax = static_cast<float>(fontX_ + wx), ay = static_cast<float>(fontY_ + wy);
     white_ = {(ax + 1.5f) / fw, (ay + 1.5f) / fh, (ax + 2.5f) / fw, (ay + 2.5f) / fh};
@@ -256,12 +250,10 @@ std::array<std::uint8_t, 4> FrameTexture::texel(int x, int y) const {
     std::array<std::uint8_t, 4> c{0, 0, 0, 0};
     for (const Piece& p : pieces())
         if (p.rgba && x >= p.x && x < p.x + p.w && y >= p.y && y < p.y + p.h) {
-#ifdef ROADSIDE_BLOCK_IMAGES
             if (p.blocks) {
                 c = blockTexel(p.w, p.rgba, x - p.x, y - p.y);
                 continue;
             }
-#endif
             const std::uint8_t* q =
                 p.rgba + (static_cast<std::size_t>(y - p.y) * static_cast<std::size_t>(p.w) +
                           static_cast<std::size_t>(x - p.x)) *

@@ -1,11 +1,9 @@
 #include "render/Renderer.h"
 
+#include "render/BlockImage.h"
 #include "render/Gl.h"
 #include "render/MappedFile.h"
 #include "render/Shaders.h"
-#ifdef ROADSIDE_BLOCK_IMAGES
-#include "render/BlockImage.h"
-#endif
 
 #include <algorithm>
 #include <cstddef>
@@ -146,11 +144,9 @@ std::string Renderer::initTexture(const FrameTexture& texture, const ExternalUpl
                     glCompressedTexSubImage2D(GL_TEXTURE_2D, 0, p.x, p.y + top, p.w, rows, kDxt5,
                                               static_cast<GLsizei>(dxt5Bytes(p.w, rows)), band);
                 } else {
-#ifdef ROADSIDE_BLOCK_IMAGES
                     auto rgba = decodeBlocks(p.w, rows, band);
                     glTexSubImage2D(GL_TEXTURE_2D, 0, p.x, p.y + top, p.w, rows, GL_RGBA, GL_UNSIGNED_BYTE,
                                     rgba.data());
-#endif
                 }
                 if (p.mapped) dropPages(band, dxt5Bytes(p.w, rows));
             }
@@ -169,6 +165,11 @@ std::string Renderer::initTexture(const FrameTexture& texture, const ExternalUpl
     }
     setSampling();
     return glGetError() == GL_NO_ERROR ? "" : "OpenGL error while uploading the frame texture";
+}
+
+void Renderer::forgetContext() {
+    program_ = texture_ = vbo_ = ibo_ = 0;
+    uScreen_ = uTexture_ = aPos_ = aUv_ = aColor_ = -1;
 }
 
 void Renderer::finish() const {

@@ -30,6 +30,11 @@ class Renderer {
     // initTexture again replaces the texture (the web page's sharper atlas).
     std::string initProgram();
     std::string initTexture(const FrameTexture& texture, const ExternalUpload& external = {});
+    // The context this renderer's objects lived in is gone (a lost WebGL
+    // context, a GPU reset): their names are dropped without deleting
+    // them, so init can make everything again in the context that is
+    // current now.
+    void forgetContext();
     // Waits until the GPU has done every call so far (before another
     // context uses what this one made).
     void finish() const;

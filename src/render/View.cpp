@@ -40,6 +40,28 @@ std::string View::replaceAtlas(const std::string& atlasDir, int width, int heigh
     return "";
 }
 
+std::string View::remakeGl(const std::string& atlasDir) {
+    FrameTexture next;
+    if (auto e = next.loadAtlas(atlasDir); !e.empty()) return e;
+    return remakeWith(next, {});
+}
+
+std::string View::remakeGl(const std::string& atlasDir, int width, int height, float scale,
+                           const Renderer::ExternalUpload& external) {
+    FrameTexture next;
+    if (auto e = next.loadExternalAtlas(atlasDir, width, height, scale); !e.empty()) return e;
+    return remakeWith(next, external);
+}
+
+std::string View::remakeWith(FrameTexture& next, const Renderer::ExternalUpload& external) {
+    next.build(font_);
+    renderer_.forgetContext();
+    auto e = renderer_.init(next, external);
+    next.releasePixels();
+    texture_ = std::move(next);
+    return e;
+}
+
 void View::frame(const Scene& scene, int w, int h, int originX, int width) {
     int area = width < 0 ? w : width;
     drawer_.build(scene, {static_cast<float>(area), static_cast<float>(h)}, list_);

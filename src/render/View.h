@@ -35,6 +35,14 @@ class View {
     // made after the first frame); on an error the old one stays.
     std::string replaceAtlas(const std::string& atlasDir, int width, int height, float scale,
                              const Renderer::ExternalUpload& external);
+    // Makes every GL object again in the context current now, after the
+    // one they lived in was lost: the shaders, the buffers and the texture,
+    // its atlas read again from atlasDir (the file atlas), or the front
+    // end's image of width x height at `scale` (uploaded by `external`),
+    // and the glyphs baked into it again. Draws as before once it returns "".
+    std::string remakeGl(const std::string& atlasDir);
+    std::string remakeGl(const std::string& atlasDir, int width, int height, float scale,
+                         const Renderer::ExternalUpload& external);
     // Draws the scene into the columns originX .. originX + width of the
     // framebuffer (width -1: all of it).
     void frame(const Scene& scene, int framebufferWidth, int framebufferHeight, int originX = 0,
@@ -50,6 +58,7 @@ class View {
 
   private:
     std::string finishLoading(const std::string& atlasError, Log& log);
+    std::string remakeWith(FrameTexture& next, const Renderer::ExternalUpload& external);
 
     Font font_;
     FrameTexture texture_;

@@ -90,8 +90,9 @@ bool Api::owns(std::string_view path) {
 
 Reply Api::handle(const Request& request) {
     Reply reply;
+    std::string pattern;
     try {
-        reply = route(request);
+        reply = route(request, pattern);
     } catch (const Refusal& r) {
         reply = r.reply;
     } catch (const StorageError& e) {
@@ -99,11 +100,13 @@ Reply Api::handle(const Request& request) {
         reply = Reply::error(503, "storage unavailable");
     }
     reply.header("Cache-Control", "no-store");
+    reply.route = std::move(pattern);
     return reply;
 }
 
-Reply Api::route(const Request& request) {
+Reply Api::route(const Request& request, std::string& pattern) {
     auto match = findRoute(routes(), request.method, request.path());
+    pattern = std::string(match.pattern);
     const bool limited = !match.endpoint || match.endpoint->limited;
     if (limited && !byAddress_.allow(request.client))
         return Reply::error(429, "too many requests")

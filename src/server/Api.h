@@ -28,7 +28,8 @@ class Api {
     };
 
   private:
-    Reply route(const Request& request);
+    // `pattern` is set to the route's pattern, for logs and metrics.
+    Reply route(const Request& request, std::string& pattern);
     PlayerRecord authenticate(Transaction& tx, const Request& request);
 
     Reply health(const Request&, const PathParams&);

@@ -29,14 +29,30 @@ template <class Connection> class ConnectionPool {
         std::unique_ptr<Connection> c_;
     };
 
-    void add(std::unique_ptr<Connection> c) { give(std::move(c)); }
+    void add(std::unique_ptr<Connection> c) {
+        {
+            std::lock_guard lock(mutex_);
+            ++size_;
+        }
+        give(std::move(c));
+    }
 
     Lease take() {
         std::unique_lock lock(mutex_);
+        ++waiting_;
         ready_.wait(lock, [this] { return !free_.empty(); });
+        --waiting_;
         auto c = std::move(free_.back());
         free_.pop_back();
         return Lease(*this, std::move(c));
+    }
+
+    struct Stats {
+        int size = 0, inUse = 0, waiting = 0;
+    };
+    Stats stats() {
+        std::lock_guard lock(mutex_);
+        return {size_, size_ - static_cast<int>(free_.size()), waiting_};
     }
 
   private:
@@ -51,6 +67,8 @@ template <class Connection> class ConnectionPool {
     std::mutex mutex_;
     std::condition_variable ready_;
     std::vector<std::unique_ptr<Connection>> free_;
+    int size_ = 0;
+    int waiting_ = 0; // takers waiting for a free connection
 };
 
 } // namespace roadside::server

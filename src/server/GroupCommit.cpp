@@ -2,8 +2,18 @@
 
 namespace roadside::server {
 
-GroupCommit::GroupCommit(BatchRunner runBatch, BatchObserver observe)
-    : runBatch_(std::move(runBatch)), observe_(std::move(observe)), writer_([this] { writerLoop(); }) {}
+GroupCommit::GroupCommit(BatchRunner runBatch)
+    : runBatch_(std::move(runBatch)), writer_([this] { writerLoop(); }) {}
+
+void GroupCommit::observe(BatchObserver observer) {
+    std::lock_guard lock(mutex_);
+    observe_ = std::move(observer);
+}
+
+int GroupCommit::queued() {
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(queue_.size());
+}
 
 GroupCommit::~GroupCommit() {
     {
@@ -27,16 +37,18 @@ void GroupCommit::submit(const Work& work) {
 void GroupCommit::writerLoop() {
     std::vector<Job*> batch;
     for (;;) {
+        BatchObserver observe;
         {
             std::unique_lock lock(mutex_);
             queued_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
             if (queue_.empty()) return; // stopping, nothing left
             batch.assign(queue_.begin(), queue_.end());
             queue_.clear();
+            observe = observe_;
         }
         try {
             runBatch_(batch);
-            if (observe_) observe_(batch.size());
+            if (observe) observe(batch.size());
         } catch (...) {
             auto error = std::current_exception();
             for (Job* j : batch)

@@ -32,13 +32,16 @@ class GroupCommit {
     // Observes each committed batch's size (for metrics); may be empty.
     using BatchObserver = std::function<void(std::size_t size)>;
 
-    explicit GroupCommit(BatchRunner runBatch, BatchObserver observe = {});
+    explicit GroupCommit(BatchRunner runBatch);
     ~GroupCommit(); // finishes the jobs queued, then stops the writer
     GroupCommit(const GroupCommit&) = delete;
     GroupCommit& operator=(const GroupCommit&) = delete;
 
     // Returns once `work` is committed; rethrows what it threw.
     void submit(const Work& work);
+
+    void observe(BatchObserver observer);
+    int queued(); // jobs waiting for the next batch
 
   private:
     void writerLoop();

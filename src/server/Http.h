@@ -30,6 +30,7 @@ struct Reply {
     int status = 200;
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;
+    std::string route; // for logs and metrics: the route's pattern, "site", "" when none matched
 
     static Reply json(int status, const nlohmann::json& body);
     // {"error": message}

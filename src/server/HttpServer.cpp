@@ -1,7 +1,5 @@
 #include "server/HttpServer.h"
 
-#include "server/RequestLog.h"
-
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -46,10 +44,12 @@ class Session;
 
 } // namespace
 
+enum class SessionState { Reading, Handling, Writing, Count };
+
 struct HttpServer::Impl {
-    Impl(Handler h, ServerLimits l)
-        : handler(std::move(h)), limits(l), acceptor(asio::make_strand(ioc)), retry(acceptor.get_executor()),
-          signals(ioc, SIGTERM, SIGINT) {}
+    Impl(Handler h, ServerLimits l, Observer o)
+        : handler(std::move(h)), observer(std::move(o)), limits(l), acceptor(asio::make_strand(ioc)),
+          retry(acceptor.get_executor()), signals(ioc, SIGTERM, SIGINT) {}
 
     void accept();
     void stop();
@@ -70,7 +70,9 @@ struct HttpServer::Impl {
     }
 
     Handler handler;
+    Observer observer;
     ServerLimits limits;
+    std::array<std::atomic<int>, static_cast<std::size_t>(SessionState::Count)> states{};
     asio::io_context ioc;
     tcp::acceptor acceptor;
     asio::steady_timer retry;
@@ -89,8 +91,13 @@ namespace {
 class Session : public std::enable_shared_from_this<Session> {
   public:
     Session(tcp::socket&& socket, HttpServer::Impl& server, std::string client)
-        : stream_(std::move(socket)), server_(server), client_(std::move(client)) {}
-    ~Session() { server_.forget(this, client_); }
+        : stream_(std::move(socket)), server_(server), client_(std::move(client)) {
+        ++count(state_);
+    }
+    ~Session() {
+        --count(state_);
+        server_.forget(this, client_);
+    }
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
@@ -110,8 +117,40 @@ class Session : public std::enable_shared_from_this<Session> {
   private:
     const ServerLimits& limits() const { return server_.limits; }
 
+    std::atomic<int>& count(SessionState s) { return server_.states[static_cast<std::size_t>(s)]; }
+    void enter(SessionState s) {
+        --count(state_);
+        ++count(s);
+        state_ = s;
+    }
+
+    void record(int status, std::size_t bytes) {
+        if (!server_.observer) return;
+        server_.observer({requestClient_.empty() ? client_ : requestClient_, method_.empty() ? "-" : method_,
+                          target_, route_, status, bytes, elapsedMs()});
+    }
+
+    // The peer, or behind a proxy of ours the address it says it took the
+    // request from: the last of X-Forwarded-For, as the ones before it
+    // come from the client and prove nothing.
+    std::string clientOf(std::string_view forwardedFor) const {
+        const auto& proxies = limits().proxies;
+        if (forwardedFor.empty() || std::find(proxies.begin(), proxies.end(), client_) == proxies.end())
+            return client_;
+        auto comma = forwardedFor.rfind(',');
+        std::string_view last =
+            comma == std::string_view::npos ? forwardedFor : forwardedFor.substr(comma + 1);
+        while (!last.empty() && last.front() == ' ')
+            last.remove_prefix(1);
+        while (!last.empty() && last.back() == ' ')
+            last.remove_suffix(1);
+        if (last.empty() || last.size() > 64) return client_;
+        return std::string(last);
+    }
+
     void readHeader() {
         busy_ = false;
+        enter(SessionState::Reading);
         if (server_.stopping) return close();
         parser_.emplace();
         parser_->header_limit(static_cast<std::uint32_t>(limits().headerLimit));
@@ -167,7 +206,7 @@ class Session : public std::enable_shared_from_this<Session> {
         if (ec.category() == beast::error_code(http::error::end_of_stream).category() &&
             ec != http::error::end_of_stream && ec != http::error::partial_message)
             return refuse(400, "malformed request");
-        if (busy_ && ec == beast::error::timeout) logRequest(client_, method_, target_, 408, 0, elapsedMs());
+        if (busy_ && ec == beast::error::timeout) record(408, 0);
         close();
     }
 
@@ -184,13 +223,15 @@ class Session : public std::enable_shared_from_this<Session> {
         r.authorization = std::string(req[http::field::authorization]);
         r.acceptEncoding = std::string(req[http::field::accept_encoding]);
         r.ifNoneMatch = std::string(req[http::field::if_none_match]);
-        r.client = client_;
+        r.client = clientOf(req["X-Forwarded-For"]);
+        requestClient_ = r.client;
         const unsigned version = req.version();
         const bool keepAlive = req.keep_alive();
         const bool head = r.method == "HEAD";
         // The handler may wait on the database: it runs on the handler
         // threads, and the event loop goes on with other connections. The
         // guard keeps the loop running until the reply is on its way.
+        enter(SessionState::Handling);
         ++server_.queued;
         asio::post(*server_.handlers, [self = shared_from_this(), r = std::move(r), version, keepAlive, head,
                                        guard = asio::make_work_guard(server_.ioc)]() mutable {
@@ -238,7 +279,9 @@ class Session : public std::enable_shared_from_this<Session> {
             res->prepare_payload();
         }
         status_ = reply.status;
+        route_ = std::move(reply.route);
         bytes_ = head ? 0 : size;
+        enter(SessionState::Writing);
         res_ = std::move(res);
         stream_.expires_after(limits().timeout);
         http::async_write(stream_, *res_,
@@ -246,10 +289,12 @@ class Session : public std::enable_shared_from_this<Session> {
     }
 
     void onWrite(bool keepAlive, beast::error_code ec, std::size_t) {
-        logRequest(client_, method_.empty() ? "-" : method_, target_, status_, bytes_, elapsedMs());
+        record(status_, bytes_);
         res_.reset();
         method_.clear();
         target_.clear();
+        route_.clear();
+        requestClient_.clear();
         if (ec) return close();
         if (!keepAlive) return drainAndClose();
         readHeader();
@@ -285,7 +330,8 @@ class Session : public std::enable_shared_from_this<Session> {
     beast::flat_buffer buffer_;
     std::optional<http::request_parser<http::string_body>> parser_;
     std::unique_ptr<http::response<http::string_body>> res_;
-    std::string method_, target_;
+    std::string method_, target_, route_, requestClient_;
+    SessionState state_ = SessionState::Reading;
     int status_ = 0;
     std::size_t bytes_ = 0;
     bool busy_ = false;
@@ -347,8 +393,9 @@ void HttpServer::Impl::stop() {
         s->closeIfIdle();
 }
 
-HttpServer::HttpServer(const std::string& host, const std::string& port, Handler handler, ServerLimits limits)
-    : impl_(std::make_shared<Impl>(std::move(handler), limits)) {
+HttpServer::HttpServer(const std::string& host, const std::string& port, Handler handler, ServerLimits limits,
+                       Observer observer)
+    : impl_(std::make_shared<Impl>(std::move(handler), limits, std::move(observer))) {
     beast::error_code ec;
     tcp::resolver resolver(impl_->ioc);
     auto found = resolver.resolve(host, port, tcp::resolver::numeric_service, ec);
@@ -370,6 +417,13 @@ std::string HttpServer::url() const {
     auto local = impl_->acceptor.local_endpoint(ec);
     std::string host = impl_->host.find(':') != std::string::npos ? "[" + impl_->host + "]" : impl_->host;
     return "http://" + host + ":" + std::to_string(local.port());
+}
+
+ConnectionCounts HttpServer::connections() const {
+    const auto& st = impl_->states;
+    return {st[static_cast<std::size_t>(SessionState::Reading)].load(),
+            st[static_cast<std::size_t>(SessionState::Handling)].load(),
+            st[static_cast<std::size_t>(SessionState::Writing)].load(), impl_->queued.load()};
 }
 
 void HttpServer::run(int threads, int handlerThreads) {

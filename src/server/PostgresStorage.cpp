@@ -502,4 +502,9 @@ void PostgresStorage::write(const Work& work) {
     if (tx.addedRankDeltas()) compactor_->poke();
 }
 
+StorageStats PostgresStorage::stats() {
+    auto pool = pool_.stats();
+    return {pool.size, pool.inUse, pool.waiting, -1};
+}
+
 } // namespace roadside::server

@@ -21,6 +21,7 @@ class PostgresStorage : public Storage {
     ~PostgresStorage() override;
     void read(const Work& work) override;
     void write(const Work& work) override;
+    StorageStats stats() override;
 
   private:
     ConnectionPool<PostgresConnection> pool_;

@@ -24,6 +24,7 @@ bool matchPath(std::string_view pattern, std::string_view path, PathParams& para
 template <class Endpoint> struct RouteMatch {
     const Endpoint* endpoint = nullptr; // null: no route of this method
     std::string allow;                  // the methods the path has: "" is a 404, else a 405
+    std::string_view pattern;           // of the routes matched ("" when none)
     PathParams params;
 };
 
@@ -34,6 +35,7 @@ RouteMatch<Endpoint> findRoute(const std::vector<Route<Endpoint>>& routes, std::
     PathParams params;
     for (const auto& r : routes) {
         if (!matchPath(r.path, path, params)) continue;
+        match.pattern = r.path;
         if (r.method == method && !match.endpoint) {
             match.endpoint = &r.endpoint;
             match.params = params;

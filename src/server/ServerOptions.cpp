@@ -16,6 +16,7 @@ constexpr const char* kUsage =
     "                       [--site DIR] [--threads N] [--db-connections N] [--rate-address N] [--rate-token "
     "N]\n"
     "                       [--max-connections N] [--connections-per-address N] [--timeout SECONDS]\n"
+    "                       [--metrics-from ADDRESSES] [--proxy-from ADDRESSES] [--log-format text|json]\n"
     "  --listen           address to accept connections on (default 127.0.0.1:8000; port 0 picks a free "
     "one)\n"
     "  --database         SQLite file (default $XDG_DATA_HOME/roadside/server.sqlite) or PostgreSQL URI\n"
@@ -27,7 +28,12 @@ constexpr const char* kUsage =
     "  --rate-token       requests a minute allowed with one token (default 120, 0 = no limit)\n"
     "  --max-connections  open connections at most (default 4096)\n"
     "  --connections-per-address  open connections from one address at most (default 64, 0 = no cap)\n"
-    "  --timeout          seconds allowed for a request's header, its body and the reply (default 10)\n";
+    "  --timeout          seconds allowed for a request's header, its body and the reply (default 10)\n"
+    "  --metrics-from     comma-separated client addresses allowed GET /metrics (default 127.0.0.1,::1;\n"
+    "                     \"none\" for nobody)\n"
+    "  --proxy-from       comma-separated addresses of proxies in front of this server: for requests\n"
+    "                     from them the client is the last address of X-Forwarded-For (default none)\n"
+    "  --log-format       text (default) or json: one JSON object a line for each request\n";
 
 bool toInt(std::string_view text, int min, int& out) {
     int v = 0;
@@ -35,6 +41,22 @@ bool toInt(std::string_view text, int min, int& out) {
     if (ec != std::errc() || end != text.data() + text.size() || v < min) return false;
     out = v;
     return true;
+}
+
+// "a,b , c" -> {"a", "b", "c"}; empty items dropped.
+std::vector<std::string> splitList(std::string_view text) {
+    std::vector<std::string> out;
+    while (!text.empty()) {
+        auto comma = text.find(',');
+        std::string_view item = text.substr(0, comma);
+        while (!item.empty() && item.front() == ' ')
+            item.remove_prefix(1);
+        while (!item.empty() && item.back() == ' ')
+            item.remove_suffix(1);
+        if (!item.empty()) out.emplace_back(item);
+        text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
+    }
+    return out;
 }
 
 } // namespace
@@ -63,10 +85,11 @@ std::optional<ServerOptions> parseServerOptions(int argc, char** argv, std::stri
             return std::nullopt;
         }
         static constexpr std::string_view kNames[] = {
-            "--listen",          "--database",     "--site",
-            "--threads",         "--rate-address", "--rate-token",
-            "--max-connections", "--timeout",      "--connections-per-address",
-            "--db-connections"};
+            "--listen",     "--database",        "--site",
+            "--threads",    "--db-connections",  "--rate-address",
+            "--rate-token", "--max-connections", "--connections-per-address",
+            "--timeout",    "--metrics-from",    "--proxy-from",
+            "--log-format"};
         if (std::find(std::begin(kNames), std::end(kNames), arg) == std::end(kNames)) {
             message = std::string("unknown option ") + argv[i] + "\n" + kUsage;
             return std::nullopt;
@@ -97,6 +120,14 @@ std::optional<ServerOptions> parseServerOptions(int argc, char** argv, std::stri
             ok = !o.site.empty();
         } else if (arg == "--threads") {
             ok = toInt(value, 1, o.threads) && o.threads <= 256;
+        } else if (arg == "--metrics-from" || arg == "--proxy-from") {
+            auto list = splitList(value);
+            ok = !list.empty();
+            if (list.size() == 1 && list[0] == "none") list.clear();
+            (arg == "--metrics-from" ? o.metricsFrom : o.proxyFrom) = list;
+        } else if (arg == "--log-format") {
+            ok = value == "text" || value == "json";
+            o.logFormat = value == "json" ? LogFormat::Json : LogFormat::Text;
         } else if (arg == "--db-connections") {
             ok = toInt(value, 1, o.dbConnections) && o.dbConnections <= 1024;
         } else if (arg == "--rate-address") {

@@ -1,7 +1,10 @@
 #pragma once
 // The command line of roadside-server.
+#include "server/RequestLog.h"
+
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace roadside::server {
 
@@ -17,6 +20,9 @@ struct ServerOptions {
     int maxConnections = 4096;
     int connectionsPerAddress = 64; // 0 = no cap
     int timeoutSeconds = 10;
+    std::vector<std::string> metricsFrom = {"127.0.0.1", "::1"};
+    std::vector<std::string> proxyFrom; // peers whose X-Forwarded-For names the client
+    LogFormat logFormat = LogFormat::Text;
 };
 
 // Parses argv; on a malformed command line (or --help) sets `message` and

@@ -400,4 +400,13 @@ void SqliteStorage::write(const Work& work) {
     commits_->submit(work);
 }
 
+StorageStats SqliteStorage::stats() {
+    auto pool = readers_.stats();
+    return {pool.size, pool.inUse, pool.waiting, commits_->queued()};
+}
+
+void SqliteStorage::onCommitBatch(std::function<void(std::size_t)> observe) {
+    commits_->observe(std::move(observe));
+}
+
 } // namespace roadside::server

@@ -24,6 +24,8 @@ class SqliteStorage : public Storage {
     ~SqliteStorage() override;
     void read(const Work& work) override;
     void write(const Work& work) override;
+    StorageStats stats() override;
+    void onCommitBatch(std::function<void(std::size_t)> observe) override;
 
   private:
     ConnectionPool<SqliteConnection> readers_;

@@ -96,6 +96,14 @@ class Transaction {
 
 using Work = std::function<void(Transaction&)>;
 
+// For metrics: the connection pool, and SQLite's writer.
+struct StorageStats {
+    int connections = 0; // in the pool
+    int inUse = 0;
+    int waiting = 0;       // requests waiting for a pooled connection
+    int writesQueued = -1; // waiting for the writer's next commit; -1: no such queue
+};
+
 class Storage {
   public:
     virtual ~Storage() = default;
@@ -104,6 +112,9 @@ class Storage {
     // here. Both block until the database can take the work.
     virtual void read(const Work& work) = 0;
     virtual void write(const Work& work) = 0;
+    virtual StorageStats stats() = 0;
+    // Told the size of each group of writes committed together (SQLite).
+    virtual void onCommitBatch(std::function<void(std::size_t)> observe) { (void)observe; }
 };
 
 } // namespace roadside::server

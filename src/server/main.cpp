@@ -3,6 +3,7 @@
 // built web game from the same origin.
 #include "server/Api.h"
 #include "server/HttpServer.h"
+#include "server/Metrics.h"
 #include "server/PostgresStorage.h"
 #include "server/RateLimiter.h"
 #include "server/ServerOptions.h"
@@ -16,7 +17,9 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <set>
 #include <thread>
 
 using namespace roadside::server;
@@ -39,6 +42,22 @@ std::unique_ptr<Storage> openStorage(const ServerOptions& o, int connections) {
     auto parent = std::filesystem::path(path).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
     return std::make_unique<SqliteStorage>(path, connections);
+}
+
+// GET /metrics, only for the addresses allowed to see it.
+Reply serveMetrics(const Request& r, const std::set<std::string>& allowed,
+                   const std::function<std::string()>& render) {
+    Reply reply;
+    if (!allowed.count(r.client)) {
+        reply = Reply::error(403, "forbidden");
+    } else if (r.method != "GET" && r.method != "HEAD") {
+        reply = Reply::error(405, "method not allowed").header("Allow", "GET, HEAD");
+    } else {
+        reply.headers.emplace_back("Content-Type", "text/plain; version=0.0.4; charset=utf-8");
+        reply.body = render();
+    }
+    reply.header("Cache-Control", "no-store");
+    return reply;
 }
 
 } // namespace
@@ -76,18 +95,40 @@ int main(int argc, char** argv) {
         std::unique_ptr<SiteFiles> site;
         if (!options->site.empty()) site = std::make_unique<SiteFiles>(options->site);
 
+        Metrics metrics;
+        storage->onCommitBatch([&metrics](std::size_t n) { metrics.commitBatch(n); });
+        const std::set<std::string> metricsFrom(options->metricsFrom.begin(), options->metricsFrom.end());
+        HttpServer* running = nullptr;
+
         ServerLimits limits;
         limits.maxConnections = static_cast<std::size_t>(options->maxConnections);
         limits.maxPerAddress = static_cast<std::size_t>(options->connectionsPerAddress);
         limits.timeout = std::chrono::seconds(options->timeoutSeconds);
+        limits.proxies = options->proxyFrom;
         HttpServer server(
             options->host, options->port,
             [&](const Request& r) {
+                if (r.path() == "/metrics") {
+                    Reply reply = serveMetrics(r, metricsFrom, [&] {
+                        return metrics.render(running->connections(), storage->stats());
+                    });
+                    reply.route = "/metrics";
+                    return reply;
+                }
                 if (Api::owns(r.path())) return api.handle(r);
-                if (site) return site->serve(r);
+                if (site) {
+                    Reply reply = site->serve(r);
+                    reply.route = "site";
+                    return reply;
+                }
                 return Reply::error(404, "not found");
             },
-            limits);
+            limits,
+            [&metrics, format = options->logFormat](const RequestRecord& record) {
+                logRequest(record, format);
+                metrics.request(record);
+            });
+        running = &server;
         std::printf("listening on %s\n", server.url().c_str());
         std::fflush(stdout);
         server.run(threads, handlerThreads);

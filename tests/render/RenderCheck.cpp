@@ -5,9 +5,11 @@
 // does nothing; the radio plays and a purchase adds its sound
 // (recorded with openal-soft's wave writer), and stops with the sound
 // effects switched off; without a sound device only one line says so; one
-// seed gives the same pixels in every run, however busy the machine is.
+// seed gives the same pixels in every run, however busy the machine is; a
+// GPU reset in play is drawn through with the same pixels.
 //
-//   roadside_render_check main-screen|click|hover|audio|quiet|repeat ROADSIDE SOURCE_DIR WORK_DIR
+//   roadside_render_check main-screen|click|hover|audio|quiet|repeat|context-lost ROADSIDE SOURCE_DIR
+//   WORK_DIR
 //
 // Exit 0: passed, 1: failed, 77: the scene has no price board yet (skipped).
 #include <nlohmann/json.hpp>
@@ -534,12 +536,50 @@ int quiet() {
     return failed ? 1 : 0;
 }
 
+// A GPU reset while the game draws: the context thrown away half a second
+// into the drawn second is made again with everything in it, and the
+// picture at the end is the one of the same game without the reset, pixel
+// for pixel. Standard error says that the graphics were reset.
+int contextLost() {
+    const std::vector<std::string> base = {roadside, "--screen", "390x844", "--seed",
+                                           "7",      "--mute",   "--after", "3"};
+    struct Run {
+        std::string name;
+        std::vector<std::string> extra;
+    } runs[] = {{"kept", {}}, {"reset", {"--lose-context-at", "2.5"}}};
+    for (const Run& r : runs) {
+        std::vector<std::string> args = base;
+        args.insert(args.end(), {"--screenshot", workDir + "/" + r.name + ".png"});
+        args.insert(args.end(), r.extra.begin(), r.extra.end());
+        if (int rc = finish(start(args, workDir + "/" + r.name + ".err")); rc != 0)
+            return std::fprintf(stderr, "context check: the %s game exited with %d\n", r.name.c_str(), rc), 1;
+    }
+    std::ifstream in(workDir + "/reset.err");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    int failed = 0;
+    if (ss.str().find("the graphics were reset; drawing again") == std::string::npos)
+        failed += std::fprintf(stderr, "context check: no line says the graphics were reset:\n%s",
+                               ss.str().c_str()) > 0;
+    auto kept = loadPng(workDir + "/kept.png"), reset = loadPng(workDir + "/reset.png");
+    if (!kept || !reset) return std::fprintf(stderr, "context check: a screenshot is missing\n"), 1;
+    if (kept->w != reset->w || kept->h != reset->h || kept->px != reset->px) {
+        std::size_t differ = 0;
+        for (std::size_t i = 0; i < std::min(kept->px.size(), reset->px.size()); ++i)
+            differ += kept->px[i] != reset->px[i];
+        failed += std::fprintf(stderr, "context check: the picture after the reset differs (%zu bytes)\n",
+                               differ) > 0;
+    }
+    return failed ? 1 : 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc != 5) {
         std::fprintf(stderr,
-                     "usage: %s main-screen|click|hover|audio|quiet|repeat ROADSIDE SOURCE_DIR WORK_DIR\n",
+                     "usage: %s main-screen|click|hover|audio|quiet|repeat|context-lost ROADSIDE SOURCE_DIR "
+                     "WORK_DIR\n",
                      argv[0]);
         return 2;
     }
@@ -557,5 +597,6 @@ int main(int argc, char** argv) {
     if (mode == "quiet") return quiet();
     if (mode == "hover") return hover();
     if (mode == "repeat") return repeat();
+    if (mode == "context-lost") return contextLost();
     return 2;
 }

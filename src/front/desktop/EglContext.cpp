@@ -126,6 +126,7 @@ void EglContext::release() {
 }
 
 std::string EglContext::bindWindow(unsigned long xWindow) {
+    window_ = xWindow;
     surface_ = eglCreateWindowSurface(display_, config_, static_cast<EGLNativeWindowType>(xWindow), nullptr);
     if (surface_ == EGL_NO_SURFACE) {
         surface_ = nullptr;
@@ -143,8 +144,32 @@ void EglContext::unbindWindow() {
     surface_ = nullptr;
 }
 
-void EglContext::swap() {
-    if (surface_) eglSwapBuffers(display_, surface_);
+bool EglContext::swap() {
+    if (lost_) return false;
+    if (!surface_ || eglSwapBuffers(display_, surface_)) return true;
+    lost_ = eglGetError() == EGL_CONTEXT_LOST;
+    return !lost_;
+}
+
+std::string EglContext::remake() {
+    unbindWindow();
+    if (offscreen_) eglDestroySurface(display_, offscreen_);
+    offscreen_ = nullptr;
+    if (context_) eglDestroyContext(display_, context_);
+    context_ = nullptr;
+    lost_ = false;
+    if (auto e = create(); !e.empty()) return e;
+    if (auto e = bindWindow(window_); !e.empty()) return e;
+    setSwapInterval(1);
+    return "";
+}
+
+void EglContext::lose() {
+    if (!display_ || !context_) return;
+    eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    eglDestroyContext(display_, context_);
+    context_ = nullptr;
+    lost_ = true;
 }
 
 void EglContext::setSwapInterval(int interval) {

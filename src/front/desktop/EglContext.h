@@ -39,7 +39,15 @@ class EglContext {
     std::string bindWindow(unsigned long xWindow);
     // Lets go of the window's surface (before the window goes).
     void unbindWindow();
-    void swap();
+    // Shows what was drawn; false when the context is lost (EGL_CONTEXT_LOST:
+    // a GPU reset or a driver that gave up): nothing made in it is left.
+    bool swap();
+    // A new context for the same window, current here, after this one was
+    // lost; every GL object must be made again in it. "" or why not.
+    std::string remake();
+    // Throws the context away as a GPU reset would (a test aid): the next
+    // swap reports it lost.
+    void lose();
     void setSwapInterval(int interval);
 
     // A 2D texture of this context (current here) as an EGL image, or
@@ -53,6 +61,8 @@ class EglContext {
     void* x_ = nullptr; // Display*, when this context opened the display
     void *display_ = nullptr, *config_ = nullptr, *context_ = nullptr, *surface_ = nullptr;
     void* offscreen_ = nullptr;
+    unsigned long window_ = 0; // the X window the surface draws into
+    bool lost_ = false;
 };
 
 } // namespace roadside::desktop

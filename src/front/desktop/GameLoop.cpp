@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 namespace roadside::desktop {
@@ -50,6 +51,13 @@ bool screenshotDue(const Options& opt, Engine& engine, const FrameStats& stats) 
     return !opt.screenshot.empty() && stats.frames >= opt.frames && engine.clock().time() >= opt.after;
 }
 
+// The GL context was lost (a GPU reset): a new one, and every GL object
+// made again in it, the atlas read again from its files. "" or why not.
+std::string remakeGl(DesktopGame& g) {
+    if (auto e = g.window.remakeContext(); !e.empty()) return e;
+    return g.view.remakeGl(g.atlasDir);
+}
+
 int takeScreenshot(const Options& opt, DesktopGame& g, FrameStats& stats) {
     Picture picture = readPicture(g);
     firstFrameDone(opt, g, stats);
@@ -70,6 +78,9 @@ int runGameLoop(const Options& opt, DesktopGame& g) {
     FrameStats stats;
     StoreNotices notices;
     double last = window.time();
+    bool contextLost = false;
+    std::optional<float> loseAt = opt.loseContextAt;
+    int exitCode = 0;
     // Closing the window, SIGTERM and SIGINT end the loop after one more
     // whole frame, which takes the input that came before them; the game is
     // saved below.
@@ -82,6 +93,22 @@ int runGameLoop(const Options& opt, DesktopGame& g) {
         Vec2 screen{static_cast<float>(window.contentWidth()),
                     static_cast<float>(window.framebufferHeight())};
         if (auto e = taps.beforeFrame(engine, g.view.drawer(), screen); !e.empty()) return fail(e);
+        if (loseAt && engine.clock().time() >= *loseAt) {
+            contextLost = window.loseContext();
+            loseAt.reset();
+        }
+        if (contextLost) {
+            if (auto e = remakeGl(g); !e.empty()) {
+                std::fprintf(stderr,
+                             "roadside: the graphics stopped (the GPU was reset) and could not start again: "
+                             "%s. The game is saved; start it again to play on.\n",
+                             e.c_str());
+                exitCode = 1;
+                break;
+            }
+            std::fprintf(stderr, "roadside: the graphics were reset; drawing again\n");
+            contextLost = false;
+        }
         engine.frame(dt);
         notices.frame(engine.scene(), *g.store, g.servicesStore.get());
         g.audio.sync(engine.scene());
@@ -93,7 +120,7 @@ int runGameLoop(const Options& opt, DesktopGame& g) {
         stats.maxDrawCalls = std::max(stats.maxDrawCalls, g.view.renderer().lastDrawCalls());
         if (screenshotDue(opt, engine, stats)) return takeScreenshot(opt, g, stats);
         if (draw) {
-            window.swap();
+            contextLost = !window.swap();
             firstFrameDone(opt, g, stats);
         }
     }
@@ -107,7 +134,7 @@ int runGameLoop(const Options& opt, DesktopGame& g) {
         store->commit();
         if (!store->lastError().empty()) std::fprintf(stderr, "roadside: %s\n", store->lastError().c_str());
     }
-    return 0;
+    return exitCode;
 }
 
 } // namespace roadside::desktop

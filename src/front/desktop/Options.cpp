@@ -26,7 +26,7 @@ const char* usage() {
            "                [--screen WxH] [--memory-store] [--seed S] [--mute] [--stats]\n"
            "                [--scene FILE] [--atlas DIR] [--layout FILE] [--services URL|local]\n"
            "                [--skip NAME,...] [--set TARGET=VALUE]... [--call TARGET]...\n"
-           "                [--tap TARGET@SECONDS]...\n"
+           "                [--tap TARGET@SECONDS]... [--lose-context-at SECONDS]\n"
            "Screenshots run the game clock at 60 frames a second of game time, so\n"
            "--seed S gives the same picture every time.\n"
            "       roadside --headless [protocol options]\n";
@@ -115,6 +115,10 @@ std::string parseOptions(int argc, char** argv, Options& o, bool& help) {
                 return "--tap needs TARGET@SECONDS, e.g. 100,200@1.5 or MenuCamera/Bar/ButtonShop@1";
             tap.target = t.substr(0, at);
             o.taps.push_back(tap);
+        } else if (a == "--lose-context-at") {
+            float at = 0;
+            if (!value(v) || !floatNumber(v, at)) return "--lose-context-at needs a number of seconds";
+            o.loseContextAt = at;
         } else if (a == "--atlas") {
             if (!value(v)) return "--atlas needs a folder";
             o.atlas = v;

@@ -35,6 +35,9 @@ struct Options {
     std::vector<Tap> taps;
     bool stats = false; // --stats: print draw calls and frame times at exit
     std::string layout; // --layout FILE: with --screenshot, where each object was drawn (JSON)
+    // --lose-context-at SECONDS: the GL context is thrown away at that game
+    // time, as a GPU reset does, and made again (tests of the recovery).
+    std::optional<float> loseContextAt;
 };
 
 // Parses argv; returns "" or a message for the user. `help` is set for -h.

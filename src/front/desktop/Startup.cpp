@@ -70,6 +70,7 @@ std::string startGame(const Options& opt, DesktopGame& g) {
     DataPaths paths;
     if (auto e = findDataPaths(paths); !e.empty()) return e;
     std::string atlasDir = opt.atlas.empty() ? paths.atlas : opt.atlas;
+    g.atlasDir = atlasDir;
     g.egl = std::make_unique<EglContext>();
     g.glStart = startGl(
         *g.egl, g.view,

@@ -45,6 +45,7 @@ struct StartTimes {
 struct DesktopGame {
     StartClock since;
     render::View view;
+    std::string atlasDir; // where the view's atlas came from (read again after a lost context)
     Log assetLog;
     std::unique_ptr<EglContext> egl;
     std::future<GlStart> glStart;

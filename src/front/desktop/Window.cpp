@@ -113,11 +113,21 @@ void Window::poll() {
     updateSize();
 }
 
-void Window::swap() {
-    if (egl_)
-        egl_->swap();
-    else
-        glfwSwapBuffers(window_);
+bool Window::swap() {
+    if (egl_) return egl_->swap();
+    glfwSwapBuffers(window_);
+    return true;
+}
+
+std::string Window::remakeContext() {
+    if (egl_) return egl_->remake();
+    return makeContext();
+}
+
+bool Window::loseContext() {
+    if (!egl_) return false;
+    egl_->lose();
+    return true;
 }
 
 double Window::time() const {

@@ -35,7 +35,14 @@ class Window {
     bool shouldClose() const;
     // Polls events into the input queue and sets the screen size.
     void poll();
-    void swap();
+    // Shows the frame; false when the GL context is lost (EGL says so on a
+    // GPU reset; GLFW's own context never tells).
+    bool swap();
+    // After a lost context: a new one, current here and empty. "" or why not.
+    std::string remakeContext();
+    // Throws the EGL context away as a GPU reset would (a test aid, see
+    // --lose-context-at); false with GLFW's own context.
+    bool loseContext();
     int framebufferWidth() const { return fbw_; }
     int framebufferHeight() const { return fbh_; }
     // The game is a portrait game: on a wider window (a landscape monitor in

@@ -94,6 +94,10 @@ EM_JS(void, roadside_page_upload_atlas, (int x, int y, int w, int h), {
     window.roadsidePage.atlasScale = a.scale; // what the game draws with, for the curious and the tests
 });
 
+EM_JS(void, roadside_page_repaint_atlas, (float scale), {
+    if (window.roadsidePage && window.roadsidePage.repaintAtlas) window.roadsidePage.repaintAtlas(scale);
+});
+
 EM_JS(int, roadside_page_test_mode, (), { return new URLSearchParams(location.search).has("test") ? 1 : 0; });
 
 EM_JS(void, roadside_page_expose_send, (int fn), {
@@ -145,6 +149,9 @@ bool atlasPending() {
 }
 void uploadAtlas(int x, int y, int w, int h) {
     roadside_page_upload_atlas(x, y, w, h);
+}
+void repaintAtlas(float scale) {
+    roadside_page_repaint_atlas(scale);
 }
 bool testMode() {
     return roadside_page_test_mode() != 0;

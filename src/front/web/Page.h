@@ -32,6 +32,10 @@ bool atlasPending();
 // Uploads the atlas image's top-left w x h pixels into the bound texture at
 // (x, y), then lets the page drop its copy.
 void uploadAtlas(int x, int y, int w, int h);
+// Asks the page to paint the atlas again at `scale` (the game's context
+// came back empty and the painting it drew from is gone); atlasImage then
+// gives it. Calls while a painting is under way or waiting do nothing.
+void repaintAtlas(float scale);
 // True when the page was opened with ?test.
 bool testMode();
 // Installs window.roadside.send(line) -> reply line, calling `answer`.

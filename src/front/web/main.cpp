@@ -13,6 +13,7 @@
 #include "front/headless/OpTable.h"
 #include "front/headless/Session.h"
 #include "front/web/FetchTransport.h"
+#include "front/web/GlLife.h"
 #include "front/web/Page.h"
 #include "front/web/PageInput.h"
 #include "front/web/PageLinks.h"
@@ -68,6 +69,7 @@ struct WebGame {
     render::View view;
     openal::AudioOut audio;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE gl = 0;
+    std::unique_ptr<web::GlLife> glLife;
     double lastMs = 0;
     int width = 0, height = 0;
     bool shown = false;
@@ -176,12 +178,24 @@ bool takeSharperAtlas(WebGame& g) {
     }
     if (auto e = g.view.replaceAtlas(ROADSIDE_ATLAS_DIR, w, h, scale, uploadAtlas); !e.empty())
         g.engine().log().write("sharper atlas not used: " + e);
+    else
+        g.glLife->atlasChanged(scale);
     g.atlasSettled = true;
     return true;
 }
 
 void frame() {
     WebGame& g = *game;
+    // Nothing draws while the context is lost; the game plays on, as it
+    // does in a hidden tab. A start waits for its context.
+    std::string glError;
+    const bool draws = g.glLife->ready(g.engine().log(), glError);
+    if (!glError.empty()) {
+        emscripten_cancel_main_loop();
+        web::page::fail((g.shown ? "The game stopped drawing: " : "The game could not start: ") + glError);
+        return;
+    }
+    if (!draws && !g.shown) return;
     const double now = emscripten_get_now();
     const double dt = g.lastMs == 0 ? 1.0 / 60.0 : std::min(kMaxFrameSeconds, (now - g.lastMs) / 1000.0);
     g.lastMs = now;
@@ -190,12 +204,12 @@ void frame() {
     g.engine().frame(static_cast<float>(dt));
     if (g.engine().input().buttonDown() && !g.store->guest()) g.damageSeen = damageReport(g);
     g.audio.sync(g.engine().scene());
-    g.view.frame(g.engine().scene(), g.width, g.height);
+    if (draws) g.view.frame(g.engine().scene(), g.width, g.height);
     showStoreState(g);
     if (!g.shown) {
         g.shown = true;
         web::page::firstFrameShown();
-    } else if (!takeSharperAtlas(g)) {
+    } else if (!draws || !takeSharperAtlas(g)) {
         // One piece of start-up work a frame after the first.
         if (!g.audioOpened)
             openAudio(g);
@@ -264,6 +278,7 @@ int main() {
                    static_cast<std::uint64_t>(emscripten_get_now() * 1000.0);
     options.assetDir = ROADSIDE_ASSET_DIR;
     SceneData data;
+    float atlasScale = 0;
     error = SceneData::read(options.scene(), data);
     if (error.empty()) {
         g.session = std::make_unique<headless::Session>(options, g.store, std::move(data));
@@ -274,14 +289,14 @@ int main() {
         g.input = std::make_unique<web::PageInput>(g.engine().input(), kCanvas);
         // The page rasterized the atlas from its vectors, small at first.
         int atlasW = 0, atlasH = 0;
-        float atlasScale = 0;
         if (!web::page::atlasImage(atlasW, atlasH, atlasScale))
             error = "its pictures could not be loaded. Check the connection and reload";
         else
             error = g.view.loadAssets(ROADSIDE_ASSET_DIR "/fonts/Comfortaa-Bold.ttf", ROADSIDE_ATLAS_DIR,
                                       atlasW, atlasH, atlasScale, g.engine().log());
     }
-    if (error.empty()) error = g.view.initGl(uploadAtlas);
+    g.glLife = std::make_unique<web::GlLife>(g.gl, g.view, ROADSIDE_ATLAS_DIR);
+    if (error.empty()) error = g.glLife->started(g.view.initGl(uploadAtlas), atlasScale);
     if (!error.empty()) {
         web::page::fail("The game could not start: " + error);
         return 0;

@@ -130,7 +130,12 @@ HttpResponse Connection::read(bool skipInterim) {
 
 HttpResponse request(int port, const std::string& method, const std::string& target, const std::string& body,
                      const std::vector<Header>& headers) {
-    Connection c(port);
+    return requestFrom(nullptr, port, method, target, body, headers);
+}
+
+HttpResponse requestFrom(const char* from, int port, const std::string& method, const std::string& target,
+                         const std::string& body, const std::vector<Header>& headers) {
+    Connection c(port, from);
     std::string text = method + " " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n";
     for (const auto& h : headers)
         text += h.name + ": " + h.value + "\r\n";

@@ -51,6 +51,10 @@ struct Header {
 HttpResponse request(int port, const std::string& method, const std::string& target,
                      const std::string& body = "", const std::vector<Header>& headers = {});
 
+// The same from another loopback address ("127.0.0.2").
+HttpResponse requestFrom(const char* from, int port, const std::string& method, const std::string& target,
+                         const std::string& body = "", const std::vector<Header>& headers = {});
+
 // Bearer authorisation header for `token`.
 Header bearer(const std::string& token);
 
