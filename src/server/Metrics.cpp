@@ -90,7 +90,8 @@ std::string Metrics::render(const ConnectionCounts& connections, const StorageSt
     if (storage.writesQueued >= 0) {
         header(out, "roadside_writes_queued", "gauge", "Writes waiting for the writer's next commit.");
         out += "roadside_writes_queued " + std::to_string(storage.writesQueued) + "\n";
-        header(out, "roadside_commit_batch_size", "histogram", "Writes committed together in one transaction.");
+        header(out, "roadside_commit_batch_size", "histogram",
+               "Writes committed together in one transaction.");
         histogram(out, "roadside_commit_batch_size", "", kBatch, batches_);
     }
     return out;

@@ -36,10 +36,13 @@ TEST_P(Observability, MetricsCountRequestsByRouteAndStatus) {
     const int port = server->port();
     Player p = createPlayer(port, "Counted");
     for (int score : {5, 9})
-        ASSERT_EQ(request(port, "POST", "/api/v1/scores", json{{"score", score}}.dump(), {bearer(p.token)}).status,
-                  200);
-    EXPECT_EQ(request(port, "PUT", "/api/v1/achievements/" + std::string(kAchievementA), "", {bearer(p.token)}).status,
-              204);
+        ASSERT_EQ(
+            request(port, "POST", "/api/v1/scores", json{{"score", score}}.dump(), {bearer(p.token)}).status,
+            200);
+    EXPECT_EQ(
+        request(port, "PUT", "/api/v1/achievements/" + std::string(kAchievementA), "", {bearer(p.token)})
+            .status,
+        204);
     EXPECT_EQ(request(port, "GET", "/api/v1/nothing").status, 404);
 
     const std::string text = metricsWith(port, "roadside_requests_total{route=\"none\",status=\"404\"} 1");
@@ -129,7 +132,8 @@ TEST_P(Observability, BehindANamedProxyTheClientIsTheAddressItForwarded) {
     ASSERT_TRUE(server->started());
     const int port = server->port();
     auto via = [&](const std::string& forwarded, const char* from = "127.0.0.1") {
-        return requestFrom(from, port, "GET", "/api/v1/leaderboard", "", {{"X-Forwarded-For", forwarded}}).status;
+        return requestFrom(from, port, "GET", "/api/v1/leaderboard", "", {{"X-Forwarded-For", forwarded}})
+            .status;
     };
     // The limit is per forwarded client: what a client wrote before the
     // proxy's own entry does not count.
@@ -142,8 +146,9 @@ TEST_P(Observability, BehindANamedProxyTheClientIsTheAddressItForwarded) {
     EXPECT_EQ(via("203.0.113.9", "127.0.0.2"), 200);
     EXPECT_EQ(via("203.0.113.9", "127.0.0.2"), 429);
     // A client on the far side of the proxy is not the loopback.
-    EXPECT_EQ(requestFrom("127.0.0.1", port, "GET", "/metrics", "", {{"X-Forwarded-For", "203.0.113.10"}}).status,
-              403);
+    EXPECT_EQ(
+        requestFrom("127.0.0.1", port, "GET", "/metrics", "", {{"X-Forwarded-For", "203.0.113.10"}}).status,
+        403);
     EXPECT_EQ(server->stop(), 0);
     auto lines = jsonLines(server->log());
     ASSERT_FALSE(lines.empty());
