@@ -55,6 +55,7 @@ void Engine::leaving() {
 void Engine::frame(float dt) {
     int steps = clock_.advance(dt);
     input_.beginFrame();
+    text_.deliver();
     for (auto& h : frameStartHooks_)
         h();
     scene_->startPending();

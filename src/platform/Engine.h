@@ -6,6 +6,7 @@
 //   timed destroys, a requested reload. The front end draws afterwards.
 #include "platform/Clock.h"
 #include "platform/Input.h"
+#include "platform/TextEntry.h"
 #include "platform/Log.h"
 #include "platform/PointerDispatch.h"
 #include "platform/PreferenceStore.h"
@@ -57,6 +58,7 @@ class Engine {
     const Scene& scene() const { return *scene_; }
     Clock& clock() { return clock_; }
     Input& input() { return input_; }
+    TextEntry& textEntry() { return text_; }
     Random& random() { return random_; }
     PreferenceStore& store() { return *store_; }
     Log& log() { return log_; }
@@ -93,6 +95,7 @@ class Engine {
     Clock clock_;
     Random random_;
     Input input_;
+    TextEntry text_;
     Log log_;
     Routines routines_;
     Services services_;

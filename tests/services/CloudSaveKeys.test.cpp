@@ -66,7 +66,7 @@ TEST(CloudSaveKeys, ThePlayedGameComesBackWithItsMoney) {
     const json up = savedGameKeys(device);
     EXPECT_EQ(up["myMoneyString"], "5000000000");
     EXPECT_EQ(up["myStationUp"], 5);
-    EXPECT_EQ(savedGameSummary(up), "$5000000000  LEVEL 5");
+    EXPECT_EQ(savedGameSummary(up), "$5.0b  LEVEL 5");
 
     MemoryStore other;
     restoreSavedGame(other, throughTheCloud(up));
