@@ -6,7 +6,6 @@
 //   timed destroys, a requested reload. The front end draws afterwards.
 #include "platform/Clock.h"
 #include "platform/Input.h"
-#include "platform/TextEntry.h"
 #include "platform/Log.h"
 #include "platform/PointerDispatch.h"
 #include "platform/PreferenceStore.h"
@@ -15,6 +14,7 @@
 #include "platform/Scene.h"
 #include "platform/SceneData.h"
 #include "platform/Services.h"
+#include "platform/TextEntry.h"
 
 #include <functional>
 #include <memory>

@@ -48,7 +48,8 @@ void TextEntry::type(const std::string& utf8) {
         std::string one = utf8.substr(i, n);
         i += n;
         if (lead < 0x20 || lead == 0x7F) continue;
-        if (ask_.upperCase && n == 1 && lead >= 'a' && lead <= 'z') one[0] = static_cast<char>(lead - 'a' + 'A');
+        if (ask_.upperCase && n == 1 && lead >= 'a' && lead <= 'z')
+            one[0] = static_cast<char>(lead - 'a' + 'A');
         if (codePoints(text_) >= ask_.maxChars) break;
         text_ += one;
     }

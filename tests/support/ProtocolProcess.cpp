@@ -18,10 +18,13 @@ std::string gameBinary() {
 ProtocolProcess::ProtocolProcess(const std::vector<std::string>& args) {
     std::signal(SIGPIPE, SIG_IGN);
     char errTemplate[] = "/tmp/roadside-stderr-XXXXXX";
-    int errFd = ::mkstemp(errTemplate);
+    // Close-on-exec: a second game started later must not hold this one's
+    // pipes open (its input would never end). dup2 clears the flag on the
+    // child's own standard streams.
+    int errFd = ::mkostemp(errTemplate, O_CLOEXEC);
     errPath_ = errTemplate;
     int toChild[2], fromChild[2];
-    if (errFd < 0 || ::pipe(toChild) != 0 || ::pipe(fromChild) != 0) return;
+    if (errFd < 0 || ::pipe2(toChild, O_CLOEXEC) != 0 || ::pipe2(fromChild, O_CLOEXEC) != 0) return;
     std::vector<std::string> argv = {gameBinary(), "--headless"};
     argv.insert(argv.end(), args.begin(), args.end());
     pid_ = ::fork();

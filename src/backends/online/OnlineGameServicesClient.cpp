@@ -161,7 +161,8 @@ void OnlineGameServicesClient::signIn() {
     busy_ = true;
     HttpRequest request;
     if (token_.empty()) {
-        request = {"POST", "/api/v1/players", nlohmann::json{{"name", player_}, {"device", deviceName}}.dump(), ""};
+        request = {"POST", "/api/v1/players",
+                   nlohmann::json{{"name", player_}, {"device", deviceName}}.dump(), ""};
     } else {
         request = {"GET", "/api/v1/me", "", token_};
     }

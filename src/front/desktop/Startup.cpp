@@ -91,6 +91,7 @@ std::string startGame(const Options& opt, DesktopGame& g) {
             g.window.open("Roadside", opt.width, opt.height, !shooting || opt.show, engine.input(), false);
         !e.empty())
         return e;
+    g.window.text = &engine.textEntry();
     g.window.setIcon(paths.icons + "/icon-192.png");
     g.times.window = g.since();
 

@@ -13,7 +13,8 @@ struct GLFWwindow;
 
 namespace roadside {
 class Input;
-}
+class TextEntry;
+} // namespace roadside
 
 namespace roadside::desktop {
 
@@ -55,8 +56,12 @@ class Window {
     // Sets the window's icon from a PNG; false when it cannot be read.
     bool setIcon(const std::string& pngPath);
     double time() const;
+    // Typed characters, Enter, Backspace and Escape go here while the game
+    // asks for text.
+    TextEntry* text = nullptr;
 
   private:
+    static void onChar(GLFWwindow* w, unsigned int codepoint);
     static void onCursor(GLFWwindow* w, double x, double y);
     static void onButton(GLFWwindow* w, int button, int action, int mods);
     static void onKey(GLFWwindow* w, int key, int scancode, int action, int mods);

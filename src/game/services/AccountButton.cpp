@@ -118,7 +118,8 @@ void AccountButton::update() {
     }
     if (!screen()) return;
     const TextEntry& entry = engine().textEntry();
-    if ((mode_ == Mode::Naming || mode_ == Mode::EnteringCode) && entry.open()) setLabel("Field", entry.text() + "_");
+    if ((mode_ == Mode::Naming || mode_ == Mode::EnteringCode) && entry.open())
+        setLabel("Field", entry.text() + "_");
     if (mode_ == Mode::LinkCode && code_) {
         const double left = code_->expiresAt - clock().preciseTime();
         if (left > 0) {
