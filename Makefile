@@ -57,6 +57,7 @@ bench: build-release build-web $(WEB_TEST_MODULES) $(WEB_BENCH_MODULES)
 	node bench/web-start.mjs
 	node bench/web-play.mjs
 	bench/server-load $(SERVER)
+	bench/server-peers $(SERVER) ./build/release/bench/roadside_bench_group_commit
 
 # The balance lab: every strategy plays a 2-hour game (build/balance holds
 # the CSV files); the charts go to docs/balance.

@@ -4,9 +4,9 @@
 // release, a frame after each, its tab showing its page) until all 38 show
 // sold out, the dispenser button pressed up to the wanted count, and the
 // road left running until cars are on it.
-#include "game/economy/priceUp.h"
 #include "game/shop/BusinessMembers.h"
 #include "game/shop/UpgradeMembers.h"
+#include "game/station/priceUp.h"
 #include "game/traffic/dystrBuy.h"
 #include "game/traffic/dystrybutors.h"
 #include "platform/Engine.h"

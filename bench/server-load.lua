@@ -29,7 +29,14 @@ function request()
   local headers = { ["Authorization"] = "Bearer " .. tokens[(n % #tokens) + 1] }
   if mode == "scores" then
     headers["Content-Type"] = "application/json"
-    return wrk.format("POST", "/api/v1/scores", headers, string.format('{"score": %.0f}', os.time() * 1000000 + n))
+    -- From ROADSIDE_BENCH_SCORE_BASE when set (a place in the middle of a
+    -- seeded board), else above every score so far.
+    local base = tonumber(os.getenv("ROADSIDE_BENCH_SCORE_BASE") or "")
+    local score = base and (base + n) or (os.time() * 1000000 + n)
+    return wrk.format("POST", "/api/v1/scores", headers, string.format('{"score": %.0f}', score))
+  end
+  if mode == "me" then
+    return wrk.format("GET", "/api/v1/me", headers)
   end
   return wrk.format("GET", "/api/v1/leaderboard?limit=10", headers)
 end

@@ -158,12 +158,18 @@ Reply Api::postScore(const Request& request, const PathParams&) {
         problem = r;
     }
     Standing s;
+    std::int64_t id = 0;
     storage_.write([&](Transaction& tx) {
         auto player = authenticate(tx, request);
         tx.seenDevice(player.device);
         if (problem) throw *problem;
-        s = tx.postScore(player.id, score);
+        id = player.id;
+        s = tx.postScore(id, score);
     });
+    if (s.rank == 0)
+        storage_.read([&](Transaction& tx) {
+            if (auto now = tx.standing(id)) s = *now;
+        });
     return Reply::json(200, {{"best", s.best}, {"rank", s.rank}});
 }
 

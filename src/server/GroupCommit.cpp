@@ -2,8 +2,24 @@
 
 namespace roadside::server {
 
-GroupCommit::GroupCommit(BatchRunner runBatch)
-    : runBatch_(std::move(runBatch)), writer_([this] { writerLoop(); }) {}
+GroupCommit::GroupCommit(BatchRunner runBatch, Syncer sync)
+    : runBatch_(std::move(runBatch)), sync_(std::move(sync)), writer_([this] { writerLoop(); }),
+      syncer_([this] { syncerLoop(); }) {}
+
+GroupCommit::~GroupCommit() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    queued_.notify_one();
+    writer_.join();
+    {
+        std::lock_guard lock(mutex_);
+        writerDone_ = true;
+    }
+    committed_.notify_one();
+    syncer_.join();
+}
 
 void GroupCommit::observe(BatchObserver observer) {
     std::lock_guard lock(mutex_);
@@ -15,15 +31,6 @@ int GroupCommit::queued() {
     return static_cast<int>(queue_.size());
 }
 
-GroupCommit::~GroupCommit() {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    queued_.notify_one();
-    writer_.join();
-}
-
 void GroupCommit::submit(const Work& work) {
     Job job;
     job.work = &work;
@@ -32,6 +39,16 @@ void GroupCommit::submit(const Work& work) {
     queued_.notify_one();
     finished_.wait(lock, [&] { return job.done; });
     if (job.error) std::rethrow_exception(job.error);
+}
+
+void GroupCommit::finish(std::vector<Job*>& jobs) {
+    {
+        std::lock_guard lock(mutex_);
+        for (Job* j : jobs)
+            j->done = true;
+    }
+    finished_.notify_all();
+    jobs.clear();
 }
 
 void GroupCommit::writerLoop() {
@@ -50,16 +67,39 @@ void GroupCommit::writerLoop() {
             runBatch_(batch);
             if (observe) observe(batch.size());
         } catch (...) {
+            // Nothing of the batch was committed: no sync to wait for.
             auto error = std::current_exception();
             for (Job* j : batch)
                 if (!j->error) j->error = error;
+            finish(batch);
+            continue;
         }
         {
             std::lock_guard lock(mutex_);
-            for (Job* j : batch)
-                j->done = true;
+            unsynced_.insert(unsynced_.end(), batch.begin(), batch.end());
         }
-        finished_.notify_all();
+        committed_.notify_one();
+        batch.clear();
+    }
+}
+
+void GroupCommit::syncerLoop() {
+    std::vector<Job*> jobs;
+    for (;;) {
+        {
+            std::unique_lock lock(mutex_);
+            committed_.wait(lock, [&] { return writerDone_ || !unsynced_.empty(); });
+            if (unsynced_.empty()) return; // the writer is done and all is synced
+            jobs.swap(unsynced_);
+        }
+        try {
+            sync_();
+        } catch (...) {
+            auto error = std::current_exception();
+            for (Job* j : jobs)
+                if (!j->error) j->error = error;
+        }
+        finish(jobs);
     }
 }
 

@@ -36,7 +36,14 @@ INSERT INTO rank_counts SELECT 17, best, reached >> 30, COUNT(*) FROM scores GRO
 INSERT INTO rank_counts SELECT 18, best, reached >> 20, COUNT(*) FROM scores GROUP BY 2, 3;
 INSERT INTO rank_counts SELECT 19, best, reached >> 10, COUNT(*) FROM scores GROUP BY 2, 3;
 )",
-        // 3: a token per device; every player's token so far is its first
+        // 3: rate-limit buckets shared by the servers. UNLOGGED: no WAL and
+        // no sync for a request's bucket; after a crash they start full.
+        R"(
+CREATE UNLOGGED TABLE rate_buckets(
+  key TEXT PRIMARY KEY, tokens DOUBLE PRECISION NOT NULL, updated TIMESTAMPTZ NOT NULL);
+CREATE INDEX rate_buckets_updated ON rate_buckets(updated);
+)",
+        // 4: a token per device; every player's token so far is its first
         // device's. Link codes, kept as hashes.
         R"(
 CREATE TABLE devices(

@@ -61,6 +61,19 @@ const std::array kStatements{
         "+ COALESCE((SELECT SUM(d.n) FROM q JOIN rank_deltas d ON d.level = q.level "
         "AND d.score BETWEEN q.score_low AND q.score_high AND d.part BETWEEN q.part_low AND q.part_high), 0) "
         "+ (SELECT COUNT(*) FROM scores WHERE best = $6 AND reached BETWEEN $7 AND $8)"},
+    // A token bucket refilled for the time since its last request, then
+    // taken from: one statement, so servers sharing it never race.
+    Prepared{"rate_take",
+             "INSERT INTO rate_buckets(key, tokens, updated) VALUES($1, $2::float8 - 1, clock_timestamp()) "
+             "ON CONFLICT(key) DO UPDATE SET tokens = LEAST($2::float8, rate_buckets.tokens + "
+             "EXTRACT(EPOCH FROM clock_timestamp() - rate_buckets.updated)::float8 * $3::float8) - 1, "
+             "updated = clock_timestamp() "
+             "WHERE LEAST($2::float8, rate_buckets.tokens + "
+             "EXTRACT(EPOCH FROM clock_timestamp() - rate_buckets.updated)::float8 * $3::float8) >= 1 "
+             "RETURNING tokens"},
+    // Buckets idle this long are full again: the same as no bucket.
+    Prepared{"rate_sweep",
+             "DELETE FROM rate_buckets WHERE updated < clock_timestamp() - interval '10 minutes'"},
     Prepared{"leaderboard", "SELECT p.name, s.best FROM scores s JOIN players p ON p.id = s.player "
                             "ORDER BY s.best DESC, s.reached LIMIT $1"},
     Prepared{"unlock",
@@ -500,6 +513,25 @@ void PostgresStorage::write(const Work& work) {
     work(tx);
     tx.commit();
     if (tx.addedRankDeltas()) compactor_->poke();
+}
+
+std::function<bool(const std::string&, double, double)> PostgresStorage::sharedRateBuckets() {
+    return [this](const std::string& key, double capacity, double perSecond) {
+        try {
+            auto c = pool_.take();
+            c->ready();
+            // Now and then, drop the buckets nobody used for a while.
+            if (++rateTakes_ % 4096 == 0) c->run("rate_sweep", {});
+            char cap[32], rate[32];
+            std::snprintf(cap, sizeof cap, "%.17g", capacity);
+            std::snprintf(rate, sizeof rate, "%.17g", perSecond);
+            return c->run("rate_take", {key, cap, rate}).rows() == 1;
+        } catch (const StorageError& e) {
+            // The request's own work finds the database gone and says so.
+            std::fprintf(stderr, "rate limit: %s", e.what());
+            return true;
+        }
+    };
 }
 
 StorageStats PostgresStorage::stats() {

@@ -5,6 +5,7 @@
 #include "server/ConnectionPool.h"
 #include "server/Storage.h"
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -22,10 +23,13 @@ class PostgresStorage : public Storage {
     void read(const Work& work) override;
     void write(const Work& work) override;
     StorageStats stats() override;
+    // In the table rate_buckets, for every server on this database.
+    std::function<bool(const std::string&, double, double)> sharedRateBuckets() override;
 
   private:
     ConnectionPool<PostgresConnection> pool_;
     std::unique_ptr<RankCompactor> compactor_;
+    std::atomic<unsigned> rateTakes_{0};
 };
 
 } // namespace roadside::server

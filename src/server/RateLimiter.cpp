@@ -8,8 +8,14 @@ namespace roadside::server {
 RateLimiter::RateLimiter(int perMinute, std::size_t maxKeys)
     : capacity_(perMinute), perSecond_(perMinute / 60.0), maxKeys_(maxKeys) {}
 
+void RateLimiter::share(SharedBuckets buckets, std::string prefix) {
+    shared_ = std::move(buckets);
+    prefix_ = std::move(prefix);
+}
+
 bool RateLimiter::allow(const std::string& key, Clock::time_point now) {
     if (capacity_ <= 0) return true;
+    if (shared_) return shared_(prefix_ + key, capacity_, perSecond_);
     std::lock_guard lock(mutex_);
     auto it = buckets_.find(key);
     if (it == buckets_.end()) {

@@ -1,10 +1,11 @@
 #pragma once
 // Token buckets by key (a client address, a player's token hash): each key
 // may make `perMinute` requests in a burst and earns them back evenly over a
-// minute. Kept in this process's memory: behind a load balancer each server
-// limits on its own, so a client gets up to (servers x limit).
+// minute. Kept in this process's memory, or, when shared() names a store
+// (PostgreSQL's), there, so servers sharing it limit together.
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -15,8 +16,16 @@ class RateLimiter {
   public:
     using Clock = std::chrono::steady_clock;
 
+    // Takes one request from the bucket `key` of the given capacity and
+    // refill rate, kept elsewhere; false when it is empty.
+    using SharedBuckets = std::function<bool(const std::string& key, double capacity, double perSecond)>;
+
     // perMinute 0 lets everything through.
     explicit RateLimiter(int perMinute, std::size_t maxKeys = 100000);
+
+    // Keeps the buckets in `buckets` from now on, their keys prefixed with
+    // `prefix` (so the address and token limiters do not share buckets).
+    void share(SharedBuckets buckets, std::string prefix);
 
     // True when `key` may make one more request now (and counts it).
     bool allow(const std::string& key, Clock::time_point now = Clock::now());
@@ -32,6 +41,8 @@ class RateLimiter {
     };
     void sweep(Clock::time_point now);
 
+    SharedBuckets shared_;
+    std::string prefix_;
     double capacity_;
     double perSecond_;
     std::size_t maxKeys_;

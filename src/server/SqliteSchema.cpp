@@ -40,7 +40,9 @@ CREATE TABLE IF NOT EXISTS saves(
   player INTEGER PRIMARY KEY REFERENCES players(id), version INTEGER NOT NULL, keys TEXT NOT NULL);
 )",
         rankCountsStep(),
-        // 3: a token per device; every player's token so far is its first
+        // 3: the counts that fell to zero, found at once to be dropped.
+        "CREATE INDEX rank_counts_empty ON rank_counts(level) WHERE n = 0;",
+        // 4: a token per device; every player's token so far is its first
         // device's. Link codes, kept as hashes.
         R"(
 CREATE TABLE devices(

@@ -4,9 +4,16 @@
 #include "server/Migrations.h"
 #include "server/RankIndex.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <map>
+#include <mutex>
+#include <string>
 
 namespace roadside::server {
 
@@ -35,13 +42,43 @@ const char* const kPutScore =
     "INSERT INTO scores(player, best, reached) VALUES(?1, ?2, ?3) "
     "ON CONFLICT(player) DO UPDATE SET best = excluded.best, reached = excluded.reached";
 // The rank cells (RankIndex.h).
-const char* const kCountAdd = "INSERT INTO rank_counts(level, score, part, n) VALUES(?1, ?2, ?3, ?4) "
-                              "ON CONFLICT(level, score, part) DO UPDATE SET n = n + excluded.n";
-const char* const kCountDropEmpty =
-    "DELETE FROM rank_counts WHERE level = ?1 AND score = ?2 AND part = ?3 AND n = 0";
-const char* const kAhead = "SELECT COALESCE(SUM(n), 0) FROM rank_counts "
-                           "WHERE level = ?1 AND score BETWEEN ?2 AND ?3 AND part BETWEEN ?4 AND ?5";
-const char* const kTail = "SELECT COUNT(*) FROM scores WHERE best = ?1 AND reached BETWEEN ?2 AND ?3";
+// For n changes at once: "... VALUES(?, ?, ?, ?), (?, ?, ?, ?) ..." (countAdd()).
+const char* const kCountAddHead = "INSERT INTO rank_counts(level, score, part, n) VALUES";
+const char* const kCountAddTail = " ON CONFLICT(level, score, part) DO UPDATE SET n = n + excluded.n";
+const char* const kDropEmptyCounts = "DELETE FROM rank_counts WHERE n = 0";
+const char* const kSavepoint = "SAVEPOINT request";
+const char* const kRelease = "RELEASE request";
+const char* const kRollbackTo = "ROLLBACK TO request";
+
+// The text of a statement adding `n` rank changes, made once for each n.
+const char* countAdd(std::size_t n) {
+    static std::mutex mutex;
+    static std::map<std::size_t, std::string> texts; // node-based: the texts never move
+    std::lock_guard lock(mutex);
+    auto& text = texts[n];
+    if (text.empty()) {
+        text = kCountAddHead;
+        for (std::size_t i = 0; i < n; ++i)
+            text += i == 0 ? "(?, ?, ?, ?)" : ", (?, ?, ?, ?)";
+        text += kCountAddTail;
+    }
+    return text.c_str();
+}
+// A rank in one statement: the sum over every range ahead (RankIndex.h;
+// unused ones bound to level 0, which has no cells), then the tail of the
+// scores index, plus one.
+const char* rankStatement() {
+    static const std::string text = [] {
+        std::string sql = "SELECT 1";
+        for (int i = 0; i < kRankLevels; ++i)
+            sql +=
+                " + (SELECT COALESCE(SUM(n), 0) FROM rank_counts WHERE level = ? AND score BETWEEN ? AND ? "
+                "AND part BETWEEN ? AND ?)";
+        sql += " + (SELECT COUNT(*) FROM scores WHERE best = ? AND reached BETWEEN ? AND ?)";
+        return sql;
+    }();
+    return text.c_str();
+}
 const char* const kLeaderboard = "SELECT p.name, s.best FROM scores s JOIN players p ON p.id = s.player "
                                  "ORDER BY s.best DESC, s.reached LIMIT ?1";
 const char* const kUnlock = "INSERT INTO achievements(player, id, unlocked) VALUES(?1, ?2, unixepoch()) "
@@ -224,23 +261,22 @@ class SqliteTransaction : public Transaction {
     }
 
     Standing postScore(std::int64_t player, std::int64_t score) override {
+        // The rank is left to a read after the commit (rank 0): the one
+        // writer does only what must be written.
         auto before = place(player);
-        if (before && score <= before->best) return {before->best, rank(*before)};
+        if (before && score <= before->best) return {before->best, 0};
         Query next(*c_, kNextReached);
         if (!next.row()) c_->fail();
         const RankPlace after{score, next.integer(0)};
         Query(*c_, kPutScore).bind(player).bind(after.best).bind(after.reached).run();
-        for (const auto& d : rankDeltas(before, after)) {
-            Query(*c_, kCountAdd)
-                .bind(d.cell.level)
-                .bind(d.cell.score)
-                .bind(d.cell.part)
-                .bind(d.change)
-                .run();
-            if (d.change < 0)
-                Query(*c_, kCountDropEmpty).bind(d.cell.level).bind(d.cell.score).bind(d.cell.part).run();
-        }
-        return {after.best, rank(after)};
+        // Every change in one statement; the counts that fall to zero are
+        // dropped once for the writer's whole batch (dropEmptyRankCounts).
+        const auto deltas = rankDeltas(before, after);
+        Query add(*c_, countAdd(deltas.size()));
+        for (const auto& d : deltas)
+            add.bind(d.cell.level).bind(d.cell.score).bind(d.cell.part).bind(d.change);
+        add.run();
+        return {after.best, 0};
     }
 
     std::optional<Standing> standing(std::int64_t player) override {
@@ -301,18 +337,17 @@ class SqliteTransaction : public Transaction {
     }
 
     std::int64_t rank(const RankPlace& p) {
-        std::int64_t ahead = 0;
-        for (const auto& r : rankRangesAhead(p)) {
-            Query q(*c_, kAhead);
+        Query q(*c_, rankStatement());
+        const auto ranges = rankRangesAhead(p);
+        for (int i = 0; i < kRankLevels; ++i) {
+            const auto index = static_cast<std::size_t>(i);
+            const RankRange r = index < ranges.size() ? ranges[index] : RankRange{};
             q.bind(r.level).bind(r.scoreLow).bind(r.scoreHigh).bind(r.partLow).bind(r.partHigh);
-            if (!q.row()) c_->fail();
-            ahead += q.integer(0);
         }
         const auto tail = rankTail(p);
-        Query q(*c_, kTail);
         q.bind(tail.best).bind(tail.reachedLow).bind(tail.reachedHigh);
         if (!q.row()) c_->fail();
-        return ahead + q.integer(0) + 1;
+        return q.integer(0);
     }
 
     SqliteConnection* c_;
@@ -349,16 +384,17 @@ void runBatch(SqliteConnection& c, std::vector<GroupCommit::Job*>& batch) {
     try {
         SqliteTransaction tx(c);
         for (auto* job : batch) {
-            c.exec("SAVEPOINT request");
+            Query(c, kSavepoint).run();
             try {
                 (*job->work)(tx);
-                c.exec("RELEASE request");
+                Query(c, kRelease).run();
             } catch (...) {
                 job->error = std::current_exception();
-                c.exec("ROLLBACK TO request");
-                c.exec("RELEASE request");
+                Query(c, kRollbackTo).run();
+                Query(c, kRelease).run();
             }
         }
+        Query(c, kDropEmptyCounts).run();
         c.exec("COMMIT");
     } catch (...) {
         try {
@@ -372,13 +408,33 @@ void runBatch(SqliteConnection& c, std::vector<GroupCommit::Job*>& batch) {
 
 } // namespace
 
+namespace {
+
+// Syncs the write-ahead log: every commit before the call is on disk after
+// it. Opened for each sync, so it is always the file SQLite writes.
+void syncLog(const std::string& wal) {
+    int fd = ::open(wal.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw StorageError("cannot open " + wal + " to sync it: " + std::strerror(errno));
+    int rc = ::fdatasync(fd);
+    int error = errno;
+    ::close(fd);
+    if (rc != 0) throw StorageError("cannot sync " + wal + ": " + std::strerror(error));
+}
+
+} // namespace
+
 SqliteStorage::SqliteStorage(const std::string& path, int readers)
     : writer_(std::make_unique<SqliteConnection>(path)) {
     migrate(*writer_);
+    // The writer's commits do not sync; the group committer syncs the log
+    // once for every batch committed meanwhile, before it acknowledges them
+    // (as durable as synchronous=FULL, with the syncs shared).
+    writer_->exec("PRAGMA synchronous=NORMAL");
     for (int i = 0; i < readers; ++i)
         readers_.add(std::make_unique<SqliteConnection>(path));
     commits_ = std::make_unique<GroupCommit>(
-        [c = writer_.get()](std::vector<GroupCommit::Job*>& batch) { runBatch(*c, batch); });
+        [c = writer_.get()](std::vector<GroupCommit::Job*>& batch) { runBatch(*c, batch); },
+        [wal = path + "-wal"] { syncLog(wal); });
 }
 
 SqliteStorage::~SqliteStorage() = default;

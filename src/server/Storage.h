@@ -66,7 +66,8 @@ class Transaction {
     virtual std::optional<PlayerRecord> playerByTokenHash(std::string_view tokenHash) = 0;
 
     // Keeps the higher of the stored best and `score`; a new best records
-    // when it was reached.
+    // when it was reached. The rank is 0 when the storage leaves it to a
+    // read after the commit (SQLite: its one writer does only the writing).
     virtual Standing postScore(std::int64_t player, std::int64_t score) = 0;
     virtual std::optional<Standing> standing(std::int64_t player) = 0;
     virtual std::vector<LeaderboardEntry> leaderboard(int limit) = 0;
@@ -115,6 +116,9 @@ class Storage {
     virtual StorageStats stats() = 0;
     // Told the size of each group of writes committed together (SQLite).
     virtual void onCommitBatch(std::function<void(std::size_t)> observe) { (void)observe; }
+    // Rate-limit buckets every server on this database shares (see
+    // RateLimiter::SharedBuckets); empty when they stay in each process.
+    virtual std::function<bool(const std::string&, double, double)> sharedRateBuckets() { return {}; }
 };
 
 } // namespace roadside::server

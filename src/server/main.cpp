@@ -91,6 +91,10 @@ int main(int argc, char** argv) {
         auto storage = openStorage(*options, dbConnections);
         RateLimiter byAddress(options->ratePerAddress);
         RateLimiter byToken(options->ratePerToken);
+        if (auto shared = storage->sharedRateBuckets()) {
+            byAddress.share(shared, "address:");
+            byToken.share(shared, "token:");
+        }
         Api api(*storage, byAddress, byToken);
         std::unique_ptr<SiteFiles> site;
         if (!options->site.empty()) site = std::make_unique<SiteFiles>(options->site);

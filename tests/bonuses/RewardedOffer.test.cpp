@@ -4,7 +4,7 @@
 #include "game/bonuses/AdUnits.h"
 #include "game/bonuses/adSenseRewarded.h"
 #include "game/bonuses/adSenseVideo.h"
-#include "game/economy/priceUp.h"
+#include "game/station/priceUp.h"
 #include "platform/ui/Graphic.h"
 
 #include <string>

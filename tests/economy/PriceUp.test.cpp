@@ -1,6 +1,6 @@
 // The station state: load from the store, the price board, the bonus sums,
 // taps on the station screen and the rewarded-video grant.
-#include "game/economy/priceUp.h"
+#include "game/station/priceUp.h"
 #include "game/navigation/swipTouch.h"
 #include "support/TestGame.h"
 

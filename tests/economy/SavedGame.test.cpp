@@ -1,8 +1,8 @@
 // The periodic save of the whole station state, and the reset button that
 // wipes it and reloads the scene.
-#include "game/economy/StationKeys.h"
 #include "game/economy/clearStats.h"
-#include "game/economy/priceUp.h"
+#include "game/station/StationKeys.h"
+#include "game/station/priceUp.h"
 #include "game/traffic/dystrybutors.h"
 #include "support/TestGame.h"
 
@@ -47,8 +47,8 @@ struct Station {
 // Every field that the key table saves gets a distinct non-default value.
 void fillStation(priceUp& p) {
     std::int32_t v = 100;
-    for (const auto& k : stationKeys::kIntKeys)
-        p.*k.field = ++v;
+    for (const auto& k : stationKeys::kValues)
+        if (k.asInt) p.*k.asInt = ++v;
     p.myMoney = 5000000000LL;
 }
 
@@ -59,8 +59,10 @@ TEST(SavedGame, EveryFixedStepWritesTheWholeKeyTableAndANewGameReadsItBack) {
     fillStation(s.price());
     s.row().dystrCount = 3;
     s.game.step();
-    for (const auto& k : stationKeys::kIntKeys)
-        EXPECT_EQ(s.key(k.key), s.price().*k.field) << k.key;
+    for (const auto& k : stationKeys::kValues)
+        if (k.asInt) {
+            EXPECT_EQ(s.key(k.key), s.price().*k.asInt) << k.key;
+        }
     EXPECT_EQ(std::get<std::string>(*s.game.store.peek("myMoneyString")), "5000000000");
     EXPECT_EQ(s.key("totalDistributors"), 3);
 
@@ -69,8 +71,10 @@ TEST(SavedGame, EveryFixedStepWritesTheWholeKeyTableAndANewGameReadsItBack) {
     next.store = s.game.store; // the same saved game, in a new engine
     next.load(kScene);
     auto& p = *next.scene().find("PriceUI")->get<priceUp>();
-    for (const auto& k : stationKeys::kIntKeys)
-        EXPECT_EQ(p.*k.field, s.price().*k.field) << k.key;
+    for (const auto& k : stationKeys::kValues)
+        if (k.asInt) {
+            EXPECT_EQ(p.*k.asInt, s.price().*k.asInt) << k.key;
+        }
     EXPECT_EQ(p.myMoney, 5000000000LL);
     EXPECT_EQ(next.scene().find("Dystrybutory")->get<dystrybutors>()->dystrCount, 3);
 }
@@ -158,8 +162,10 @@ TEST(SavedGame, WipeResetsTheStoreKeepsAchievementsAndTheReloadedGameStartsFresh
     // A long frame: five fixed steps run before the end-of-frame reload.
     s.game.engine.frame(0.1f);
     EXPECT_EQ(s.game.engine.reloads(), 1);
-    for (const auto& k : stationKeys::kIntKeys)
-        EXPECT_EQ(s.key(k.key), k.fallback) << k.key;
+    for (const auto& k : stationKeys::kValues)
+        if (k.asInt) {
+            EXPECT_EQ(s.key(k.key), k.wipe) << k.key;
+        }
     EXPECT_EQ(std::get<std::string>(*s.game.store.peek("myMoneyString")), "0");
     EXPECT_EQ(s.key("totalDistributors"), 1);
     EXPECT_EQ(s.key("Achivment3"), 1);
@@ -174,8 +180,10 @@ TEST(SavedGame, WipeResetsTheStoreKeepsAchievementsAndTheReloadedGameStartsFresh
     EXPECT_EQ(s.price().myMoney, 0);
     EXPECT_EQ(s.row().dystrCount, 1);
     EXPECT_EQ(s.reset().guzikStan, 0);
-    for (const auto& k : stationKeys::kIntKeys)
-        EXPECT_EQ(s.key(k.key), k.fallback) << k.key;
+    for (const auto& k : stationKeys::kValues)
+        if (k.asInt) {
+            EXPECT_EQ(s.key(k.key), k.wipe) << k.key;
+        }
 }
 
 TEST(SavedGame, WipeByPointerInAFrameWithFixedStepsLeavesNoLiveValueInTheStore) {
@@ -187,8 +195,10 @@ TEST(SavedGame, WipeByPointerInAFrameWithFixedStepsLeavesNoLiveValueInTheStore) 
     s.game.engine.frame(0.1f);
     s.game.engine.frame(0.1f);
     EXPECT_EQ(s.game.engine.reloads(), 1);
-    for (const auto& k : stationKeys::kIntKeys)
-        EXPECT_EQ(s.key(k.key), k.fallback) << k.key;
+    for (const auto& k : stationKeys::kValues)
+        if (k.asInt) {
+            EXPECT_EQ(s.key(k.key), k.wipe) << k.key;
+        }
 }
 
 TEST(SavedGame, WipeWithoutStationOrRowStillWipesTheStoreAndReloads) {

@@ -69,7 +69,7 @@ struct FieldRow {
 const std::vector<FieldRow> kConstructed{
     {"priceGas", 1}, {"priceGasCent", 0}, {"priceNext", 1}, {"totalMoney", 0}, {"totalMoneyK", 0},
     {"totalMoneyM", 0}, {"totalMoneyB", 0}, {"totalCars", 0}, {"m_pulpitEkran", 3}, {"myMoney", 0},
-    {"myStationUp", 0}, {"myDistUp", 0}, {"adRewardedTest", false}, {"my_ClickBonus", 0},
+    {"myStationUp", 1}, {"myDistUp", 0}, {"adRewardedTest", false}, {"my_ClickBonus", 0},
     {"my_CarBonus", 0}, {"my_SpeedBonus", 0},
 };
 // clang-format on
@@ -89,10 +89,9 @@ std::string storedText(const test::ShippedScene& s, const char* key) {
 TEST(StationRows, TheStationIsConstructedWithItsDefaults) {
     for (const FieldRow& r : kConstructed)
         EXPECT_EQ(test::defaultOf("priceUp", r.field), r.value) << r.field;
-    // Every saved field but the price starts at 0, the station level too
-    // (the load makes it 1).
+    // Every saved field starts at the value a new game reads.
     for (const KeyRow& r : kKeyRows)
-        EXPECT_EQ(test::defaultOf("priceUp", r.field), std::string(r.field) == "priceGas" ? 1 : 0) << r.field;
+        EXPECT_EQ(test::defaultOf("priceUp", r.field), r.fallback) << r.field;
     EXPECT_EQ(test::defaultOf("dystrybutors", "dystrCount"), 1);
 }
 

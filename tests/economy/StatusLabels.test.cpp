@@ -1,7 +1,7 @@
 // The status labels and the lifetime-earnings carry.
 #include "game/economy/moneyUp.h"
-#include "game/economy/priceUp.h"
 #include "game/economy/statTotalMoney.h"
+#include "game/station/priceUp.h"
 #include "support/TestGame.h"
 
 #include <limits>

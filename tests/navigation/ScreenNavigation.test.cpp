@@ -203,6 +203,44 @@ TEST(ScreenNavigation, SwipeShareOfExactlyHalfNeitherStartsNorStopsTheScroll) {
     }
 }
 
+TEST(ScreenNavigation, ASwipeScrollsOnlyWhenItsUpOrDownShareIsAboveHalf) {
+    // A release 0.3 s after the press, from (300, 300), on the station
+    // screen with the view between the top and yMax: the share is the
+    // move's y over its length.
+    struct Row {
+        Vec2 move;
+        const char* share;  // as the swipe logs it
+        const char* logged; // the second log line, "" for none
+        float speed;        // speedTransformUp after the release's frame
+    };
+    // clang-format off
+    const std::vector<Row> rows{
+        {{87, 49},   "0.490", "",           0},
+        {{85, 51},   "0.514", "up swipe",   -25 + 40 * kDt},
+        {{87, -49},  "-0.490", "",          0},
+        {{85, -51},  "-0.514", "down swipe", 25 - 40 * kDt},
+        {{0, 120},   "1",     "up swipe",   -25 + 40 * kDt},
+        {{120, 0},   "0",     "",           0},
+    };
+    // clang-format on
+    for (const Row& r : rows) {
+        Nav n;
+        n.load(R"(,"yMax":-13.2)");
+        n.cam->localPosition.y = -2;
+        const Vec2 from{300, 300};
+        n.down(from);
+        n.run(0.3f);
+        n.logLines();
+        n.swip->speedTransformUp = 10;
+        n.up(from + r.move);
+        const auto lines = n.logLines();
+        ASSERT_FALSE(lines.empty()) << r.share;
+        EXPECT_EQ(lines[0].substr(0, std::string(r.share).size()), r.share);
+        EXPECT_EQ(lines.size() > 1 ? lines[1] : std::string(), r.logged) << r.share;
+        EXPECT_FLOAT_EQ(n.swip->speedTransformUp, r.speed) << r.share;
+    }
+}
+
 TEST(ScreenNavigation, OneToThreeDispensersKeepTheViewAtTheTop) {
     for (float yMax : {3.9f, 2.0f, 0.1f}) {
         Nav n;

@@ -1,7 +1,7 @@
 // The shipped scenery: the building and doors follow the season and the
 // station level, and the street character has a clip for each action.
-#include "game/economy/priceUp.h"
 #include "game/scenery/changeGraph.h"
+#include "game/station/priceUp.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Graphic.h"
 #include "support/TestGame.h"

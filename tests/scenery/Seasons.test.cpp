@@ -1,6 +1,6 @@
 // The station building's season and its level looks.
-#include "game/economy/priceUp.h"
 #include "game/scenery/changeGraph.h"
+#include "game/station/priceUp.h"
 #include "platform/ui/Graphic.h"
 #include "support/TestGame.h"
 

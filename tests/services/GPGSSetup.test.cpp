@@ -1,9 +1,9 @@
 // Achievements at their thresholds, the start sequence, the status line and
 // the leaderboard score, against a recording game-services client.
 #include "game/services/GPGSSetup.h"
-#include "game/economy/priceUp.h"
 #include "game/services/AchievementTable.h"
 #include "game/services/Varnholt.h"
+#include "game/station/priceUp.h"
 #include "platform/Registry.h"
 #include "platform/games/GameServicesClient.h"
 #include "platform/ui/Graphic.h"

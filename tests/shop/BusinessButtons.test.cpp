@@ -15,7 +15,7 @@ constexpr std::int32_t kScenePrice = 1234;
 // level coming from the store as at a real start.
 void loadAt(test::ShopButtonFixture& f, const shop::BusinessMember& m, std::int32_t level,
             std::int64_t money = test::kPlenty) {
-    if (level != 0) f.game.store.setInt(m.storeKey, level);
+    if (level != 0) f.game.store.setInt(m.storeKey(), level);
     f.load(m.className, {{m.priceField, kScenePrice}});
     f.station->myMoney = money;
 }
@@ -49,7 +49,7 @@ TEST(BusinessButtons, GreenFromPricePlusTwoWhileAPressBuysFromThePrice) {
             EXPECT_EQ(f.tint(), kWhite);
             f.frame();
             EXPECT_EQ(f.tint(), r.buys ? kWhite : (r.green ? shop::kAffordable : kWhite));
-            EXPECT_EQ(f.game.store.getInt(m.storeKey, 0), need) << "only the periodic save writes levels";
+            EXPECT_EQ(f.game.store.getInt(m.storeKey(), 0), need) << "only the periodic save writes levels";
         }
     }
 }

@@ -3,7 +3,7 @@
 // that is offset from the origin so world and local positions differ. The
 // button has an image, an audio source, a dim icon child and a text child,
 // and the scene gives it the sold-out template and the purchase clip.
-#include "game/economy/priceUp.h"
+#include "game/station/priceUp.h"
 #include "platform/GameObject.h"
 #include "platform/Registry.h"
 #include "platform/ui/AudioSource.h"

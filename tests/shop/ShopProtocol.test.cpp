@@ -64,7 +64,7 @@ std::int64_t wholeShopPrice() {
     for (const auto& m : kBusinessMembers)
         sum += m.defaultPrice;
     for (const auto& m : kUpgradeMembers)
-        sum += std::int64_t{m.defaultPrice} * (m.cap - m.storedDefault);
+        sum += std::int64_t{m.defaultPrice} * (m.cap - m.storedDefault());
     return sum;
 }
 
@@ -98,13 +98,13 @@ TEST(ShopProtocol, TapsBuyOutTheShopAndARestartShowsTheSameButtons) {
         for (const std::string& cls : p->classes) {
             SCOPED_TRACE(cls);
             const auto& m = kUpgradeMembers[shop::upgradeIndex(cls)];
-            for (std::int32_t n = m.storedDefault; n < m.cap; ++n) {
+            for (std::int32_t n = m.storedDefault(); n < m.cap; ++n) {
                 EXPECT_EQ(shop.child(cls, "Count")["text"], std::to_string(n) + m.textSuffix);
                 shop.tap(cls);
             }
             s.ok({{"op", "frames"}, {"n", 1}});
             EXPECT_EQ(shop.child(cls, "Count")["text"], std::to_string(m.cap) + m.textSuffix);
-            EXPECT_EQ(s.ok({{"op", "store"}, {"key", m.storeKey}})["value"], m.cap);
+            EXPECT_EQ(s.ok({{"op", "store"}, {"key", m.storeKey()}})["value"], m.cap);
         }
         EXPECT_EQ(shop.markers(), static_cast<int>(p->classes.size()));
     }

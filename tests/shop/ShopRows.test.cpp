@@ -2,7 +2,7 @@
 // field, price, store key, counter, cap and pressed tint of every button,
 // checked against the registry and the game's own scene. A wrong number in a
 // member table or in the scene fails here.
-#include "game/economy/priceUp.h"
+#include "game/station/priceUp.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/TextLabel.h"
 #include "support/ShippedScene.h"

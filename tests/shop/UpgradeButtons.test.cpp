@@ -16,7 +16,7 @@ constexpr Color kHeldBack{25.0f / 255, 25.0f / 255, 25.0f / 255, 1};
 // (nothing stored when negative) and the station holding `money`.
 void load(test::ShopButtonFixture& f, const shop::UpgradeMember& m, std::int32_t stored = -1,
           std::int64_t money = test::kPlenty) {
-    if (stored >= 0) f.game.store.setInt(m.storeKey, stored);
+    if (stored >= 0) f.game.store.setInt(m.storeKey(), stored);
     f.load(m.className, {{m.priceField, kScenePrice}});
     f.station->myMoney = money;
 }
@@ -45,7 +45,7 @@ TEST(UpgradeButtons, GreenFromPricePlusTwoWhileAPressBuysFromThePrice) {
             f.frame();
             EXPECT_EQ(f.tint(), r.green ? shop::kAffordable : kWhite);
             const std::int32_t before = f.station->*m.counter;
-            EXPECT_EQ(before, m.storedDefault);
+            EXPECT_EQ(before, m.storedDefault());
 
             f.press();
             EXPECT_EQ(f.station->myMoney, r.buys ? r.money - kScenePrice : r.money);
@@ -53,7 +53,7 @@ TEST(UpgradeButtons, GreenFromPricePlusTwoWhileAPressBuysFromThePrice) {
             EXPECT_EQ(f.tint(), r.buys ? shop::kPressed : (r.green ? shop::kAffordable : kWhite));
             EXPECT_EQ(f.audio().oneShotCount(), r.buys ? 1u : 0u);
             // A purchase is in the store at once, without waiting for a save.
-            auto stored = f.game.store.peek(m.storeKey);
+            auto stored = f.game.store.peek(m.storeKey());
             EXPECT_EQ(stored.has_value(), r.buys);
             if (r.buys) {
                 EXPECT_EQ(std::get<std::int32_t>(*stored), before + 1);
@@ -75,16 +75,16 @@ TEST(UpgradeButtons, EachStepsToItsCapWithItsTextAndOneMarker) {
         test::ShopButtonFixture f;
         loadOpen(f, m);
         f.frame();
-        EXPECT_EQ(f.text(), shows(m.storedDefault, m)) << "1/6 for the station level, 0/n for the others";
-        for (std::int32_t n = m.storedDefault + 1; n <= m.cap; ++n) {
+        EXPECT_EQ(f.text(), shows(m.storedDefault(), m)) << "1/6 for the station level, 0/n for the others";
+        for (std::int32_t n = m.storedDefault() + 1; n <= m.cap; ++n) {
             EXPECT_EQ(f.markers(), 0);
             EXPECT_EQ(f.tint(), shop::kAffordable);
             f.tap();
             EXPECT_EQ(f.text(), shows(n, m));
             EXPECT_EQ(f.station->*m.counter, n);
-            EXPECT_EQ(f.game.store.getInt(m.storeKey, -1), n);
+            EXPECT_EQ(f.game.store.getInt(m.storeKey(), -1), n);
         }
-        const std::int64_t spent = kScenePrice * std::int64_t{m.cap - m.storedDefault};
+        const std::int64_t spent = kScenePrice * std::int64_t{m.cap - m.storedDefault()};
         EXPECT_EQ(f.station->myMoney, test::kPlenty - spent);
         EXPECT_EQ(f.markers(), 1);
         EXPECT_EQ(f.tint(), kWhite);
@@ -109,7 +109,7 @@ TEST(UpgradeButtons, BusinessUpgradesOpenAtTheirBusinessLevel) {
         f.tap();
         EXPECT_EQ(f.station->myMoney, test::kPlenty);
         EXPECT_EQ(f.station->*m.counter, 0);
-        EXPECT_FALSE(f.game.store.peek(m.storeKey).has_value());
+        EXPECT_FALSE(f.game.store.peek(m.storeKey()).has_value());
 
         f.station->*m.gateCounter = m.openingLevel;
         f.frame();
@@ -162,7 +162,7 @@ TEST(UpgradeButtons, AHeldPressKeepsTheButtonWhiteUntilItsRelease) {
         // Without "PriceUI" the press buys nothing, yet holds the button.
         f.hideStation(true);
         f.press();
-        EXPECT_EQ(f.station->*m.counter, m.storedDefault);
+        EXPECT_EQ(f.station->*m.counter, m.storedDefault());
         EXPECT_EQ(f.audio().oneShotCount(), 0u);
         f.hideStation(false);
         f.frame();

@@ -1,6 +1,6 @@
 // Cars: the spawner's intervals, a car's drive-in, refuelling, payment and
 // drive-out, and its random look.
-#include "game/economy/priceUp.h"
+#include "game/station/priceUp.h"
 #include "game/traffic/autoController.h"
 #include "game/traffic/autoTexture.h"
 #include "game/traffic/generator.h"

@@ -1,7 +1,7 @@
 // The dispensers as the player meets them in the game's own scene, with the
 // values written out here: the saved count's key and default, the doubling
 // price, the tints of the buy button and the column's positions.
-#include "game/economy/priceUp.h"
+#include "game/station/priceUp.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/TextLabel.h"
 #include "support/ShippedScene.h"

@@ -1,6 +1,6 @@
 // The dispenser row: placing from the stored count, the buy button's price,
 // tint and purchase, the two labels and the dispensers' look.
-#include "game/economy/priceUp.h"
+#include "game/station/priceUp.h"
 #include "game/traffic/dystrBuy.h"
 #include "game/traffic/dystrybutors.h"
 #include "game/traffic/upDistributor.h"

@@ -1,7 +1,7 @@
 // The income loop on the real scene file: cars come in from the spawner,
 // pay at the pump, the labels follow, a dispenser can be bought, and a new
 // engine on the same store shows the same game.
-#include "game/economy/priceUp.h"
+#include "game/station/priceUp.h"
 #include "game/traffic/autoController.h"
 #include "game/traffic/dystrBuy.h"
 #include "game/traffic/dystrybutors.h"

@@ -2,6 +2,7 @@
 
 #include "balance/Look.h"
 #include "balance/Station.h"
+#include "game/station/ObjectNames.h"
 
 #include <limits>
 #include <string>
@@ -9,7 +10,7 @@
 namespace roadside::balance {
 namespace {
 
-constexpr std::string_view kPriceBoard = "PriceUI";
+constexpr std::string_view kPriceBoard = names::kPriceBoard;
 constexpr std::string_view kDispenserButton = "ButtonDystrybutor";
 // A refused press (the game said no) is not tried again for this long.
 constexpr double kRefusalPause = 5;

@@ -1,5 +1,7 @@
 #include "front/web/WebStore.h"
 
+#include "front/web/SaveSlots.h"
+
 #include <emscripten/emscripten.h>
 #include <nlohmann/json.hpp>
 
@@ -83,18 +85,10 @@ EM_JS(char*, roadside_storage_commit, (const char* planText), {
 });
 // clang-format on
 
-constexpr const char* kSlots[2] = {"save.0", "save.1"};
-
 std::string take(char* text) {
     std::string s = text ? text : "";
     std::free(text);
     return s;
-}
-
-int slotOf(const std::string& key) {
-    for (int i = 0; i < 2; ++i)
-        if (key == kSlots[i]) return i;
-    return -1;
 }
 
 // An item of the earlier format: "i:<int32>" in plain decimal, or "s:<text>".
@@ -107,56 +101,6 @@ std::optional<StoreValue> decodeItem(const std::string& text) {
     auto [end, ec] = std::from_chars(first, last, v);
     if (ec != std::errc() || end != last || first == last) return std::nullopt;
     return v;
-}
-
-std::optional<StoreValue> fromJson(const nlohmann::json& j) {
-    if (j.is_string()) return j.get<std::string>();
-    if (j.is_number_integer()) {
-        const auto v = j.get<std::int64_t>();
-        if (j.is_number_unsigned() &&
-            j.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<std::int64_t>::max()))
-            return std::nullopt;
-        if (v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max())
-            return static_cast<std::int32_t>(v);
-    }
-    return std::nullopt;
-}
-
-nlohmann::json toJson(const StoreValue& v) {
-    if (auto* i = std::get_if<std::int32_t>(&v)) return *i;
-    return std::get<std::string>(v);
-}
-
-// One slot's record, as read.
-struct Record {
-    bool whole = false;
-    std::int64_t generation = 0;
-    ChangeSet::Values values;
-    std::vector<std::string> damaged; // keys the game knows with values it cannot use
-};
-
-Record readRecord(const std::string& text, const WebStore::Check& check) {
-    Record r;
-    auto j = nlohmann::json::parse(text, nullptr, false);
-    if (!j.is_object() || !j.contains("generation") || !j["generation"].is_number_integer() ||
-        !j.contains("values") || !j["values"].is_object())
-        return r;
-    r.whole = true;
-    r.generation = j["generation"].get<std::int64_t>();
-    for (auto& [key, item] : j["values"].items()) {
-        auto value = fromJson(item);
-        switch (check(key, value)) {
-        case savedKeys::Verdict::Sound:
-            r.values.emplace(key, std::move(*value));
-            break;
-        case savedKeys::Verdict::Damaged:
-            r.damaged.push_back(key);
-            break;
-        case savedKeys::Verdict::Unknown:
-            break;
-        }
-    }
-    return r;
 }
 
 std::string utcStamp() {
@@ -211,15 +155,16 @@ void WebStore::reload() {
         if (remove) removals_.push_back(prefix_ + key);
     };
 
-    Record slots[2];
+    std::array<SlotRecord, 2> slots;
     ChangeSet::Values earlier;
     std::vector<std::string> earlierKeys;
     std::vector<std::string> earlierDamaged;
     for (auto& [key, item] : reply["items"].items()) {
         const std::string text = item.is_string() ? item.get<std::string>() : std::string();
         if (int s = slotOf(key); s >= 0) {
-            slots[s] = readRecord(text, check_);
-            if (!slots[s].whole) {
+            auto& slot = slots[static_cast<std::size_t>(s)];
+            slot = readSlot(text, check_);
+            if (!slot.whole) {
                 damaged.push_back("save record " + std::to_string(s));
                 keepAside(key, true);
             }
@@ -249,17 +194,14 @@ void WebStore::reload() {
         }
     }
 
-    for (int s = 0; s < 2; ++s)
-        if (slots[s].whole && (newestSlot_ < 0 || slots[s].generation > generation_)) {
-            newestSlot_ = s;
-            generation_ = slots[s].generation;
-        }
+    newestSlot_ = newestWholeSlot(slots);
     if (newestSlot_ >= 0) {
-        Record& newest = slots[newestSlot_];
+        SlotRecord& newest = slots[static_cast<std::size_t>(newestSlot_)];
+        generation_ = newest.generation;
         if (!newest.damaged.empty()) {
             for (const auto& key : newest.damaged)
                 damaged.push_back(key);
-            keepAside(kSlots[newestSlot_], false);
+            keepAside(kSlotNames[static_cast<std::size_t>(newestSlot_)], false);
         }
         values().loadCommitted(std::move(newest.values));
     } else {
@@ -299,24 +241,21 @@ void WebStore::commit() {
         error_.clear();
         return;
     }
-    nlohmann::json all = nlohmann::json::object();
-    for (const auto& [key, value] : values().committed())
-        all[key] = toJson(value);
+    ChangeSet::Values all = values().committed();
     for (const auto& [key, value] : pending)
-        all[key] = toJson(value);
-    const int target = newestSlot_ == 0 ? 1 : 0;
-    nlohmann::json record = {{"generation", generation_ + 1}, {"values", std::move(all)}};
+        all.insert_or_assign(key, value);
+    const int target = slotToWrite(newestSlot_);
     nlohmann::json copies = nlohmann::json::array();
     for (const auto& [from, to] : copies_)
         copies.push_back({from, to});
     nlohmann::json remove = nlohmann::json::array();
-    const std::string targetKey = prefix_ + kSlots[target];
+    const std::string targetKey = prefix_ + kSlotNames[static_cast<std::size_t>(target)];
     for (const auto& key : removals_)
         if (key != targetKey) remove.push_back(key);
     const auto replace = nlohmann::json::error_handler_t::replace;
     nlohmann::json plan = {{"copies", std::move(copies)},
                            {"key", targetKey},
-                           {"record", record.dump(-1, ' ', false, replace)},
+                           {"record", recordText(generation_ + 1, all)},
                            {"remove", std::move(remove)}};
     std::string failure = take(roadside_storage_commit(plan.dump(-1, ' ', false, replace).c_str()));
     if (!failure.empty()) {

@@ -20,7 +20,7 @@
 // the values pending and is tried again at the next commit; lastError()
 // says why until one succeeds.
 #include "front/web/SaveLock.h"
-#include "game/economy/SavedKeys.h"
+#include "game/services/SavedKeys.h"
 #include "platform/store/BufferedStore.h"
 
 #include <cstdint>

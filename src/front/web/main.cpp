@@ -19,9 +19,9 @@
 #include "front/web/PageLinks.h"
 #include "front/web/SaveLock.h"
 #include "front/web/WebStore.h"
-#include "game/economy/SavedKeys.h"
 #include "game/economy/saveGame.h"
 #include "game/services/LocalServices.h"
+#include "game/services/SavedKeys.h"
 #include "platform/SceneData.h"
 #include "render/View.h"
 

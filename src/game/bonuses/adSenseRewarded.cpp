@@ -1,7 +1,7 @@
 #include "game/bonuses/adSenseRewarded.h"
 
 #include "game/bonuses/AdUnits.h"
-#include "game/economy/priceUp.h"
+#include "game/station/priceUp.h"
 #include "platform/Clock.h"
 #include "platform/Registry.h"
 #include "platform/Scene.h"

@@ -1,6 +1,6 @@
 #include "game/bonuses/rewardForAds.h"
 
-#include "game/bonuses/BonusOverlays.h"
+#include "game/station/BonusOverlays.h"
 #include "platform/Random.h"
 #include "platform/Registry.h"
 #include "platform/Scene.h"

@@ -3,7 +3,7 @@
 // logic over the rows of kBonusLabels. Each frame a label writes its bonus
 // sum of the station state as "<prefix>" + sum + " point", as in
 // "click bonus +2 point".
-#include "game/economy/priceUp.h"
+#include "game/station/priceUp.h"
 #include "platform/Component.h"
 #include "platform/Registry.h"
 #include "platform/ui/CachedText.h"

@@ -1,8 +1,9 @@
 #include "game/economy/clearStats.h"
 
-#include "game/economy/SafeMath.h"
-#include "game/economy/StationKeys.h"
-#include "game/economy/priceUp.h"
+#include "game/station/ObjectNames.h"
+#include "game/station/SafeMath.h"
+#include "game/station/StationKeys.h"
+#include "game/station/priceUp.h"
 #include "game/traffic/dystrybutors.h"
 #include "platform/Engine.h"
 #include "platform/Registry.h"
@@ -42,21 +43,21 @@ void clearStats::show(std::size_t look) {
 }
 
 void clearStats::wipe() {
-    if (priceUp* p = findPriceUp(*this)) {
-        p->totalCars = 0;
-        p->myMoney = 0;
-        p->priceGas = 1;
-        p->totalMoney = 0;
-    }
-    if (GameObject* o = findObject("Dystrybutory"))
-        if (auto* row = o->get<dystrybutors>()) row->dystrCount = 1;
     PreferenceStore& s = store();
-    for (std::size_t i = 0; i < stationKeys::kIntKeys.size(); ++i) {
-        if (i == stationKeys::kMoneyAfter) s.setString(stationKeys::kMoney, "0");
-        if (i == stationKeys::kDistributorsAfter) s.setInt(stationKeys::kDistributors, 1);
-        const auto& k = stationKeys::kIntKeys[i];
-        s.setInt(k.key, k.fallback);
+    priceUp* p = findPriceUp(*this);
+    for (const stationKeys::Value& v : stationKeys::kValues) {
+        if (v.asInt) {
+            const auto wiped = static_cast<std::int32_t>(v.wipe);
+            if (p) p->*v.asInt = wiped;
+            s.setInt(v.key, wiped);
+        } else {
+            if (p) p->*v.asMoney = v.wipe;
+            s.setString(v.key, std::to_string(v.wipe));
+        }
     }
+    if (GameObject* o = findObject(names::kDispenserRow))
+        if (auto* row = o->get<dystrybutors>()) row->dystrCount = stationKeys::kDistributorsWipe;
+    s.setInt(stationKeys::kDistributors, stationKeys::kDistributorsWipe);
     // The scene is rebuilt at the end of this frame; until then the periodic
     // save stands still, so the old live fields never reach the store again.
     engine().requestReload();

@@ -1,7 +1,8 @@
 #include "game/economy/saveGame.h"
 
-#include "game/economy/StationKeys.h"
-#include "game/economy/priceUp.h"
+#include "game/station/ObjectNames.h"
+#include "game/station/StationKeys.h"
+#include "game/station/priceUp.h"
 #include "game/traffic/dystrybutors.h"
 #include "platform/CachedFind.h"
 #include "platform/Engine.h"
@@ -17,20 +18,19 @@ void saveGame::fixedUpdate() {
     if (engine().reloadPending()) return;
     PreferenceStore& s = store();
     if (priceUp* p = findPriceUp(*this)) {
-        for (std::size_t i = 0; i < stationKeys::kIntKeys.size(); ++i) {
-            if (i == stationKeys::kMoneyAfter && (!stationWritten_ || p->myMoney != writtenMoney_)) {
-                s.setString(stationKeys::kMoney, std::to_string(p->myMoney));
-                writtenMoney_ = p->myMoney;
-            }
-            const auto& k = stationKeys::kIntKeys[i];
-            const std::int32_t v = p->*k.field;
+        for (std::size_t i = 0; i < stationKeys::kValues.size(); ++i) {
+            const stationKeys::Value& k = stationKeys::kValues[i];
+            const std::int64_t v = k.asInt ? std::int64_t{p->*k.asInt} : p->*k.asMoney;
             if (stationWritten_ && v == written_[i]) continue;
-            s.setInt(k.key, v);
+            if (k.asInt)
+                s.setInt(k.key, p->*k.asInt);
+            else
+                s.setString(k.key, std::to_string(v));
             written_[i] = v;
         }
         stationWritten_ = true;
     }
-    static thread_local const CachedFind row("Dystrybutory");
+    static thread_local const CachedFind row(names::kDispenserRow);
     if (GameObject* o = findObject(row))
         if (auto* d = o->get<dystrybutors>();
             d && (!distributorsWritten_ || d->dystrCount != writtenDistributors_)) {

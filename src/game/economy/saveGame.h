@@ -3,7 +3,7 @@
 // every fixed step: the first step writes every value, later steps only the
 // values that changed since the last write. Either group is skipped while
 // its object is missing.
-#include "game/economy/StationKeys.h"
+#include "game/station/StationKeys.h"
 #include "platform/Component.h"
 
 #include <array>
@@ -16,8 +16,7 @@ class saveGame final : public Component {
     void fixedUpdate() override;
 
   private:
-    std::array<std::int32_t, stationKeys::kIntKeys.size()> written_{};
-    std::int64_t writtenMoney_ = 0;
+    std::array<std::int64_t, stationKeys::kValueCount> written_{};
     std::int32_t writtenDistributors_ = 0;
     bool stationWritten_ = false;
     bool distributorsWritten_ = false;

@@ -1,7 +1,7 @@
 #include "game/economy/statTotalMoney.h"
 
-#include "game/economy/SafeMath.h"
-#include "game/economy/priceUp.h"
+#include "game/station/SafeMath.h"
+#include "game/station/priceUp.h"
 #include "platform/GameObject.h"
 #include "platform/Registry.h"
 

@@ -1,12 +1,13 @@
 #include "game/navigation/radioPlayer.h"
 
+#include "game/station/ObjectNames.h"
 #include "platform/Engine.h"
 #include "platform/ui/AudioSource.h"
 
 namespace roadside {
 
 radioPlayer* findRadioPlayer(const Component& from) {
-    GameObject* cam = from.findObject("Main Camera");
+    GameObject* cam = from.findObject(names::kMainCamera);
     return cam ? cam->get<radioPlayer>() : nullptr;
 }
 

@@ -1,5 +1,7 @@
 #include "game/navigation/swipTouch.h"
 
+#include "game/station/BonusOverlays.h"
+#include "game/station/ObjectNames.h"
 #include "game/traffic/dystrybutors.h"
 #include "platform/Engine.h"
 #include "platform/Registry.h"
@@ -73,8 +75,8 @@ void swipTouch::switchAnimatorOff() {
 }
 
 void swipTouch::keepOfferShown() {
-    if (findObject("CanvasRewarded(Clone)") || findObject("CanvasBonusExp(Clone)") ||
-        findObject("CanvasBonusMoney(Clone)"))
+    if (findObject(bonus::kRewardedOffer) || findObject(bonus::kExpOverlay) ||
+        findObject(bonus::kMoneyOverlay))
         return;
     if (m_ButtonRewarded) scene().spawn(*m_ButtonRewarded, gameObject().worldPosition());
 }
@@ -165,7 +167,7 @@ void swipTouch::update() {
 
     if (speedTransformUp > -0.5f && speedTransformUp < 0.5f) speedTransformUp = 0;
 
-    if (GameObject* row = findObject("Dystrybutory")) {
+    if (GameObject* row = findObject(names::kDispenserRow)) {
         if (auto* d = row->get<dystrybutors>()) {
             dystrCount = d->dystrCount;
             yMax = static_cast<float>(dystrCount) * -1.9f + 5.8f;

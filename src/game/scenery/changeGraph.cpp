@@ -1,6 +1,6 @@
 #include "game/scenery/changeGraph.h"
 
-#include "game/economy/priceUp.h"
+#include "game/station/priceUp.h"
 #include "platform/Engine.h"
 #include "platform/ui/Graphic.h"
 

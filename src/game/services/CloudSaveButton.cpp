@@ -1,8 +1,8 @@
 #include "game/services/CloudSaveButton.h"
 
-#include "game/economy/SavedKeys.h"
-#include "game/economy/StationKeys.h"
 #include "game/economy/moneyUp.h"
+#include "game/services/SavedKeys.h"
+#include "game/station/StationKeys.h"
 #include "platform/Engine.h"
 #include "platform/FindDescendant.h"
 #include "platform/MemoryStore.h"
@@ -32,31 +32,33 @@ ROADSIDE_COMPONENT(CloudSaveButton, c) {
         .field("conflictTemplate", &CloudSaveButton::conflictTemplate);
 }
 
+// The achievement flags travel with the game they were earned in: the cloud
+// carries every key of the saved game.
 nlohmann::json savedGameKeys(const PreferenceStore& store) {
     nlohmann::json keys = nlohmann::json::object();
-    for (const savedKeys::GameKey& k : savedKeys::gameKeys()) {
-        if (k.money)
-            keys[k.key] = store.getString(k.key, "0");
+    for (const savedKeys::Key& k : savedKeys::all()) {
+        if (k.stored == stationKeys::Stored::Int)
+            keys[k.key] = store.getInt(k.key, static_cast<std::int32_t>(k.initial));
         else
-            keys[k.key] = store.getInt(k.key, k.fallback);
+            keys[k.key] = store.getString(k.key, std::to_string(k.initial));
     }
     return keys;
 }
 
 void restoreSavedGame(PreferenceStore& store, const nlohmann::json& keys) {
-    for (const savedKeys::GameKey& k : savedKeys::gameKeys()) {
-        auto it = keys.find(k.key);
+    for (const savedKeys::Key& k : savedKeys::all()) {
+        const auto it = keys.find(k.key);
         if (it == keys.end()) continue;
-        if (k.money) {
-            if (it->is_string() && stationKeys::parseMoney(it->get<std::string>()))
-                store.setString(k.key, it->get<std::string>());
-        } else if (it->is_number_integer() &&
-                   !(it->is_number_unsigned() &&
-                     it->get<std::uint64_t>() > std::numeric_limits<std::int32_t>::max())) {
+        if (k.stored == stationKeys::Stored::Int) {
+            if (!it->is_number_integer()) continue;
+            if (it->is_number_unsigned() && it->get<std::uint64_t>() > std::numeric_limits<std::int32_t>::max())
+                continue;
             const auto v = it->get<std::int64_t>();
             if (v >= std::numeric_limits<std::int32_t>::min() &&
                 v <= std::numeric_limits<std::int32_t>::max())
                 store.setInt(k.key, static_cast<std::int32_t>(v));
+        } else if (it->is_string() && stationKeys::parseMoney(it->get<std::string>())) {
+            store.setString(k.key, it->get<std::string>());
         }
     }
     store.commit();
@@ -67,9 +69,10 @@ std::string savedGameSummary(const nlohmann::json& keys) {
     if (keys.contains(stationKeys::kMoney) && keys[stationKeys::kMoney].is_string()) {
         if (auto m = stationKeys::parseMoney(keys[stationKeys::kMoney].get<std::string>())) money = *m;
     }
-    std::int64_t level = 1;
-    if (keys.contains("myStationUp") && keys["myStationUp"].is_number_integer())
-        level = keys["myStationUp"].get<std::int64_t>();
+    constexpr const char* levelKey = stationKeys::keyOf(&priceUp::myStationUp);
+    std::int64_t level = stationKeys::initialOf(&priceUp::myStationUp);
+    if (keys.contains(levelKey) && keys[levelKey].is_number_integer())
+        level = keys[levelKey].get<std::int64_t>();
     // The money as the counter writes it (1234 reads 1.2k), without the
     // counter's leading space below a thousand.
     std::string shown = moneyUp::moneyText(money);

@@ -1,9 +1,12 @@
 #include "game/services/GPGSSetup.h"
 
-#include "game/economy/priceUp.h"
 #include "game/navigation/intField.h"
 #include "game/services/AchievementTable.h"
+#include "game/services/SavedKeys.h"
 #include "game/services/Varnholt.h"
+#include "game/station/ObjectNames.h"
+#include "game/station/StationKeys.h"
+#include "game/station/priceUp.h"
 #include "platform/CachedFind.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
@@ -45,10 +48,6 @@ ROADSIDE_COMPONENT(GPGSSetup, c) {
 }
 
 namespace {
-
-std::string flagKey(int index) {
-    return "Achivment" + std::to_string(index);
-}
 
 // The ladders on the station state, in the order the frame's step runs them.
 struct StationLadder {
@@ -96,7 +95,7 @@ void GPGSSetup::onStart() {
 void GPGSSetup::unlock(int index) {
     fitLists();
     arcivmentSuccess[static_cast<std::size_t>(index)] = 1;
-    store().setInt(flagKey(index), 1);
+    store().setInt(savedKeys::achievementFlag(index), 1);
     if (GameServicesClient* games = services().games)
         games->reportProgress(kAchievements[static_cast<std::size_t>(index)].id, 100.0, [](bool) {});
 }
@@ -104,7 +103,7 @@ void GPGSSetup::unlock(int index) {
 void GPGSSetup::PobierzDane() {
     fitLists();
     for (int i = 0; i < kAchievementCount; ++i)
-        arcivmentSuccess[static_cast<std::size_t>(i)] = store().getInt(flagKey(i), 0);
+        arcivmentSuccess[static_cast<std::size_t>(i)] = store().getInt(savedKeys::achievementFlag(i), 0);
 }
 
 void GPGSSetup::OdkryjKarty() {
@@ -153,8 +152,10 @@ void GPGSSetup::ShowLeaderboard() {
 }
 
 void GPGSSetup::scoreStep() {
-    priceGas = store().getInt("totalPrice", 1);
-    priceGasCent = store().getInt("totalPriceCent", 0);
+    using stationKeys::initialOf;
+    using stationKeys::keyOf;
+    priceGas = store().getInt(keyOf(&priceUp::priceGas), initialOf(&priceUp::priceGas));
+    priceGasCent = store().getInt(keyOf(&priceUp::priceGasCent), initialOf(&priceUp::priceGasCent));
     // In 64 bits: a stored price near the 32-bit limit plus its cents'
     // hundreds must not overflow. For every reachable price it is the same sum.
     const std::int64_t sum = std::int64_t{priceGas} + priceGasCent / 100;
@@ -188,7 +189,7 @@ void GPGSSetup::ladders() {
     if (const priceUp* p = findPriceUp(*this))
         for (const StationLadder& l : kStationLadders)
             ladder(l.ladder, [p, &l] { return p->*l.quantity; });
-    static thread_local const CachedFind rowName("Dystrybutory");
+    static thread_local const CachedFind rowName(names::kDispenserRow);
     if (GameObject* row = findObject(rowName)) {
         // A row without a readable count earns nothing.
         ladder(Ladder::Dispensers,

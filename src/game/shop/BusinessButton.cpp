@@ -11,7 +11,7 @@ namespace roadside::shop {
 template <std::size_t I> void BusinessButton<I>::onStart() {
     audioSource = gameObject().template get<AudioSource>();
     image = gameObject().template get<Image>();
-    level = store().getInt(member.storeKey, 0);
+    level = store().getInt(member.storeKey(), stationKeys::initialOf(member.counter));
     // A plain button counts any stored level but 0 as bought, so a level
     // outside 0..2 still shows it sold.
     bool sold = member.tier == BusinessTier::Plain ? level != 0 : level >= 2;

@@ -32,7 +32,7 @@ template <std::size_t I> bool UpgradeButton<I>::gateOpen() const {
 template <std::size_t I> void UpgradeButton<I>::onStart() {
     audioSource = gameObject().template get<AudioSource>();
     image = gameObject().template get<Image>();
-    count = store().getInt(member.storeKey, member.storedDefault);
+    count = store().getInt(member.storeKey(), member.storedDefault());
     if (count >= member.cap) soldOut.show(gameObject(), soldOutTemplate);
 }
 
@@ -64,7 +64,7 @@ template <std::size_t I> void UpgradeButton<I>::onPress() {
     counter = counter + 1;
     count = nextStep(count);
     playPurchase(audioSource, audioBuy);
-    store().setInt(member.storeKey, counter);
+    store().setInt(member.storeKey(), counter);
     if (count >= member.cap) soldOut.show(gameObject(), soldOutTemplate);
 }
 

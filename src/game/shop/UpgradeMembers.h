@@ -3,7 +3,8 @@
 // station level and the dispenser upgrade. Each is bought step by step at a
 // fixed price up to its cap. One row per button; the logic that runs over a
 // row is UpgradeButton.
-#include "game/economy/priceUp.h"
+#include "game/station/StationKeys.h"
+#include "game/station/priceUp.h"
 
 #include <array>
 #include <cstddef>
@@ -23,10 +24,9 @@ enum class UpgradeGate {
 
 struct UpgradeMember {
     const char* className;
-    // The saved-game key is the name of the station's counter.
-    const char* storeKey;
+    // The station's counter; its saved key and initial value are the
+    // station table's.
     std::int32_t priceUp::*counter;
-    std::int32_t storedDefault;
     std::int32_t cap;
     const char* textSuffix;
     UpgradeGate gate;
@@ -37,30 +37,33 @@ struct UpgradeMember {
     std::int32_t openingLevel;
     const char* priceField;
     std::int32_t defaultPrice;
+
+    constexpr const char* storeKey() const { return stationKeys::keyOf(counter); }
+    constexpr std::int32_t storedDefault() const { return stationKeys::initialOf(counter); }
 };
 
 // clang-format off
 inline constexpr std::array<UpgradeMember, 20> kUpgradeMembers{{
-    {"buyMyjniaUp",       "myMyjniaUp",         &priceUp::myMyjniaUp,         0, 5,  "/5",  UpgradeGate::BusinessLevel,     &priceUp::myMyjnia,     "myMyjnia",         1, "myMyjniaUpCena",         20000},
-    {"buyMyjniaGoldUp",   "myMyjniaGoldUp",     &priceUp::myMyjniaGoldUp,     0, 5,  "/5",  UpgradeGate::BusinessLevel,     &priceUp::myMyjnia,     "myMyjniaGold",     2, "myMyjniaGoldUpCena",     30000},
-    {"buyRestUp",         "myRestaurantUp",     &priceUp::myRestaurantUp,     0, 5,  "/5",  UpgradeGate::BusinessLevel,     &priceUp::myRestaurant, "myRestaurant",     1, "myRestaurantUpCena",     30000},
-    {"buyRestGoldUp",     "myRestaurantGoldUp", &priceUp::myRestaurantGoldUp, 0, 5,  "/5",  UpgradeGate::BusinessLevel,     &priceUp::myRestaurant, "myRestaurantGold", 2, "myRestaurantGoldUpCena", 40000},
-    {"buyBeerUp",         "myBeerUp",           &priceUp::myBeerUp,           0, 10, "/10", UpgradeGate::BusinessLevel,     &priceUp::myBeer,       "myBeer",           1, "myBeerUpCena",           40000},
-    {"buyBeerGoldUp",     "myBeerGoldUp",       &priceUp::myBeerGoldUp,       0, 5,  "/5",  UpgradeGate::BusinessLevel,     &priceUp::myBeer,       "myBeerGold",       2, "myBeerGoldUpCena",       60000},
-    {"buyGarageUp",       "myGarageUp",         &priceUp::myGarageUp,         0, 5,  "/5",  UpgradeGate::BusinessLevel,     &priceUp::myGarage,     "myGarage",         1, "myGarageUpCena",         40000},
-    {"buyGarageGoldUp",   "myGarageGoldUp",     &priceUp::myGarageGoldUp,     0, 5,  "/5",  UpgradeGate::BusinessLevel,     &priceUp::myGarage,     "myGarageGold",     2, "myGarageGoldUpCena",     60000},
-    {"buyToiletUp",       "myToiletUp",         &priceUp::myToiletUp,         0, 5,  "/5",  UpgradeGate::BusinessLevel,     &priceUp::myToilet,     "myToilet",         1, "myToiletUpCena",         40000},
-    {"buyToiletGoldUp",   "myToiletGoldUp",     &priceUp::myToiletGoldUp,     0, 5,  "/5",  UpgradeGate::BusinessLevel,     &priceUp::myToilet,     "myToiletGold",     2, "myToiletGoldUpCena",     60000},
-    {"buyFriesUp",        "myFriesUp",          &priceUp::myFriesUp,          0, 5,  "/5",  UpgradeGate::BusinessLevel,     &priceUp::myFries,      "myFries",          1, "myFriesUpCena",          40000},
-    {"buyFriesGoldUp",    "myFriesGoldUp",      &priceUp::myFriesGoldUp,      0, 5,  "/5",  UpgradeGate::BusinessLevel,     &priceUp::myFries,      "myFriesGold",      2, "myFriesGoldUpCena",      60000},
-    {"buyTurboUp",        "myTurboUp",          &priceUp::myTurboUp,          0, 5,  "/5",  UpgradeGate::BusinessLevel,     &priceUp::myTurbo,      "myTurbo",          1, "myTurboUpCena",          40000},
-    {"buyTurboGoldUp",    "myTurboGoldUp",      &priceUp::myTurboGoldUp,      0, 5,  "/5",  UpgradeGate::BusinessLevel,     &priceUp::myTurbo,      "myTurboGold",      2, "myTurboGoldUpCena",      60000},
-    {"buyGroceryUp",      "myGroceryUp",        &priceUp::myGroceryUp,        0, 5,  "/5",  UpgradeGate::BusinessLevel,     &priceUp::myGrocery,    "myGrocery",        1, "myGroceryUpCena",        40000},
-    {"buyGroceryGoldUp",  "myGroceryGoldUp",    &priceUp::myGroceryGoldUp,    0, 5,  "/5",  UpgradeGate::BusinessLevel,     &priceUp::myGrocery,    "myGroceryGold",    2, "myGroceryGoldUpCena",    60000},
-    {"buyHotDogUp",       "myHotDogUp",         &priceUp::myHotDogUp,         0, 5,  "/5",  UpgradeGate::BusinessLevel,     &priceUp::myHotDog,     "myHotDog",         1, "myHotDogUpCena",         40000},
-    {"buyHotDogGoldUp",   "myHotDogGoldUp",     &priceUp::myHotDogGoldUp,     0, 5,  "/5",  UpgradeGate::BusinessLevel,     &priceUp::myHotDog,     "myHotDogGold",     2, "myHotDogGoldUpCena",     60000},
-    {"buyStationUp",      "myStationUp",        &priceUp::myStationUp,        1, 6,  "/6",  UpgradeGate::None,              nullptr,                nullptr,            0, "myStationUpCena",        100000},
-    {"buyDistributorUp",  "myDistUp",           &priceUp::myDistUp,           0, 4,  "/4",  UpgradeGate::BelowStationLevel, &priceUp::myStationUp,  "myStationUp",      0, "myDistUpCena",           60000},
+    {"buyMyjniaUp",      &priceUp::myMyjniaUp,         5,  "/5",  UpgradeGate::BusinessLevel,     &priceUp::myMyjnia,     "myMyjnia",         1, "myMyjniaUpCena",         20000},
+    {"buyMyjniaGoldUp",  &priceUp::myMyjniaGoldUp,     5,  "/5",  UpgradeGate::BusinessLevel,     &priceUp::myMyjnia,     "myMyjniaGold",     2, "myMyjniaGoldUpCena",     30000},
+    {"buyRestUp",        &priceUp::myRestaurantUp,     5,  "/5",  UpgradeGate::BusinessLevel,     &priceUp::myRestaurant, "myRestaurant",     1, "myRestaurantUpCena",     30000},
+    {"buyRestGoldUp",    &priceUp::myRestaurantGoldUp, 5,  "/5",  UpgradeGate::BusinessLevel,     &priceUp::myRestaurant, "myRestaurantGold", 2, "myRestaurantGoldUpCena", 40000},
+    {"buyBeerUp",        &priceUp::myBeerUp,           10, "/10", UpgradeGate::BusinessLevel,     &priceUp::myBeer,       "myBeer",           1, "myBeerUpCena",           40000},
+    {"buyBeerGoldUp",    &priceUp::myBeerGoldUp,       5,  "/5",  UpgradeGate::BusinessLevel,     &priceUp::myBeer,       "myBeerGold",       2, "myBeerGoldUpCena",       60000},
+    {"buyGarageUp",      &priceUp::myGarageUp,         5,  "/5",  UpgradeGate::BusinessLevel,     &priceUp::myGarage,     "myGarage",         1, "myGarageUpCena",         40000},
+    {"buyGarageGoldUp",  &priceUp::myGarageGoldUp,     5,  "/5",  UpgradeGate::BusinessLevel,     &priceUp::myGarage,     "myGarageGold",     2, "myGarageGoldUpCena",     60000},
+    {"buyToiletUp",      &priceUp::myToiletUp,         5,  "/5",  UpgradeGate::BusinessLevel,     &priceUp::myToilet,     "myToilet",         1, "myToiletUpCena",         40000},
+    {"buyToiletGoldUp",  &priceUp::myToiletGoldUp,     5,  "/5",  UpgradeGate::BusinessLevel,     &priceUp::myToilet,     "myToiletGold",     2, "myToiletGoldUpCena",     60000},
+    {"buyFriesUp",       &priceUp::myFriesUp,          5,  "/5",  UpgradeGate::BusinessLevel,     &priceUp::myFries,      "myFries",          1, "myFriesUpCena",          40000},
+    {"buyFriesGoldUp",   &priceUp::myFriesGoldUp,      5,  "/5",  UpgradeGate::BusinessLevel,     &priceUp::myFries,      "myFriesGold",      2, "myFriesGoldUpCena",      60000},
+    {"buyTurboUp",       &priceUp::myTurboUp,          5,  "/5",  UpgradeGate::BusinessLevel,     &priceUp::myTurbo,      "myTurbo",          1, "myTurboUpCena",          40000},
+    {"buyTurboGoldUp",   &priceUp::myTurboGoldUp,      5,  "/5",  UpgradeGate::BusinessLevel,     &priceUp::myTurbo,      "myTurboGold",      2, "myTurboGoldUpCena",      60000},
+    {"buyGroceryUp",     &priceUp::myGroceryUp,        5,  "/5",  UpgradeGate::BusinessLevel,     &priceUp::myGrocery,    "myGrocery",        1, "myGroceryUpCena",        40000},
+    {"buyGroceryGoldUp", &priceUp::myGroceryGoldUp,    5,  "/5",  UpgradeGate::BusinessLevel,     &priceUp::myGrocery,    "myGroceryGold",    2, "myGroceryGoldUpCena",    60000},
+    {"buyHotDogUp",      &priceUp::myHotDogUp,         5,  "/5",  UpgradeGate::BusinessLevel,     &priceUp::myHotDog,     "myHotDog",         1, "myHotDogUpCena",         40000},
+    {"buyHotDogGoldUp",  &priceUp::myHotDogGoldUp,     5,  "/5",  UpgradeGate::BusinessLevel,     &priceUp::myHotDog,     "myHotDogGold",     2, "myHotDogGoldUpCena",     60000},
+    {"buyStationUp",     &priceUp::myStationUp,        6,  "/6",  UpgradeGate::None,              nullptr,                nullptr,            0, "myStationUpCena",        100000},
+    {"buyDistributorUp", &priceUp::myDistUp,           4,  "/4",  UpgradeGate::BelowStationLevel, &priceUp::myStationUp,  "myStationUp",      0, "myDistUpCena",           60000},
 }};
 // clang-format on
 

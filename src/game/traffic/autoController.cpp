@@ -1,7 +1,8 @@
 #include "game/traffic/autoController.h"
 
-#include "game/economy/SafeMath.h"
-#include "game/economy/priceUp.h"
+#include "game/station/BonusOverlays.h"
+#include "game/station/SafeMath.h"
+#include "game/station/priceUp.h"
 #include "platform/Engine.h"
 #include "platform/Registry.h"
 #include "platform/ui/TextLabel.h"
@@ -65,7 +66,7 @@ void autoController::update() {
 
 void autoController::pay(priceUp* p) {
     if (!p) return;
-    const bool doubled = findObject("CanvasBonusMoney(Clone)") != nullptr;
+    const bool doubled = findObject(bonus::kMoneyOverlay) != nullptr;
     const std::int64_t amount = payment(zbiornikLitr, p->priceGas, p->priceGasCent, doubled);
     p->myMoney = saturatingAdd(p->myMoney, amount);
     p->totalMoney = saturatingAdd(p->totalMoney, amount);

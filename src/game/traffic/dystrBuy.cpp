@@ -1,8 +1,9 @@
 #include "game/traffic/dystrBuy.h"
 
-#include "game/economy/SafeMath.h"
-#include "game/economy/priceUp.h"
 #include "game/shop/PurchaseRules.h"
+#include "game/station/ObjectNames.h"
+#include "game/station/SafeMath.h"
+#include "game/station/priceUp.h"
 #include "game/traffic/dystrybutors.h"
 #include "platform/CachedFind.h"
 #include "platform/GameObject.h"
@@ -33,7 +34,7 @@ void dystrBuy::onStart() {
 }
 
 void dystrBuy::update() {
-    static thread_local const CachedFind rowName("Dystrybutory");
+    static thread_local const CachedFind rowName(names::kDispenserRow);
     if (GameObject* o = findObject(rowName))
         if (auto* row = o->get<dystrybutors>()) {
             dystrCount = row->dystrCount;
@@ -48,7 +49,7 @@ void dystrBuy::onPress() {
     // lets through is below 2^63 and converts to 64 bits exactly.
     if (!(nextPrice < static_cast<double>(myMoney) + 1)) return;
     shop::pressTint(image, shop::kPressed);
-    GameObject* o = findObject("Dystrybutory");
+    GameObject* o = findObject(names::kDispenserRow);
     auto* row = o ? o->get<dystrybutors>() : nullptr;
     if (!row) return;
     if (priceUp* p = findPriceUp(*this))

@@ -1,5 +1,6 @@
 #include "game/traffic/dystrybutors.h"
 
+#include "game/station/StationKeys.h"
 #include "platform/Engine.h"
 #include "platform/Registry.h"
 
@@ -15,7 +16,7 @@ ROADSIDE_COMPONENT(dystrybutors, c) {
 }
 
 void dystrybutors::onCreate() {
-    dystrCount = store().getInt("totalDistributors", 1);
+    dystrCount = store().getInt(stationKeys::kDistributors, stationKeys::kDistributorsInitial);
     for (std::int32_t i = 0; i < std::min(dystrCount, kMaxPlaced); ++i)
         place();
     currentDystrCount = dystrCount;

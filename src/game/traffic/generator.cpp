@@ -1,7 +1,7 @@
 #include "game/traffic/generator.h"
 
-#include "game/economy/SafeMath.h"
-#include "game/economy/priceUp.h"
+#include "game/station/StationKeys.h"
+#include "game/station/priceUp.h"
 #include "platform/Engine.h"
 #include "platform/Registry.h"
 
@@ -29,11 +29,9 @@ void generator::drawInterval() {
 
 void generator::update() {
     if (priceUp* p = findPriceUp(*this)) {
-        // Summed in 64 bits: stored counters are not trusted to stay small.
-        const std::int64_t s = std::int64_t{p->myMyjnia} + p->myRestaurant + p->myBeer + p->myMyjniaUp / 10 +
-                               p->myMyjniaGoldUp / 10 + p->myRestaurantUp / 10 + p->myRestaurantGoldUp / 10 +
-                               p->myBeerUp / 10 + p->myBeerGoldUp / 10;
-        maxTime = currentTime - static_cast<float>(clampToInt32(s));
+        // The car businesses' levels whole and their upgrades at a tenth.
+        const std::int32_t s = stationKeys::bonusSum(*p, stationKeys::BonusGroup::Car, 10);
+        maxTime = currentTime - static_cast<float>(s);
     }
     if (timer < clock().time()) {
         drawInterval();

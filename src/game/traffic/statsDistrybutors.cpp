@@ -1,5 +1,6 @@
 #include "game/traffic/statsDistrybutors.h"
 
+#include "game/station/ObjectNames.h"
 #include "game/traffic/dystrybutors.h"
 #include "platform/CachedFind.h"
 #include "platform/GameObject.h"
@@ -16,7 +17,7 @@ void statsDistrybutors::onStart() {
 }
 
 void statsDistrybutors::update() {
-    static thread_local const CachedFind rowName("Dystrybutory");
+    static thread_local const CachedFind rowName(names::kDispenserRow);
     GameObject* o = findObject(rowName);
     auto* row = o ? o->get<dystrybutors>() : nullptr;
     if (!row) return;

@@ -1,6 +1,6 @@
 #include "game/traffic/upDistributor.h"
 
-#include "game/economy/priceUp.h"
+#include "game/station/priceUp.h"
 #include "platform/GameObject.h"
 #include "platform/Registry.h"
 

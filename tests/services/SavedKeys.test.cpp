@@ -1,7 +1,7 @@
 // Which stored values the saved game can use: every key of the saved game
 // with the type it must hold, the money's text checked as the station reads
 // it, and keys of no one's as unknown.
-#include "game/economy/SavedKeys.h"
+#include "game/services/SavedKeys.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,44 @@
+#pragma once
+// The station state on "PriceUI": fuel price, money, lifetime earnings, cars
+// served, business levels, upgrade counters and the three bonus sums, one
+// field per row of ROADSIDE_STATION_FIELDS. Other components find "PriceUI"
+// by name and read or write these fields directly.
+// It also counts taps on the main station screen and turns a rewarded-video
+// grant into a bonus overlay.
+#include "game/station/StationTable.h"
+#include "platform/Component.h"
+#include "platform/Template.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/TextLabel.h"
+
+#include <cstdint>
+#include <string>
+
+namespace roadside {
+
+class priceUp final : public Component {
+  public:
+#define ROADSIDE_DECLARE_SAVED(field, key, type, initial, wipe, bonus) type field = initial;
+#define ROADSIDE_DECLARE_LIVE(field, type, initial) type field = initial;
+    ROADSIDE_STATION_FIELDS(ROADSIDE_DECLARE_SAVED, ROADSIDE_DECLARE_LIVE)
+#undef ROADSIDE_DECLARE_SAVED
+#undef ROADSIDE_DECLARE_LIVE
+
+    void onCreate() override;
+    void update() override;
+
+    // The board's text: " 12.05", " 12.50", " 1.00".
+    static std::string priceText(std::int32_t whole, std::int32_t cents);
+
+  private:
+    void load();
+    void recomputeBonuses();
+    void grantReward();
+    void readScreenIndex();
+    void countTap();
+};
+
+// The station state of the running scene: "PriceUI"'s priceUp, or nullptr.
+priceUp* findPriceUp(const Component& from);
+
+} // namespace roadside
