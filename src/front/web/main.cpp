@@ -231,6 +231,18 @@ void pageHidden() {
     showStoreState(*game);
 }
 
+void textTyped(const char* text) {
+    if (game) game->engine().textEntry().replace(text);
+}
+
+void textEnded(int submitted) {
+    if (!game) return;
+    if (submitted)
+        game->engine().textEntry().submit();
+    else
+        game->engine().textEntry().cancel();
+}
+
 const char* answer(const char* line) {
     WebGame& g = *game;
     auto request = nlohmann::json::parse(line, nullptr, false);
@@ -303,6 +315,12 @@ int main() {
     }
     g.engine().addReloadHook([] { game->audio.forgetSources(); });
     web::page::onHide(pageHidden);
+    // A line the game asks for is typed in the page's own input.
+    TextEntry& entry = g.engine().textEntry();
+    entry.onOpen = [](const TextEntry::Ask& ask, const std::string& text) {
+        web::page::openTextInput(text, static_cast<int>(ask.maxChars), ask.upperCase, textTyped, textEnded);
+    };
+    entry.onClose = [] { web::page::closeTextInput(); };
     if (web::page::testMode()) web::page::exposeSend(answer);
     emscripten_set_main_loop(frame, 0, false);
     return 0;

@@ -51,7 +51,8 @@ void restoreSavedGame(PreferenceStore& store, const nlohmann::json& keys) {
         if (it == keys.end()) continue;
         if (k.stored == stationKeys::Stored::Int) {
             if (!it->is_number_integer()) continue;
-            if (it->is_number_unsigned() && it->get<std::uint64_t>() > std::numeric_limits<std::int32_t>::max())
+            if (it->is_number_unsigned() &&
+                it->get<std::uint64_t>() > std::numeric_limits<std::int32_t>::max())
                 continue;
             const auto v = it->get<std::int64_t>();
             if (v >= std::numeric_limits<std::int32_t>::min() &&
