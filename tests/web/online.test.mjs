@@ -127,7 +127,9 @@ test("a name typed with the phone's keyboard in the page's own input becomes the
       await send(page, { op: "call", object: "Services", operation: "SaveResult" });
       await until("the score posted", () => services(page), (s) => s.posts.length > 0 && s.queue.length === 0);
       const board = await api(server, "GET", "/api/v1/leaderboard?limit=10");
-      assert.deepEqual(board.body.entries.map((e) => [e.name, e.score]), [["Road Queen", 21]]);
+      // The earlier tests' players share this server's database.
+      assert.ok(board.body.entries.some((e) => e.name === "Road Queen" && e.score === 21),
+                JSON.stringify(board.body));
     });
   } finally {
     await server.stop();
