@@ -56,6 +56,7 @@ bench: build-release build-web $(WEB_TEST_MODULES) $(WEB_BENCH_MODULES)
 	bench/desktop-memory build/release/roadside build/release/bench/roadside_bench_window
 	node bench/web-start.mjs
 	node bench/web-play.mjs
+	node bench/web-away.mjs
 	bench/server-load $(SERVER)
 	bench/server-peers $(SERVER) ./build/release/bench/roadside_bench_group_commit
 
@@ -63,9 +64,9 @@ bench: build-release build-web $(WEB_TEST_MODULES) $(WEB_BENCH_MODULES)
 # the CSV files); the charts go to docs/balance.
 BALANCE_RUN = build/balance
 balance: build-release
-	./build/release/roadside-balance --strategy all --seed 1 --minutes 120 --out $(BALANCE_RUN)
+	./build/release/roadside-balance --strategy all --seed 1 --minutes 120 --out $(BALANCE_RUN) --away-check 1,2,8
 	mkdir -p docs/balance
-	cp $(BALANCE_RUN)/*.png $(BALANCE_RUN)/*.svg docs/balance/
+	cp $(BALANCE_RUN)/*.png $(BALANCE_RUN)/*.svg $(BALANCE_RUN)/away-check.md docs/balance/
 
 deps:
 	@$(DEPS)

@@ -15,6 +15,9 @@ Scene& Component::scene() const {
 const Clock& Component::clock() const {
     return engine().clock();
 }
+const WallClock& Component::wallClock() const {
+    return engine().wallClock();
+}
 Input& Component::input() const {
     return engine().input();
 }

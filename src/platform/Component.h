@@ -17,6 +17,7 @@ class Engine;
 class GameObject;
 class Scene;
 class Clock;
+class WallClock;
 class Input;
 class Random;
 class PreferenceStore;
@@ -62,6 +63,7 @@ class Component {
     Engine& engine() const;
     Scene& scene() const;
     const Clock& clock() const;
+    const WallClock& wallClock() const;
     Input& input() const;
     Random& random() const;
     PreferenceStore& store() const;

@@ -15,6 +15,7 @@
 #include "platform/SceneData.h"
 #include "platform/Services.h"
 #include "platform/TextEntry.h"
+#include "platform/WallClock.h"
 
 #include <functional>
 #include <memory>
@@ -57,6 +58,7 @@ class Engine {
     Scene& scene() { return *scene_; }
     const Scene& scene() const { return *scene_; }
     Clock& clock() { return clock_; }
+    WallClock& wallClock() { return wallClock_; }
     Input& input() { return input_; }
     TextEntry& textEntry() { return text_; }
     Random& random() { return random_; }
@@ -93,6 +95,7 @@ class Engine {
 
     PreferenceStore* store_;
     Clock clock_;
+    WallClock wallClock_;
     Random random_;
     Input input_;
     TextEntry text_;

@@ -6,7 +6,7 @@
 
 namespace roadside {
 
-class MemoryStore final : public PreferenceStore {
+class MemoryStore : public PreferenceStore {
   public:
     std::int32_t getInt(const std::string& key, std::int32_t fallback) const override;
     std::string getString(const std::string& key, const std::string& fallback) const override;

@@ -1,13 +1,16 @@
 // The balance lab plays the real game through taps: short games, a few
 // minutes of game time each.
+#include "balance/AwayCheck.h"
 #include "balance/BalanceRun.h"
 #include "balance/Charts.h"
 #include "balance/Csv.h"
 #include "balance/Strategy.h"
+#include "platform/MemoryStore.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace roadside::balance {
@@ -106,6 +109,52 @@ TEST(BalanceLab, ChartsAreWrittenAsPngAndSvg) {
         EXPECT_NE(svg.find("<svg"), std::string::npos);
         EXPECT_NE(svg.find("game time (minutes)"), std::string::npos);
     }
+}
+
+TEST(BalanceLab, SessionsPlayTenMinutesThenAreAwayFourHoursAndPlayOn) {
+    const RunRecord run = play("sessions", 1, 11);
+    std::vector<Event> aways;
+    for (const Event& e : run.events)
+        if (e.kind == "away") aways.push_back(e);
+    ASSERT_EQ(aways.size(), 1u);
+    EXPECT_EQ(aways[0].what, "14400 s");
+    EXPECT_GT(aways[0].price, 0);
+    const Row& before = run.rows[600];
+    const Row& after = run.rows[601];
+    EXPECT_EQ(before.awayMoney, 0);
+    EXPECT_EQ(after.awayMoney, aways[0].price);
+    EXPECT_GE(after.station.earned, before.station.earned + aways[0].price);
+    // The welcome-back summary is closed and the taps go on raising the price.
+    EXPECT_GT(run.rows.back().station.price(), after.station.price() + 1);
+}
+
+TEST(BalanceLab, TheTimeAwayEarnsWhatTheSameTimePlayedEarns) {
+    // With the whole car bonus a car comes every 10 s, so play has no luck
+    // in it: the absence must match it to the car. The speed bonus and the
+    // dispenser upgrades shorten the drive-in and the refuel.
+    RunRecord run;
+    run.strategy = "bought-out traffic";
+    run.save = std::make_shared<MemoryStore>();
+    for (const char* key : {"myjnia", "restaurant", "beer", "turbo", "grocery"})
+        run.save->setInt(key, 2);
+    run.save->setInt("myBeerUp", 10);
+    run.save->setInt("myDistUp", 3);
+    run.save->setInt("totalPrice", 12);
+    run.save->setInt("totalPriceCent", 34);
+    std::vector<AwayComparison> rows;
+    const int minutes[] = {5, 20};
+    ASSERT_EQ(compareAway(run, 1, minutes, rows), "");
+    ASSERT_EQ(rows.size(), 2u);
+    for (const AwayComparison& r : rows) {
+        SCOPED_TRACE(awayCheckCsv(rows));
+        // 50 litres at 12.34 pay 617.
+        EXPECT_EQ(r.played.money, r.played.cars * 617);
+        EXPECT_EQ(r.played.earned, r.played.money);
+        EXPECT_EQ(r.away.earned, r.away.money);
+        EXPECT_LE(std::abs(r.away.cars - r.played.cars), 1);
+        EXPECT_EQ(r.away.money, r.away.cars * 617);
+    }
+    EXPECT_EQ(rows[1].played.cars, 119);
 }
 
 } // namespace

@@ -48,6 +48,12 @@ TEST(SavedKeys, EachKeyAcceptsItsOwnTypeAndSoundMoneyOnly) {
         {"totalPrice",         std::nullopt,                    Verdict::Damaged},
         {"myMoneyString",      std::nullopt,                    Verdict::Damaged},
         {"debugPanel",         std::nullopt,                    Verdict::Unknown},
+        {"lastSeenUtc",        std::string("1767225600"),       Verdict::Sound},
+        {"lastSeenUtc",        std::string("-60"),              Verdict::Damaged},
+        {"lastSeenUtc",        std::string("soon"),             Verdict::Damaged},
+        {"lastSeenUtc",        std::int32_t{1767225},           Verdict::Damaged},
+        {"earnWhileAway",      std::int32_t{0},                 Verdict::Sound},
+        {"earnWhileAway",      std::string("on"),               Verdict::Damaged},
     };
     // clang-format on
     for (const Row& r : rows)

@@ -7,7 +7,7 @@
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { startServer, withGame, launchBrowser, waitFirstFrame, untilInPage, until, framesPass, send, value,
-         savedGame, screenshotStats } from "./support.mjs";
+         savedGame, screenshotStats, phone } from "./support.mjs";
 
 let server;
 before(async () => { server = await startServer(); });
@@ -96,39 +96,47 @@ async function moneyAndPrice(page) {
            cents: await value(page, "PriceUI", "priceGasCent") };
 }
 
-test("a context lost in play and given back draws the station again, money and price unchanged", async () => {
-  await withGame(server.url + "?test", async ({ page, errors }) => {
-    // No car comes to pay, so nothing but a fault changes money or price.
-    assert.ok((await send(page, { op: "set", object: "CarSpawner", field: "timer", value: 1e9 })).ok);
-    await untilInPage(page, "the game to draw from the sharpest atlas",
-                      () => window.roadsidePage.atlasScale === 0.75);
-    await send(page, { op: "set", object: "PriceUI", field: "myMoney", value: 4321 });
-    await until("the money to be saved", () => savedGame(page), (v) => v && v.myMoneyString === "4321");
-    await framesPass(page, 30);
-    const a = await page.screenshot();
-    await framesPass(page, 10);
-    const b = await page.screenshot();
-    const held = await moneyAndPrice(page);
+// The two phone sizes the loss was seen on.
+const phones = [
+  { name: "390x844", viewport: { width: 390, height: 844 } },
+  { name: "360x800", viewport: { width: 360, height: 800 } },
+];
 
-    await loseContext(page);
-    await untilInPage(page, "the canvas's context to be lost",
-                      () => document.getElementById("canvas").getContext("webgl").isContextLost());
-    // The game plays on unseen meanwhile (its frames and saves go on).
-    await framesPass(page, 30);
-    assert.deepEqual(await moneyAndPrice(page), held);
-    await page.evaluate(() => window.loser.restoreContext());
+for (const { name, viewport } of phones) {
+  test(`${name}: a context lost in play and given back draws the station again, money and price kept`, async () => {
+    await withGame(server.url + "?test", async ({ page, errors }) => {
+      // No car comes to pay, so nothing but a fault changes money or price.
+      assert.ok((await send(page, { op: "set", object: "CarSpawner", field: "timer", value: 1e9 })).ok);
+      await untilInPage(page, "the game to draw from the sharpest atlas",
+                        () => window.roadsidePage.atlasScale === 0.75);
+      await send(page, { op: "set", object: "PriceUI", field: "myMoney", value: 4321 });
+      await until("the money to be saved", () => savedGame(page), (v) => v && v.myMoneyString === "4321");
+      await framesPass(page, 30);
+      const a = await page.screenshot();
+      await framesPass(page, 10);
+      const b = await page.screenshot();
+      const held = await moneyAndPrice(page);
 
-    const region = [0.45, 1];
-    const compared = await until("the station drawn again as before the loss",
-                                 async () => stillPixels(page, a, b, await page.screenshot(), ...region),
-                                 (r) => r.differ === 0);
-    assert.ok(compared.stillShare > 0.8, `most of the lower screen stands still (${compared.stillShare})`);
-    assert.deepEqual(await moneyAndPrice(page), held);
-    assert.equal((await savedGame(page)).myMoneyString, "4321");
-    assert.equal(await page.evaluate(() => document.getElementById("lost").hidden), true);
-    assert.deepEqual(errors, []);
+      await loseContext(page);
+      await untilInPage(page, "the canvas's context to be lost",
+                        () => document.getElementById("canvas").getContext("webgl").isContextLost());
+      // The game plays on unseen meanwhile (its frames and saves go on).
+      await framesPass(page, 30);
+      assert.deepEqual(await moneyAndPrice(page), held);
+      await page.evaluate(() => window.loser.restoreContext());
+
+      const region = [0.45, 1];
+      const compared = await until("the station drawn again as before the loss",
+                                   async () => stillPixels(page, a, b, await page.screenshot(), ...region),
+                                   (r) => r.differ === 0);
+      assert.ok(compared.stillShare > 0.8, `most of the lower screen stands still (${compared.stillShare})`);
+      assert.deepEqual(await moneyAndPrice(page), held);
+      assert.equal((await savedGame(page)).myMoneyString, "4321");
+      assert.equal(await page.evaluate(() => document.getElementById("lost").hidden), true);
+      assert.deepEqual(errors, []);
+    }, { device: { ...phone, viewport } });
   });
-});
+}
 
 test("a context lost right after the page made it: the game waits and starts once it is back", async () => {
   const browser = await launchBrowser();

@@ -10,8 +10,8 @@
 namespace roadside::balance {
 namespace {
 
-Row rowOf(int second, const Station& s, const Player& player) {
-    return {second, s, player.purchases(), player.spent()};
+Row rowOf(int second, const Station& s, const Player& player, std::int64_t awayMoney) {
+    return {second, s, player.purchases(), player.spent(), awayMoney};
 }
 
 // Achievements earned and bonuses begun since the last second.
@@ -36,16 +36,26 @@ RunRecord playGame(const Strategy& strategy, std::uint64_t seed, int minutes) {
     }
     Player player(strategy, game);
     Station last = readStation(game);
-    record.rows.push_back(rowOf(0, last, player));
+    std::int64_t awayMoney = 0;
+    record.rows.push_back(rowOf(0, last, player, awayMoney));
     const int seconds = minutes * 60;
     for (int s = 1; s <= seconds && game.error().empty(); ++s) {
         player.playSecond(record.events);
         Station now = readStation(game);
         noteChanges(last, now, game.time(), record.events);
-        record.rows.push_back(rowOf(s, now, player));
+        record.rows.push_back(rowOf(s, now, player, awayMoney));
         last = now;
+        if (strategy.playSeconds > 0 && s % strategy.playSeconds == 0 && s < seconds) {
+            // The player leaves; the next start runs the absence.
+            const auto reply = game.send({{"op", "away"}, {"seconds", strategy.awaySeconds}});
+            const std::int64_t earned = reply.value("money", std::int64_t{0});
+            awayMoney += earned;
+            record.events.push_back({game.time(), "away", std::to_string(strategy.awaySeconds) + " s",
+                                     std::to_string(reply.value("cars", 0)) + " cars", earned});
+        }
     }
     record.error = game.error();
+    record.save = game.finish();
     return record;
 }
 

@@ -183,6 +183,33 @@ std::string achievements(const std::vector<RunRecord>& runs, int minutes) {
     return s + "set ytics autofreq font ''\nset yrange [*:*]\n";
 }
 
+// Lifetime earnings of each run that went away, split into what came while
+// playing and what came while away.
+std::string awayChart(const std::vector<RunRecord>& runs, int minutes) {
+    std::string s = "set title " + quoted("Earned while playing and while away (" + seedsText(runs) + ")") +
+                    " font ',15'\n";
+    s += "set xrange [0:" + std::to_string(minutes) + "]\nset yrange [0:*]\nset grid\n";
+    s += "set xlabel 'game time (minutes)'\nset ylabel 'lifetime earnings (millions)'\n";
+    s += "set lmargin 14\nset rmargin 30\nset key outside right top vertical\n";
+    std::string plots;
+    const int step = std::max(1, minutes * 60 / 1000);
+    const std::string every = step > 1 ? " every " + std::to_string(step) : "";
+    for (const RunRecord& r : runs) {
+        if (r.rows.empty() || r.rows.back().awayMoney == 0) continue;
+        const std::string file = quoted(rowsPath(fs::path(), r).string());
+        const std::string colour = quoted(colourOf(r.strategy));
+        plots += (plots.empty() ? "" : ", \\\n     ") + file + " skip 1" + every +
+                 " using ($1/60):(($3-$16)/1e6) with lines lw 2 lc rgb " + colour + " title " +
+                 quoted(r.strategy + ": while playing") + ", \\\n     " + file + " skip 1" + every +
+                 " using ($1/60):($16/1e6) with lines lw 2 dt 2 lc rgb " + colour + " title " +
+                 quoted(r.strategy + ": while away");
+    }
+    s += plots.empty() ? "set yrange [0:1]\nset label 1 'no run went away' at graph 0.5, graph 0.5 "
+                         "center\nplot NaN notitle\nunset label 1\n"
+                       : "plot " + plots + "\n";
+    return s + "set yrange [*:*]\nunset ylabel\n";
+}
+
 } // namespace
 
 std::string chartScript(const std::vector<RunRecord>& runs, int minutes) {
@@ -191,14 +218,22 @@ std::string chartScript(const std::vector<RunRecord>& runs, int minutes) {
     const int timelineHeight = 260 + 70 * static_cast<int>(runs.size());
     const std::string purchaseChart = purchases(runs, minutes);
     const std::string achievementChart = achievements(runs, minutes);
+    // Absences earn far more than the minutes played: the runs that went
+    // away have their own chart, so the others' money stays readable.
+    std::vector<RunRecord> staying;
+    for (const RunRecord& r : runs)
+        if (r.rows.empty() || r.rows.back().awayMoney == 0) staying.push_back(r);
+    if (staying.empty()) staying = runs;
     for (const Terminal& t : kTerminals) {
         const std::string ext = std::string(".") + t.extension;
         s += t.set(1400, 1500) + "set output " + quoted("money-price" + ext) + "\n";
-        s += moneyPrice(runs, minutes);
+        s += moneyPrice(staying, minutes);
         s += t.set(1400, timelineHeight) + "set output " + quoted("purchases" + ext) + "\n";
         s += purchaseChart;
         s += t.set(1400, 1100) + "set output " + quoted("achievements" + ext) + "\n";
         s += achievementChart;
+        s += t.set(1400, 700) + "set output " + quoted("away" + ext) + "\n";
+        s += awayChart(runs, minutes);
         s += "set output\nunset title\n";
     }
     return s;

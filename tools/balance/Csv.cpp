@@ -7,15 +7,16 @@ namespace roadside::balance {
 
 std::string rowsCsv(const RunRecord& run) {
     std::string out = "time_s,money,total_money,price,cars,dispensers,station_level,tap_bonus,car_bonus,"
-                      "speed_bonus,purchases,spent,bonus_exp,bonus_money,achievements\n";
+                      "speed_bonus,purchases,spent,bonus_exp,bonus_money,achievements,away_money\n";
     char line[256];
     for (const Row& r : run.rows) {
         const Station& s = r.station;
-        std::snprintf(line, sizeof line, "%d,%lld,%lld,%d.%02d,%d,%d,%d,%d,%d,%d,%d,%lld,%d,%d,%d\n",
+        std::snprintf(line, sizeof line, "%d,%lld,%lld,%d.%02d,%d,%d,%d,%d,%d,%d,%d,%lld,%d,%d,%d,%lld\n",
                       r.time_s, static_cast<long long>(s.money), static_cast<long long>(s.earned),
                       s.priceWhole, s.priceCents, s.cars, s.dispensers, s.stationLevel, s.tapBonus,
                       s.carBonus, s.speedBonus, r.purchases, static_cast<long long>(r.spent),
-                      s.expOverlay ? 1 : 0, s.moneyOverlay ? 1 : 0, s.achievementCount());
+                      s.expOverlay ? 1 : 0, s.moneyOverlay ? 1 : 0, s.achievementCount(),
+                      static_cast<long long>(r.awayMoney));
         out += line;
     }
     return out;

@@ -8,9 +8,11 @@
 
 namespace roadside::balance {
 
-Game::Game(std::uint64_t seed) {
+Game::Game(std::uint64_t seed, const MemoryStore* save, std::int64_t nowUtc)
+    : store_(save ? std::make_shared<MemoryStore>(*save) : std::make_shared<MemoryStore>()) {
     headless::Options options;
     options.seed = seed;
+    options.now = nowUtc;
     options.fps = kFps;
     DataPaths paths;
     if (auto e = findDataPaths(paths); !e.empty()) {
@@ -23,7 +25,7 @@ Game::Game(std::uint64_t seed) {
         error_ = "the scene does not read: " + e;
         return;
     }
-    session_ = std::make_unique<headless::Session>(options, std::make_shared<MemoryStore>(), std::move(data));
+    session_ = std::make_unique<headless::Session>(options, store_, std::move(data));
     session_->engine().log().setEcho(false);
     if (!session_->startError().empty()) error_ = "the scene does not load: " + session_->startError();
 }
@@ -76,6 +78,11 @@ double Game::time() const {
 
 Vec2 Game::screenSize() const {
     return session_ ? session_->engine().input().screenSize() : Vec2{};
+}
+
+std::shared_ptr<MemoryStore> Game::finish() {
+    if (session_) session_->engine().finish();
+    return store_;
 }
 
 const Scene& Game::scene() const {

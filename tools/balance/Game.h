@@ -15,6 +15,7 @@
 #include <string_view>
 
 namespace roadside {
+class MemoryStore;
 class Scene;
 namespace headless {
 class Session;
@@ -27,7 +28,12 @@ class Game {
   public:
     static constexpr int kFps = 60;
 
-    explicit Game(std::uint64_t seed);
+    // The lab's wall clock starts here (2026-01-01 00:00 UTC) and moves with
+    // the game clock, so a run's save is the same on any day.
+    static constexpr std::int64_t kStartUtc = 1'767'225'600;
+
+    // A new game, or the game saved in `save` (a copy is played).
+    explicit Game(std::uint64_t seed, const MemoryStore* save = nullptr, std::int64_t nowUtc = kStartUtc);
     ~Game();
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
@@ -53,12 +59,16 @@ class Game {
     Vec2 screenSize() const;
     // The running scene, for looking at what is on screen. Read only.
     const Scene& scene() const;
+    // The game ends as a closed game does (the last state saved) and its
+    // store is handed over.
+    std::shared_ptr<MemoryStore> finish();
     // Where a finger touching the object lands, when the object is what a
     // touch there would hit (or, for a control without a hit area of its own,
     // when nothing else would be hit).
     bool touchPoint(std::string_view path, Vec2& out) const;
 
   private:
+    std::shared_ptr<MemoryStore> store_;
     std::unique_ptr<headless::Session> session_;
     std::string error_;
 };

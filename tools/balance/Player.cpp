@@ -18,6 +18,8 @@ constexpr double kRefusalPause = 5;
 constexpr double kShopPanWait = 4;
 // A tapped offer whose video was not ready is tapped again after this long.
 constexpr double kOfferRetry = 1;
+// The welcome-back summary after a time away covers the station until closed.
+constexpr std::string_view kAwaySummaryClose = "AwayWelcome(Clone)/Close";
 
 std::span<const ShopItem> items() {
     return shopItems();
@@ -41,6 +43,7 @@ void Player::playSecond(std::vector<Event>& events) {
     int left = Game::kFps;
     const int taps = strategy_.tapsPerSecond;
 
+    closeSummary(left);
     watchVideo(left, events);
     if (!videoOnScreen(game_.scene())) {
         // Shopping leaves room for this second's price taps.
@@ -55,6 +58,11 @@ void Player::playSecond(std::vector<Event>& events) {
         }
     }
     game_.frames(left);
+}
+
+void Player::closeSummary(int& framesLeft) {
+    Vec2 at;
+    if (game_.touchPoint(kAwaySummaryClose, at)) tapAt(at, framesLeft);
 }
 
 void Player::tapPrice(int& framesLeft) {

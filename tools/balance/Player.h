@@ -41,6 +41,7 @@ class Player {
     void watchVideo(int& framesLeft, std::vector<Event>& events);
     void shop(int& framesLeft, int frameBudget, std::vector<Event>& events);
     void tapPrice(int& framesLeft);
+    void closeSummary(int& framesLeft);
 
     Choice choose(std::int64_t money);
     Choice cheapest(std::int64_t money, std::int64_t below);

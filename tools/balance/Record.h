@@ -4,21 +4,27 @@
 #include "balance/Station.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace roadside {
+class MemoryStore;
+}
 
 namespace roadside::balance {
 
 struct Row {
     int time_s = 0;
     Station station;
-    int purchases = 0;      // so far
-    std::int64_t spent = 0; // so far
+    int purchases = 0;          // so far
+    std::int64_t spent = 0;     // so far
+    std::int64_t awayMoney = 0; // earned while away, so far
 };
 
 struct Event {
     double time_s = 0;
-    std::string kind;  // "purchase", "achievement", "video", "bonus"
+    std::string kind;  // "purchase", "achievement", "video", "bonus", "away"
     std::string what;  // item, achievement or bonus name
     std::string group; // purchase: business, upgrade, ...; achievement: its index
     std::int64_t price = 0;
@@ -30,6 +36,8 @@ struct RunRecord {
     std::vector<Row> rows;
     std::vector<Event> events;
     std::string error; // why the run stopped early, or ""
+    // The game as it was saved at the end of the run.
+    std::shared_ptr<MemoryStore> save;
 };
 
 } // namespace roadside::balance

@@ -15,12 +15,22 @@ constexpr std::array kStrategies{
              "2 taps a second, saves for the next dispenser, the rest only from money above it, videos"},
     Strategy{"cheapest-no-video", 2, BuyRule::Cheapest, false,
              "2 taps a second, the cheapest affordable first, no videos"},
+    Strategy{"sessions", 2, BuyRule::BestValue, true,
+             "plays 10 minutes as best-value, is away 4 hours, and again", 600, 4 * 3600},
 };
+
+// The strategies a plain player plays without leaving: the ones the time
+// away is checked against.
+constexpr std::size_t kStayingStrategies = 6;
 
 } // namespace
 
 std::span<const Strategy> strategies() {
     return kStrategies;
+}
+
+std::span<const Strategy> stayingStrategies() {
+    return std::span<const Strategy>(kStrategies).first(kStayingStrategies);
 }
 
 const Strategy* findStrategy(std::string_view name) {

@@ -20,10 +20,16 @@ struct Strategy {
     BuyRule buys;
     bool watchesVideo;
     std::string_view summary;
+    // Plays this many seconds, then is away for awaySeconds (the game runs
+    // the absence as at a start after it), and again; 0: never away.
+    int playSeconds = 0;
+    int awaySeconds = 0;
 };
 
 // Every strategy, in the order the charts list them.
 std::span<const Strategy> strategies();
+// The strategies that never leave the game (all but "sessions").
+std::span<const Strategy> stayingStrategies();
 // The strategy of that name, or null.
 const Strategy* findStrategy(std::string_view name);
 // "idle, tapper, ..." for messages and the usage text.

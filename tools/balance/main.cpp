@@ -1,6 +1,7 @@
 // roadside-balance: the real game played at full speed by scripted players.
 //   roadside-balance --strategy NAME|all --seed N --minutes M --out DIR
 // writes DIR/NAME-N.csv, DIR/NAME-N-events.csv and the charts (Charts.h).
+#include "balance/AwayCheck.h"
 #include "balance/BalanceRun.h"
 #include "balance/Charts.h"
 #include "balance/Csv.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
     int minutes = 120;
     std::string out;
     bool charts = true;
+    std::vector<int> awayHours;
 
     std::string strategyHelp = "Who plays: all, or one of " + strategyNames();
     CLI::App app{"Plays the game headless at full speed under scripted players and charts the economy.",
@@ -33,6 +35,11 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     app.add_option("--out", out, "Folder for the CSV files and the charts")->required();
     app.add_flag("!--no-charts", charts, "Write the CSV files only");
+    app.add_option("--away-check", awayHours,
+                   "After each game of a strategy that stays, run these spans (hours) away and played frame "
+                   "by frame from its save, and compare (away-check.csv, away-check.md)")
+        ->delimiter(',')
+        ->check(CLI::Range(1, 48));
     std::string list;
     for (const Strategy& s : strategies())
         list += "  " + std::string(s.name) + ": " + std::string(s.summary) + "\n";
@@ -82,6 +89,41 @@ int main(int argc, char** argv) {
                     static_cast<long long>(last.station.money), static_cast<long long>(last.station.earned),
                     last.station.price(), last.station.cars, last.purchases, last.station.achievementCount());
         runs.push_back(std::move(run));
+    }
+    if (!awayHours.empty()) {
+        std::vector<AwayComparison> rows;
+        for (const RunRecord& run : runs) {
+            const Strategy* s = findStrategy(run.strategy);
+            if (!s || s->playSeconds > 0) continue; // one that leaves by itself is no fair comparison
+            const auto start = std::chrono::steady_clock::now();
+            const std::size_t first = rows.size();
+            std::vector<int> spans;
+            for (int h : awayHours)
+                spans.push_back(h * 60);
+            if (auto e = compareAway(run, seed, spans, rows); !e.empty()) {
+                std::fprintf(stderr, "roadside-balance: away check of %s: %s\n", run.strategy.c_str(),
+                             e.c_str());
+                return 1;
+            }
+            const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+            for (std::size_t i = first; i < rows.size(); ++i)
+                std::printf("%-18s %2d h away: money %lld played, %lld away; cars %lld, %lld; largest "
+                            "difference %.2f %%\n",
+                            rows[i].strategy.c_str(), rows[i].minutes / 60,
+                            static_cast<long long>(rows[i].played.money),
+                            static_cast<long long>(rows[i].away.money),
+                            static_cast<long long>(rows[i].played.cars),
+                            static_cast<long long>(rows[i].away.cars), rows[i].worstShare() * 100);
+            std::printf("%-18s away check in %.1f s\n", run.strategy.c_str(), took.count());
+        }
+        if (auto e = writeFile(dir / "away-check.csv", awayCheckCsv(rows)); !e.empty()) {
+            std::fprintf(stderr, "roadside-balance: %s\n", e.c_str());
+            return 1;
+        }
+        if (auto e = writeFile(dir / "away-check.md", awayCheckMarkdown(rows, minutes, seed)); !e.empty()) {
+            std::fprintf(stderr, "roadside-balance: %s\n", e.c_str());
+            return 1;
+        }
     }
     if (charts) {
         if (auto e = drawCharts(runs, dir, minutes); !e.empty()) {

@@ -93,6 +93,15 @@ std::string EglContext::open() {
 std::string EglContext::create() {
     if (!display_)
         if (auto e = open(); !e.empty()) return e;
+    // Where the driver offers it, a GPU reset loses the context, and the
+    // next swap says so (EGL_CONTEXT_LOST), instead of leaving it broken.
+    if (lists(eglQueryString(display_, EGL_EXTENSIONS), "EGL_EXT_create_context_robustness")) {
+        const EGLint robust[] = {EGL_CONTEXT_CLIENT_VERSION, 2,
+                                 EGL_CONTEXT_OPENGL_RESET_NOTIFICATION_STRATEGY_EXT,
+                                 EGL_LOSE_CONTEXT_ON_RESET_EXT, EGL_NONE};
+        context_ = eglCreateContext(display_, config_, EGL_NO_CONTEXT, robust);
+        if (context_ != EGL_NO_CONTEXT) return "";
+    }
     const EGLint attributes[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
     context_ = eglCreateContext(display_, config_, EGL_NO_CONTEXT, attributes);
     if (context_ == EGL_NO_CONTEXT) {

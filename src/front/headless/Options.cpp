@@ -40,6 +40,11 @@ std::string parseOptions(int argc, const char* const* argv, Options& out, std::s
     auto* mem = app.add_flag("--memory-store", memory, "Start from an empty in-memory store (the default)");
     store->excludes(mem);
     app.add_option("--screen", screen, "Screen size in pixels, WxH (default 1080x1920)");
+    std::int64_t now = 0;
+    auto* nowOpt = app.add_option("--now", now,
+                                  "Wall clock at the start, whole seconds since 1970 UTC (default the "
+                                  "system's); it moves with the game clock")
+                       ->check(CLI::Range(std::int64_t{0}, std::int64_t{253402300799}));
     app.add_option("--fps", out.fps, "Frames per second of game clock (default 60)");
     app.add_option("--scene", out.scenePath, "Scene file (default the game's first scene)");
     std::string services;
@@ -56,6 +61,7 @@ std::string parseOptions(int argc, const char* const* argv, Options& out, std::s
         return e.what();
     }
     if (servicesOpt->count()) out.services = services;
+    if (nowOpt->count()) out.now = now;
     if (!std::isfinite(out.servicesTimeout) || out.servicesTimeout <= 0 || out.servicesTimeout > 600)
         return "--services-timeout: expected a number of seconds above 0";
     if (!std::isfinite(out.fps) || out.fps <= 0 || out.fps > 100000)

@@ -2,7 +2,7 @@
 // The command line of the headless game:
 //   roadside --headless [--seed N] [--store FILE | --memory-store]
 //            [--screen WxH] [--fps F] [--scene FILE]
-//            [--services URL|local] [--services-timeout SECONDS]
+//            [--services URL|local] [--services-timeout SECONDS] [--now SECONDS]
 #include "platform/Math.h"
 
 #include <cstdint>
@@ -33,6 +33,10 @@ struct Options {
     // Makes the transport of the online game-services client; the local
     // provider serves while it is unset.
     std::function<std::unique_ptr<online::HttpTransport>()> servicesTransport;
+    // The wall clock at the start, whole seconds since 1970 (UTC); it then
+    // moves with the game clock, so a session that waits between requests
+    // was not away. Unset: the system clock (the web page's).
+    std::optional<std::int64_t> now;
     Vec2 screen{1080, 1920};
     float fps = 60;
     // The game's data folder (scene, fonts, music notes, texts), found by the

@@ -5,6 +5,7 @@
 #include "front/headless/Options.h"
 #include "front/headless/Session.h"
 #include "front/headless/StoreOpen.h"
+#include "platform/WallClock.h"
 
 #include "backends/online/CurlTransport.h"
 #include "backends/online/ServicesSetting.h"
@@ -112,6 +113,9 @@ int runHeadless(int argc, char** argv) {
         options.assetDir = data.assets;
     }
     headless::keepServicesBesideStore(options);
+    // The game's wall clock moves with its game clock: time spent between
+    // requests is not time away.
+    if (!options.now) options.now = WallClock::systemNow();
     // A reader that goes away must not kill the game mid-commit.
     std::signal(SIGPIPE, SIG_IGN);
     StopSignals::install();

@@ -3,6 +3,8 @@
 #include "front/headless/JsonNumbers.h"
 #include "front/headless/OpTable.h"
 
+#include <cmath>
+
 namespace roadside::headless {
 namespace {
 
@@ -27,6 +29,12 @@ Session::Session(const Options& options, std::shared_ptr<PreferenceStore> store,
     : options_(options), store_(std::move(store)), engine_(std::make_unique<Engine>(*store_, options.seed)) {
     engine_->input().setScreenSize(options_.screen);
     engine_->addPointerHook([this] { deliverObjectEvents(); });
+    if (options_.now) {
+        const std::int64_t start = *options_.now;
+        const Clock* clock = &engine_->clock();
+        engine_->wallClock().setSource(
+            [start, clock] { return start + static_cast<std::int64_t>(std::floor(clock->preciseTime())); });
+    }
     for (SetupHook hook : OpTable::instance().setups())
         hook(*this);
     startError_ = engine_->load(std::move(scene));

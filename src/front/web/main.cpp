@@ -19,6 +19,7 @@
 #include "front/web/PageLinks.h"
 #include "front/web/SaveLock.h"
 #include "front/web/WebStore.h"
+#include "game/away/awayEarnings.h"
 #include "game/economy/saveGame.h"
 #include "game/services/LocalServices.h"
 #include "game/services/SavedKeys.h"
@@ -222,8 +223,12 @@ void pageHidden() {
     if (!game) return;
     // The periodic save runs at fixed steps only, and a page that goes may
     // get none before it does: what the game shows goes into the store now.
-    for (Component* c : game->engine().scene().liveComponents())
+    // The moment it was last seen goes with it, so the time it stays hidden
+    // counts as time away when it is shown again or opened anew.
+    for (Component* c : game->engine().scene().liveComponents()) {
         if (auto* save = dynamic_cast<saveGame*>(c); save && save->started()) save->fixedUpdate();
+        if (auto* away = dynamic_cast<awayEarnings*>(c); away && away->started()) away->noteSeen();
+    }
     game->store->commit();
     // The cloud save goes up now: the page may not come back.
     game->engine().leaving();

@@ -17,6 +17,11 @@ class BonusDestr final : public Component {
     void onStart() override;
     void update() override;
 
+    // Seconds of the countdown left at game time `now`.
+    float timeLeft(float now) const { return m_TimeToDie - now; }
+    // Time that passed while the game was away: the countdown runs it off.
+    void passTime(float seconds) { m_TimeToDie -= seconds; }
+
   private:
     float m_TimeToDie = 0;
 };

@@ -1,5 +1,7 @@
 #include "game/services/SavedKeys.h"
 
+#include "game/away/AwayKeys.h"
+#include "game/away/AwayRules.h"
 #include "game/services/AchievementTable.h"
 
 #include <algorithm>
@@ -26,6 +28,13 @@ std::span<const Key> all() {
 }
 
 Verdict check(std::string_view key, const std::optional<StoreValue>& value) {
+    // This device's own values, beside the saved game (no cloud save carries them).
+    if (key == away::kLastSeen) {
+        const auto* text = value ? std::get_if<std::string>(&*value) : nullptr;
+        return text && away::parseSeconds(*text) ? Verdict::Sound : Verdict::Damaged;
+    }
+    if (key == away::kLever)
+        return value && std::holds_alternative<std::int32_t>(*value) ? Verdict::Sound : Verdict::Damaged;
     const auto keys = all();
     const auto k = std::find_if(keys.begin(), keys.end(), [&](const Key& c) { return c.key == key; });
     if (k == keys.end()) return Verdict::Unknown;
