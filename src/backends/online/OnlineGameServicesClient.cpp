@@ -48,14 +48,11 @@ OnlineGameServicesClient::OnlineGameServicesClient(Engine& engine, PreferenceSto
                                                    std::unique_ptr<HttpTransport> transport)
     : engine_(engine), store_(store), catalog_(std::move(catalog)), transport_(std::move(transport)),
       screen_(engine) {
-    // The name chosen once is kept: the device's own (the system user's) or
-    // a new driver's.
+    // The name is the device's own (the system user's) or a new driver's,
+    // kept once the server has the player (nothing is written before: a
+    // store that refuses writes is not touched at start).
     player_ = store_.getString(kNameKey, "");
-    if (player_.empty()) {
-        player_ = playerName.empty() ? newDriverName() : std::move(playerName);
-        store_.setString(kNameKey, player_);
-        store_.commit();
-    }
+    if (player_.empty()) player_ = playerName.empty() ? newDriverName() : std::move(playerName);
     serverName_ = player_;
     token_ = store_.getString(kTokenKey, "");
     playerId_ = parseInt64(store_.getString(kPlayerKey, "0"));
@@ -180,6 +177,7 @@ void OnlineGameServicesClient::signIn() {
             serverName_ = player_;
             store_.setString(kTokenKey, token_);
             store_.setString(kPlayerKey, std::to_string(playerId_));
+            store_.setString(kNameKey, player_);
             store_.commit();
         } else if (!known) {
             signInFailedWith(creating, status);
@@ -203,8 +201,6 @@ void OnlineGameServicesClient::signInFailedWith(bool creating, int status) {
         // A name the server refuses: a new driver's name instead.
         renamed_ = true;
         player_ = newDriverName();
-        store_.setString(kNameKey, player_);
-        store_.commit();
         return;
     }
     const bool refused = status >= 400 && status < 500 && status != 408 && status != 429;
