@@ -1,5 +1,7 @@
 # Entry points. Each target installs what is missing before it builds.
-JOBS ?= $(shell nproc)
+# JOBS is how many compile jobs run at once (`make play JOBS=4`); it defaults
+# to CMAKE_BUILD_PARALLEL_LEVEL when that is set, else to every core.
+JOBS ?= $(or $(CMAKE_BUILD_PARALLEL_LEVEL),$(shell nproc))
 DEPS = scripts/install-deps
 
 # The web build: `make web` serves it on http://$(HOST):$(PORT)/ through
@@ -14,15 +16,19 @@ WEB_SITE = build/web/site
 WEB_TEST_MODULES = tests/web/node_modules/.package-lock.json
 WEB_BENCH_MODULES = bench/web/node_modules/.package-lock.json
 
-# `make install` puts the release game under $(PREFIX); `make package` builds its .deb.
+# `make install` puts the release game under $(PREFIX); `make package` builds
+# its two .deb packages, roadside and roadside-server.
 PREFIX ?= /usr/local
 
-.PHONY: install package play test bench balance server screenshots deps build-release build-asan clean web build-web test-web format format-check
+.PHONY: install package play test bench balance server screenshots deps build-release build-asan build-debug clean web build-web test-web format format-check
 
-play: build-release
+# Only the game and the files it reads (not the benchmarks or the tools).
+play: deps
+	cmake --preset release >/dev/null
+	cmake --build --preset release -j $(JOBS) --target roadside
 	./build/release/roadside
 
-test: format-check build-asan build-release build-web $(WEB_TEST_MODULES)
+test: format-check build-asan build-debug build-release build-web $(WEB_TEST_MODULES)
 	cd build/asan && ctest --output-on-failure -j $(JOBS)
 	$(MAKE) --no-print-directory test-web
 
@@ -43,6 +49,7 @@ install: build-release
 	cmake --install build/release --prefix $(PREFIX)
 
 package: build-release
+	rm -f build/release/*.deb
 	cd build/release && cpack -G DEB
 	@ls build/release/*.deb
 
@@ -54,6 +61,7 @@ bench: build-release build-web $(WEB_TEST_MODULES) $(WEB_BENCH_MODULES)
 	bench/frame-instructions build/release/bench/roadside_frame_instructions
 	bench/first-frame build/release/roadside
 	bench/desktop-memory build/release/roadside build/release/bench/roadside_bench_window
+	bench/desktop-cpu build/release/roadside build/release/bench/roadside_bench_window
 	node bench/web-start.mjs
 	node bench/web-play.mjs
 	node bench/web-away.mjs
@@ -87,6 +95,11 @@ build-release: deps
 build-asan: deps
 	cmake --preset asan >/dev/null
 	cmake --build --preset asan -j $(JOBS)
+
+# Built by `make test` so that every preset it offers keeps building.
+build-debug: deps
+	cmake --preset debug >/dev/null
+	cmake --build --preset debug -j $(JOBS)
 
 build-web: deps
 	cmake --preset web >/dev/null

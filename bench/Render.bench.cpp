@@ -1,8 +1,10 @@
 // CPU cost of drawing the full game scene: the walk from scene objects to
 // one frame's draw list (GL submission is one buffer upload and a handful
-// of calls on top). Counters report the draw calls and quads of the frame.
+// of calls on top). Counters report the draw calls and quads of the frame,
+// and its coverage: how many screens' worth of pixels it shades.
 #include "platform/Engine.h"
 #include "platform/MemoryStore.h"
+#include "render/Coverage.h"
 #include "render/SceneDrawer.h"
 
 #include <benchmark/benchmark.h>
@@ -42,6 +44,8 @@ void DrawListOfTheFullScene(benchmark::State& state) {
     state.counters["drawCalls"] = s.list.drawCalls();
     state.counters["quads"] = static_cast<double>(s.list.quadCount());
     state.counters["objects"] = static_cast<double>(s.engine.scene().objects().size());
+    // Screens' worth of pixels the frame shades (1: each pixel once).
+    state.counters["coverage"] = render::coverage(s.list, 390, 844);
 }
 BENCHMARK(DrawListOfTheFullScene)->Arg(1)->Arg(40)->Unit(benchmark::kMicrosecond);
 

@@ -1,5 +1,5 @@
 // The web build as a phone loads it: transfer size of every file of the
-// site gzipped, time from navigation to the first frame over several loads
+// site as the server sends it (Brotli where the build made it, else gzip), time from navigation to the first frame over several loads
 // in headless Chromium (390x844 at 3x, touch), and the heap once the game
 // has settled; then, over a few traced loads, the longest task on the page's
 // main thread before the first frame and what took most of it. Exits 1 when
@@ -58,14 +58,20 @@ async function longestTasksBeforeFirstFrame(url, count) {
   }
 }
 
+// Each file as roadside-server sends it: its Brotli form (NAME.br, made by
+// the build) to a browser that takes br, gzip to one that does not.
+const names = (await readdir(siteDir)).sort();
+let gzTotal = 0;
 let total = 0;
-for (const name of (await readdir(siteDir)).sort()) {
+for (const name of names.filter((n) => !n.endsWith(".br"))) {
   const bytes = await readFile(path.join(siteDir, name));
   const gz = gzipSync(bytes, { level: 9 }).length;
-  total += gz;
-  console.log(`${name.padEnd(22)} ${String(bytes.length).padStart(9)} bytes ${String(gz).padStart(8)} gzipped`);
+  const br = names.includes(`${name}.br`) ? (await readFile(path.join(siteDir, `${name}.br`))).length : gz;
+  gzTotal += gz;
+  total += br;
+  console.log(`${name.padEnd(22)} ${String(bytes.length).padStart(9)} bytes ${String(gz).padStart(8)} gzipped ${String(br).padStart(8)} br`);
 }
-console.log(`whole game: ${total} bytes gzipped (goal ${goalKb * 1000})`);
+console.log(`whole game: ${total} bytes as sent with br (${gzTotal} gzipped; goal ${goalKb * 1000})`);
 
 const server = await startServer();
 const times = [];

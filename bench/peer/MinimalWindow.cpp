@@ -1,10 +1,13 @@
 // The desktop memory benchmark's peer: a minimal SDL2 window drawing one
 // textured sprite with OpenGL ES 2 (through EGL, as the game does), for a
-// number of seconds, so its peak memory is what the driver alone costs.
+// number of seconds, so its peak memory is what the driver alone costs, and
+// its CPU and first frame are what a window of this driver costs at least.
+// Prints its frames and when the first was swapped, from the start of main().
 //   roadside_bench_window [SECONDS]
 #include <SDL.h>
 #include <SDL_opengles2.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +30,7 @@ GLuint shader(GLenum kind, const char* src) {
 } // namespace
 
 int main(int argc, char** argv) {
+    const auto started = std::chrono::steady_clock::now();
     double seconds = argc > 1 ? std::atof(argv[1]) : 10.0;
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
@@ -70,6 +74,7 @@ int main(int argc, char** argv) {
     glEnableVertexAttribArray(0);
 
     long frames = 0;
+    double firstFrameMs = 0;
     Uint64 start = SDL_GetTicks64();
     for (bool open = true; open && SDL_GetTicks64() - start < static_cast<Uint64>(seconds * 1000);) {
         for (SDL_Event e; SDL_PollEvent(&e);)
@@ -80,9 +85,11 @@ int main(int argc, char** argv) {
         glUniform2f(at, std::sin(t) * 0.5f - 0.25f, -0.25f);
         glDrawArrays(GL_TRIANGLES, 0, 6);
         SDL_GL_SwapWindow(window);
-        ++frames;
+        if (++frames == 1)
+            firstFrameMs =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     }
-    std::printf("window: %ld frames\n", frames);
+    std::printf("window: %ld frames, first frame after %.1f ms\n", frames, firstFrameMs);
     SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(window);
     SDL_Quit();

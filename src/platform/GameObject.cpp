@@ -7,7 +7,7 @@
 namespace roadside {
 
 GameObject::GameObject(Scene& scene, std::uint64_t id, std::string name)
-    : scene_(&scene), id_(id), name_(std::move(name)) {}
+    : scene_(&scene), treeEpoch_(&scene.treeEpochValue()), id_(id), name_(std::move(name)) {}
 
 std::weak_ptr<const void> GameObject::liveness() const {
     if (destroyed_) return {};
@@ -60,12 +60,9 @@ void GameObject::setParent(GameObject* parent, bool keepWorld) {
     }
 }
 
-bool GameObject::activeInHierarchy() const {
-    const std::uint64_t epoch = scene_->treeEpoch();
-    if (activeEpoch_ != epoch) {
-        activeCached_ = active_ && (!parent_ || parent_->activeInHierarchy());
-        activeEpoch_ = epoch;
-    }
+bool GameObject::workOutActive() const {
+    activeCached_ = active_ && (!parent_ || parent_->activeInHierarchy());
+    activeEpoch_ = *treeEpoch_;
     return activeCached_;
 }
 

@@ -38,7 +38,7 @@ class GameObject {
     bool activeSelf() const { return active_; }
     // Cached per object until an active flag or a parent changes anywhere
     // in the scene.
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return activeEpoch_ == *treeEpoch_ ? activeCached_ : workOutActive(); }
     void setActive(bool active);
     // True once a destroy has taken effect (the object is about to be freed).
     bool destroyed() const { return destroyed_; }
@@ -91,6 +91,9 @@ class GameObject {
     friend class Scene;
     // Whether c is a T: one dynamic_cast per class, remembered by its tag.
     template <class T> static bool isA(Component& c) {
+        // Every component is a Component: no cast (and no test of an
+        // address that cannot be null) for the base class itself.
+        if constexpr (std::is_base_of_v<T, Component>) return true;
         if (!c.typeTag()) return dynamic_cast<T*>(&c) != nullptr;
         thread_local std::vector<std::pair<const void*, bool>> memo;
         for (auto& [tag, yes] : memo)
@@ -103,7 +106,10 @@ class GameObject {
     // Marks the object destroyed and lets every reference to it go null.
     void markDestroyed();
 
+    bool workOutActive() const;
+
     Scene* scene_;
+    const std::uint64_t* treeEpoch_; // the scene's, read inline by activeInHierarchy()
     std::uint64_t id_;
     std::string name_;
     GameObject* parent_ = nullptr;

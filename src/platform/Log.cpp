@@ -6,9 +6,13 @@ namespace roadside {
 
 void Log::write(std::string line) {
     if (echo_) {
-        std::fputs(line.c_str(), stderr);
-        std::fputc('\n', stderr);
+        std::fputs(line.c_str(), out_);
+        std::fputc('\n', out_);
     }
+    lines_.push_back(std::move(line));
+}
+
+void Log::keep(std::string line) {
     lines_.push_back(std::move(line));
 }
 

@@ -21,8 +21,10 @@ void Routines::start(const Component* owner, Step step, const Clock& clock) {
 void Routines::resume(const Clock& clock) {
     const double now = clock.preciseTime();
     const long long frame = clock.frameCount();
-    // Steps may start new routines; those wait for a later frame.
-    std::vector<Entry> current;
+    // Steps may start new routines; those wait for a later frame. The two
+    // lists trade places each frame, so a settled game allocates nothing.
+    std::vector<Entry> current = std::move(spare_);
+    current.clear();
     current.swap(list_);
     for (std::size_t i = 0; i < current.size(); ++i) {
         Entry& e = current[i];
@@ -35,6 +37,8 @@ void Routines::resume(const Clock& clock) {
         Wait w = e.step();
         schedule(std::move(e), w, clock);
     }
+    current.clear();
+    spare_ = std::move(current);
 }
 
 void Routines::cancelOwner(const Component* owner) {

@@ -48,6 +48,7 @@ class Routines {
     void schedule(Entry e, Wait w, const Clock& clock);
 
     std::vector<Entry> list_;
+    std::vector<Entry> spare_; // resume()'s other list, kept for its capacity
 };
 
 } // namespace roadside

@@ -143,6 +143,7 @@ Component* Scene::registerComponent(GameObject& o, std::unique_ptr<Component> c,
     all_.push_back(raw);
     updaters_.push_back(raw);
     fixedSteppers_.push_back(raw);
+    treeChanged(); // what the object's components answer to get<>() changed
     return raw;
 }
 

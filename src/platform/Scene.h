@@ -85,6 +85,8 @@ class Scene final : public RefContext {
     // or (de)activated; never repeats, not even across scenes, so a cache
     // that holds it knows its answer is still good.
     std::uint64_t treeEpoch() const { return treeEpoch_; }
+    // Where the epoch lives, for objects that read it without a call.
+    const std::uint64_t& treeEpochValue() const { return treeEpoch_; }
     void treeChanged() { treeEpoch_ = nextEpoch(); }
 
   private:

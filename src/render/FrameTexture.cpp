@@ -97,14 +97,15 @@ std::string FrameTexture::loadAtlas(const std::string& dir) {
     int w = 0, h = 0, n = 0;
     std::string png = dir + "/atlas.png";
     // The build also writes the pixels in blocks where it can (desktop
-    // builds); map them when they are at least as new as the PNG.
+    // builds); map them when they are at least as new as the PNG, or alone
+    // (an installed game has no PNG).
     std::string packed = dir + "/atlas.dxt5";
     std::error_code ec1, ec2;
     auto pngTime = std::filesystem::last_write_time(png, ec1);
     auto packedTime = std::filesystem::last_write_time(packed, ec2);
     std::shared_ptr<const std::uint8_t> blocks;
     bool mapped = false;
-    if (!ec1 && !ec2 && packedTime >= pngTime && mapBlockImage(packed, w, h, blocks, &mapped).empty()) {
+    if (!ec2 && (ec1 || packedTime >= pngTime) && mapBlockImage(packed, w, h, blocks, &mapped).empty()) {
         setBlockAtlas(w, h, std::move(blocks), std::move(index));
         mapped_ = mapped;
         return "";

@@ -46,6 +46,14 @@ void moveEdgeY(Vertex* v, float from, float to) {
         v[i].y = to, v[i].v = t;
 }
 
+// A quad's corners where a rasterizer with `subpixels` steps a pixel puts
+// them (texture coordinates stay: it keeps them at the moved corners too).
+void snapToGrid(Vertex* v, float subpixels) {
+    for (int i = 0; i < 4; ++i)
+        v[i].x = std::round(v[i].x * subpixels) / subpixels,
+        v[i].y = std::round(v[i].y * subpixels) / subpixels;
+}
+
 float area(const Box& b) {
     return b.empty() ? 0 : (b.hx - b.lx) * (b.hy - b.ly);
 }
@@ -55,15 +63,12 @@ float area(const Box& b) {
 // vertices; a pixel not drawn saves a texture read and a blend).
 constexpr float kSplitArea = 48 * 48;
 constexpr std::size_t kMaxPieces = 16;
-// Rasterizers place vertices on a grid of this many steps a pixel (4
-// subpixel bits, what GLES 2 asks at least and software GL uses).
-constexpr float kSubpixels = 16;
 
 // The quads (already trimmed) that covers lie within are cut into the
 // pieces around them: below, above, left and right of each cover. The list
 // is made again with the pieces in their quad's place. Returns the number
 // of quads no piece was left of.
-std::size_t splitAround(DrawList& list, const std::vector<Cover>& covers) {
+std::size_t splitAround(DrawList& list, const std::vector<Cover>& covers, float subpixels) {
     // The pieces of every split quad in one array, each quad's run given by
     // its first piece and count: a frame allocates a few arrays, not one
     // per quad.
@@ -125,9 +130,7 @@ std::size_t splitAround(DrawList& list, const std::vector<Cover>& covers) {
             // the whole quad would have had; the cuts lie on whole pixels.
             Vertex whole[4];
             std::copy(v, v + 4, whole);
-            for (Vertex& w : whole)
-                w.x = std::round(w.x * kSubpixels) / kSubpixels,
-                w.y = std::round(w.y * kSubpixels) / kSubpixels;
+            snapToGrid(whole, subpixels);
             std::size_t kept = 0;
             for (std::uint32_t i = run.first; i < run.first + run.count; ++i) {
                 const Box& b = pieces[i];
@@ -143,7 +146,8 @@ std::size_t splitAround(DrawList& list, const std::vector<Cover>& covers) {
 
 } // namespace
 
-std::size_t hideCovered(DrawList& list) {
+std::size_t hideCovered(DrawList& list, int subpixelBits) {
+    const float subpixels = static_cast<float>(1 << std::clamp(subpixelBits, 0, 16));
     std::vector<Cover> covers;
     for (const Pass& p : list.passes())
         for (std::size_t q = p.firstQuad; q < p.firstQuad + p.quadCount; ++q) {
@@ -194,7 +198,7 @@ std::size_t hideCovered(DrawList& list) {
             if (left.ly > seen.ly) moveEdgeY(v, whole.ly, left.ly);
             if (left.hy < seen.hy) moveEdgeY(v, whole.hy, left.hy);
         }
-    return hidden + splitAround(list, covers);
+    return hidden + splitAround(list, covers, subpixels);
 }
 
 } // namespace roadside::render

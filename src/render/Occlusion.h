@@ -13,7 +13,10 @@ namespace roadside::render {
 // count one pixel in from their edges, so rounding at the edges never shows
 // what was cut. A cover that lies within a quad and hides enough of it
 // splits it into the pieces around the cover, in its place in the list.
-// Returns the number of quads hidden altogether.
-std::size_t hideCovered(DrawList& list);
+// Split pieces take the whole quad's corners as the rasterizer places them,
+// on its grid of 2^subpixelBits steps a pixel (what GL_SUBPIXEL_BITS says;
+// GLES 2 asks at least 4), so they sample the texture as the whole quad
+// would. Returns the number of quads hidden altogether.
+std::size_t hideCovered(DrawList& list, int subpixelBits = 4);
 
 } // namespace roadside::render

@@ -89,6 +89,10 @@ std::string Renderer::initProgram() {
     aPos_ = glGetAttribLocation(program_, "aPos");
     aUv_ = glGetAttribLocation(program_, "aUv");
     aColor_ = glGetAttribLocation(program_, "aColor");
+    // Where the rasterizer puts vertices: split quads' pieces follow it.
+    GLint bits = 0;
+    glGetIntegerv(GL_SUBPIXEL_BITS, &bits);
+    subpixelBits_ = bits >= 4 && bits <= 16 ? bits : 4;
 
     // Indices of every quad a call can hold, uploaded once.
     std::vector<std::uint16_t> idx(DrawList::kMaxQuadsPerCall * 6);
@@ -207,17 +211,19 @@ void Renderer::warmUp(const FrameTexture& texture) {
     glDeleteTextures(1, &standIn);
 }
 
-void Renderer::draw(const DrawList& list, int fullWidth, int fbh, int originX, int width) {
-    drawWith(texture_, list, fullWidth, fbh, originX, width);
+void Renderer::draw(const DrawList& list, int fullWidth, int fbh, int originX, int width, bool keep) {
+    drawWith(texture_, list, fullWidth, fbh, originX, width, keep);
 }
 
 void Renderer::drawWith(unsigned texture, const DrawList& list, int fullWidth, int fbh, int originX,
-                        int width) {
-    lastDrawCalls_ = 0;
+                        int width, bool keep) {
+    if (!keep) lastDrawCalls_ = 0;
     int fbw = width < 0 ? fullWidth : width;
     glDisable(GL_SCISSOR_TEST);
-    glClearColor(0.08f, 0.1f, 0.16f, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
+    if (!keep) {
+        glClearColor(0.08f, 0.1f, 0.16f, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     glViewport(originX, 0, fbw, fbh);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);

@@ -48,21 +48,25 @@ class Renderer {
     // in the first frame. Needs initProgram, not initTexture.
     void warmUp(const FrameTexture& texture);
     // Draws into the framebuffer's columns from originX, width wide (the
-    // list's pixels are relative to that area); the rest is cleared dark.
+    // list's pixels are relative to that area); the rest is cleared dark,
+    // unless `keep` leaves what an earlier draw put there (the surround).
     void draw(const DrawList& list, int framebufferWidth, int framebufferHeight, int originX = 0,
-              int width = -1);
+              int width = -1, bool keep = false);
     // The framebuffer as RGBA rows, top row first (ready for a PNG).
     std::vector<std::uint8_t> readPixels(int width, int height) const;
 
     int lastDrawCalls() const { return lastDrawCalls_; }
+    // GL_SUBPIXEL_BITS of the context initProgram ran in (4 until then).
+    int subpixelBits() const { return subpixelBits_; }
 
   private:
     void drawWith(unsigned texture, const DrawList& list, int framebufferWidth, int framebufferHeight,
-                  int originX, int width);
+                  int originX, int width, bool keep = false);
 
     unsigned program_ = 0, texture_ = 0, vbo_ = 0, ibo_ = 0;
     int uScreen_ = -1, uTexture_ = -1, aPos_ = -1, aUv_ = -1, aColor_ = -1;
     int lastDrawCalls_ = 0;
+    int subpixelBits_ = 4;
 };
 
 } // namespace roadside::render

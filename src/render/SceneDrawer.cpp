@@ -73,7 +73,7 @@ void SceneDrawer::build(const Scene& scene, Vec2 screen, DrawList& out) {
         (cv ? onCanvas : world).push_back({&o, cv, effectiveOrder(o)});
     }
 
-    fitGroups(world, onCanvas, scene, screen);
+    fitGroups(scene, screen);
 
     for (const Camera* cam : projection::cameras(scene)) {
         Rect vp = projection::viewportPixels(*cam, screen);
@@ -95,39 +95,34 @@ void SceneDrawer::build(const Scene& scene, Vec2 screen, DrawList& out) {
     }
 
     if (!onCanvas.empty()) drawCanvases(onCanvas, screen, out);
-    hideCovered(out);
+    hideCovered(out, subpixelBits_);
 }
 
-void SceneDrawer::fitGroups(const std::vector<Item>& world, const std::vector<Item>& onCanvas,
-                            const Scene& scene, Vec2 screen) {
+void SceneDrawer::fitGroups(const Scene& scene, Vec2 screen) {
+    // Every text of a group counts, shown or not (a tab page not open, a
+    // panel off screen), so the group keeps its size whatever is in view.
     groupLine_.clear();
-    auto grouped = [](const GameObject& o) {
+    const auto cams = projection::cameras(scene);
+    for (auto& up : scene.objects()) {
+        const GameObject& o = *up;
         const TextLabel* t = o.get<TextLabel>();
-        return t && t->enabled && !t->group.empty() ? t : nullptr;
-    };
-    auto take = [&](const TextLabel& t, const GameObject& o, const Mapping& base) {
-        if (!fitText(t, posed(o, base), fit_)) return;
-        auto [it, added] = groupLine_.try_emplace(t.group, fit_.line);
-        if (!added) it->second = std::min(it->second, fit_.line);
-    };
-    for (const Camera* cam : projection::cameras(scene)) {
-        float ppu = projection::pixelsPerUnit(*cam, screen);
-        for (const Item& it : world) {
-            const TextLabel* t = grouped(*it.object);
-            if (!t || !cam->showsLayer(it.object->layer)) continue;
-            Vec3 ws = it.object->worldScale();
-            take(*t, *it.object,
-                 {projection::worldToScreen(*cam, screen, it.object->worldPosition()),
-                  {ws.x * ppu, ws.y * ppu},
-                  1.0f / kSpritePixelsPerUnit,
-                  {}});
+        if (!t || t->group.empty() || !t->enabled || o.destroyed()) continue;
+        Mapping base;
+        if (const Canvas* cv = projection::canvasOf(o)) {
+            auto pl = projection::canvasPlacement(o, *cv, screen);
+            base = {pl.position, pl.scale, 1.0f, {}};
+        } else {
+            const Camera* cam = nullptr;
+            for (const Camera* c : cams)
+                if (c->showsLayer(o.layer)) cam = c;
+            if (!cam) continue;
+            const float ppu = projection::pixelsPerUnit(*cam, screen);
+            const Vec3 ws = o.worldScale();
+            base = {{}, {ws.x * ppu, ws.y * ppu}, 1.0f / kSpritePixelsPerUnit, {}};
         }
-    }
-    for (const Item& it : onCanvas) {
-        const TextLabel* t = grouped(*it.object);
-        if (!t) continue;
-        auto pl = projection::canvasPlacement(*it.object, *it.canvas, screen);
-        take(*t, *it.object, {pl.position, pl.scale, 1.0f, {}});
+        if (!fitText(*t, posed(o, base), fit_)) continue;
+        auto [it, added] = groupLine_.try_emplace(t->group, fit_.line);
+        if (!added) it->second = std::min(it->second, fit_.line);
     }
 }
 
@@ -138,6 +133,52 @@ SceneDrawer::Mapping SceneDrawer::posed(const GameObject& o, const Mapping& base
     m.origin = m.origin + Vec2{pose.offset.x * m.scale.x, pose.offset.y * m.scale.y};
     m.scale = {m.scale.x * pose.scale.x, m.scale.y * pose.scale.y};
     return m;
+}
+
+void SceneDrawer::buildSurround(const Scene& scene, Vec2 column, float originX, float fullWidth,
+                                DrawList& out) {
+    out.reset();
+    const Camera* cam = nullptr;
+    for (const Camera* c : projection::cameras(scene))
+        if (!cam && c->clear) cam = c;
+    if (!cam) return;
+    const Rect full{0, 0, fullWidth, column.y};
+    out.beginPass(full, cam->background);
+    sorted_.clear();
+    float lowX = 0, highX = 0;
+    for (auto& up : scene.objects()) {
+        const GameObject& o = *up;
+        if (!liveObject(o) || !o.get<Graphic>() || projection::canvasOf(o) || !cam->showsLayer(o.layer))
+            continue;
+        const int order = effectiveOrder(o);
+        if (order > kSurroundOrder) continue;
+        const Graphic& g = *o.get<Graphic>();
+        const float half = std::abs(g.size.x * o.worldScale().x) * 0.5f;
+        const float x = o.worldPosition().x;
+        if (sorted_.empty()) lowX = x - half, highX = x + half;
+        lowX = std::min(lowX, x - half), highX = std::max(highX, x + half);
+        sorted_.push_back({&o, nullptr, order});
+    }
+    std::sort(sorted_.begin(), sorted_.end(), drawsBefore);
+    const float ppu = projection::pixelsPerUnit(*cam, column);
+    const float period = highX - lowX;
+    const bool recording = record_;
+    record_ = false;
+    for (float shift : {-period, 0.0f, period}) {
+        if (period <= 0 && shift != 0) continue;
+        for (const Item& it : sorted_) {
+            const GameObject* o = it.object;
+            Vec3 wp = o->worldPosition();
+            wp.x += shift;
+            const Vec3 ws = o->worldScale();
+            Mapping m{projection::worldToScreen(*cam, column, wp) + Vec2{originX, 0},
+                      {ws.x * ppu, ws.y * ppu},
+                      1.0f / kSpritePixelsPerUnit,
+                      full};
+            drawObject(*o, m, out);
+        }
+    }
+    record_ = recording;
 }
 
 bool SceneDrawer::drawsBefore(const Item& a, const Item& b) {
@@ -279,17 +320,24 @@ void SceneDrawer::drawText(const GameObject& o, const Mapping& m, DrawList& out)
                                             : centre.x - widest * 0.5f;
     lastLine_ = lineH;
     lastLineBox_ = {boxX, top - n * lineH, widest, n * lineH};
-    for (std::size_t i = 0; i < fit.lines.size(); ++i) {
-        float w = fit.widths[i] * lineH;
-        float x = t.align == "left" ? left : t.align == "right" ? right - w : centre.x - w * 0.5f;
-        float baseline = top - static_cast<float>(i) * lineH - font_.ascent() * lineH;
-        font_.forEachGlyph(fit.lines[i], lineH, [&](const Font::Glyph& g, float pen) {
-            if (g.sx1 <= g.sx0) return; // space
-            float gx = x + pen * lineH;
-            emit(out, m.clip, gx + g.x0 * lineH, baseline + g.y0 * lineH, gx + g.x1 * lineH,
-                 baseline + g.y1 * lineH, texture_.glyph(g), t.color);
-        });
-    }
+    auto lines = [&](Vec2 shift, Color c) {
+        for (std::size_t i = 0; i < fit.lines.size(); ++i) {
+            float w = fit.widths[i] * lineH;
+            float x = (t.align == "left"    ? left
+                       : t.align == "right" ? right - w
+                                            : centre.x - w * 0.5f) +
+                      shift.x;
+            float baseline = top - static_cast<float>(i) * lineH - font_.ascent() * lineH + shift.y;
+            font_.forEachGlyph(fit.lines[i], lineH, [&](const Font::Glyph& g, float pen) {
+                if (g.sx1 <= g.sx0) return; // space
+                float gx = x + pen * lineH;
+                emit(out, m.clip, gx + g.x0 * lineH, baseline + g.y0 * lineH, gx + g.x1 * lineH,
+                     baseline + g.y1 * lineH, texture_.glyph(g), c);
+            });
+        }
+    };
+    if (t.shadow.a > 0) lines({0.04f * lineH, -0.08f * lineH}, t.shadow);
+    lines({0, 0}, t.color);
 }
 
 } // namespace roadside::render

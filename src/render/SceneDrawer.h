@@ -38,9 +38,19 @@ class SceneDrawer {
     SceneDrawer(const FrameTexture& texture, const Font& font) : texture_(texture), font_(font) {}
 
     void build(const Scene& scene, Vec2 screen, DrawList& out);
+    // The scenery beside the game's column in a window wider than it: the
+    // first camera's world objects at order kSurroundOrder or below (sky,
+    // hills, road, ground), at the column's scale, over the whole width
+    // (the column stands `originX` from the left), the world repeated
+    // beyond its ends. Nothing of it is recorded or takes the pointer.
+    void buildSurround(const Scene& scene, Vec2 column, float originX, float fullWidth, DrawList& out);
+    static constexpr int kSurroundOrder = -50;
     // Sprite names drawn as placeholders so far (each was logged once).
     const std::set<std::string>& missing() const { return missing_; }
     void setLog(Log* log) { log_ = log; }
+    // The rasterizer's subpixel precision (GL_SUBPIXEL_BITS), which the
+    // pieces of split quads follow (see Occlusion.h).
+    void setSubpixelBits(int bits) { subpixelBits_ = bits; }
 
     // Where each object was drawn in the last build (framebuffer pixels,
     // origin bottom left), when recording is on: tests check pixels there.
@@ -77,8 +87,7 @@ class SceneDrawer {
     };
     bool fitText(const TextLabel& t, const Mapping& m, TextFit& out) const;
     // Texts of one group share one line height: the smallest of their fits.
-    void fitGroups(const std::vector<Item>& world, const std::vector<Item>& onCanvas, const Scene& scene,
-                   Vec2 screen);
+    void fitGroups(const Scene& scene, Vec2 screen);
     static Mapping posed(const GameObject& o, const Mapping& base);
     std::unordered_map<std::string, float> groupLine_;
     TextFit fit_; // reused: its lists keep their room from frame to frame
@@ -94,6 +103,7 @@ class SceneDrawer {
     static bool drawsBefore(const Item& a, const Item& b);
     void drawCanvases(std::vector<Item>& onCanvas, Vec2 screen, DrawList& out);
     bool record_ = false;
+    int subpixelBits_ = 4;
     std::vector<std::string> skip_;
     bool skipped(const GameObject& o, bool textOnly) const;
     std::vector<Drawn> drawn_;

@@ -64,8 +64,17 @@ std::string View::remakeWith(FrameTexture& next, const Renderer::ExternalUpload&
 
 void View::frame(const Scene& scene, int w, int h, int originX, int width) {
     int area = width < 0 ? w : width;
-    drawer_.build(scene, {static_cast<float>(area), static_cast<float>(h)}, list_);
-    renderer_.draw(list_, w, h, originX, area);
+    drawer_.setSubpixelBits(renderer_.subpixelBits());
+    const Vec2 column{static_cast<float>(area), static_cast<float>(h)};
+    // A window wider than the column shows the world's scenery going on at
+    // both sides, then the game's column over it.
+    const bool sides = area < w && originX > 0;
+    if (sides) {
+        drawer_.buildSurround(scene, column, static_cast<float>(originX), static_cast<float>(w), surround_);
+        renderer_.draw(surround_, w, h, 0, w);
+    }
+    drawer_.build(scene, column, list_);
+    renderer_.draw(list_, w, h, originX, area, sides);
 }
 
 } // namespace roadside::render

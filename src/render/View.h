@@ -49,6 +49,8 @@ class View {
                int width = -1);
 
     const DrawList& drawList() const { return list_; }
+    // The sides' scenery of the last frame in a window wider than the column.
+    const DrawList& surroundList() const { return surround_; }
     const Renderer& renderer() const { return renderer_; }
     // For a front end that sets up GL in its own steps instead of initGl.
     Renderer& renderer() { return renderer_; }
@@ -65,6 +67,7 @@ class View {
     SceneDrawer drawer_;
     Renderer renderer_;
     DrawList list_;
+    DrawList surround_;
 };
 
 } // namespace roadside::render

@@ -132,7 +132,7 @@ PlayerRecord Api::authenticate(Transaction& tx, const Request& request) {
 }
 
 Reply Api::health(const Request&, const PathParams&) {
-    storage_.read([](Transaction&) {});
+    storage_.read([](Transaction& tx) { tx.ping(); });
     return Reply::json(200, {{"status", "ok"}});
 }
 

@@ -44,7 +44,7 @@ bool equalsNoCase(std::string_view a, std::string_view b) {
 
 } // namespace
 
-bool acceptsGzip(std::string_view header) {
+bool acceptsCoding(std::string_view header, std::string_view wanted) {
     bool accepted = false;
     while (!header.empty()) {
         auto comma = header.find(',');
@@ -58,7 +58,7 @@ bool acceptsGzip(std::string_view header) {
             if (param.size() > 2 && (param[0] == 'q' || param[0] == 'Q') && param[1] == '=')
                 q = std::strtod(std::string(param.substr(2)).c_str(), nullptr);
         }
-        if (equalsNoCase(coding, "gzip")) return q > 0;
+        if (equalsNoCase(coding, wanted)) return q > 0;
         if (coding == "*") accepted = q > 0;
     }
     return accepted;

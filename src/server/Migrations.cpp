@@ -4,7 +4,7 @@
 
 namespace roadside::server {
 
-void migrateSchema(const std::vector<std::string>& steps, const SchemaAccess& db) {
+std::int64_t migrateSchema(const std::vector<std::string>& steps, const SchemaAccess& db) {
     db.exec("CREATE TABLE IF NOT EXISTS schema_version(version BIGINT NOT NULL)");
     auto version = db.version();
     if (!version) {
@@ -20,6 +20,7 @@ void migrateSchema(const std::vector<std::string>& steps, const SchemaAccess& db
         db.exec(steps[static_cast<std::size_t>(i)]);
         db.exec("UPDATE schema_version SET version = " + std::to_string(i + 1));
     }
+    return known - *version;
 }
 
 } // namespace roadside::server

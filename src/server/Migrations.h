@@ -19,8 +19,9 @@ struct SchemaAccess {
 };
 
 // Applies steps[n..] where n is the stored number; step i (from 0) brings
-// the schema to version i + 1. Throws StorageError for a newer schema.
-void migrateSchema(const std::vector<std::string>& steps, const SchemaAccess& db);
+// the schema to version i + 1; returns how many it applied. Throws
+// StorageError for a newer schema.
+std::int64_t migrateSchema(const std::vector<std::string>& steps, const SchemaAccess& db);
 
 // The schema steps of each backend (SqliteSchema.cpp, PostgresSchema.cpp).
 // To change the schema, append a step; never edit one that has shipped.

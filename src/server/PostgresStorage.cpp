@@ -52,15 +52,18 @@ const std::array kStatements{
     // the compactor folds them into rank_counts, and a rank counts both.
     Prepared{"delta_add", "INSERT INTO rank_deltas(level, score, part, n) "
                           "SELECT * FROM unnest($1::int[], $2::bigint[], $3::bigint[], $4::bigint[])"},
-    Prepared{
-        "rank",
-        "WITH q AS (SELECT * FROM unnest($1::int[], $2::bigint[], $3::bigint[], $4::bigint[], "
-        "$5::bigint[]) AS q(level, score_low, score_high, part_low, part_high)) "
-        "SELECT 1 + COALESCE((SELECT SUM(c.n) FROM q JOIN rank_counts c ON c.level = q.level "
-        "AND c.score BETWEEN q.score_low AND q.score_high AND c.part BETWEEN q.part_low AND q.part_high), 0) "
-        "+ COALESCE((SELECT SUM(d.n) FROM q JOIN rank_deltas d ON d.level = q.level "
-        "AND d.score BETWEEN q.score_low AND q.score_high AND d.part BETWEEN q.part_low AND q.part_high), 0) "
-        "+ (SELECT COUNT(*) FROM scores WHERE best = $6 AND reached BETWEEN $7 AND $8)"},
+    // One index probe per range (LATERAL), whatever the table's size: a
+    // join would let the planner scan rank_counts whole.
+    Prepared{"rank",
+             "WITH q AS (SELECT * FROM unnest($1::int[], $2::bigint[], $3::bigint[], $4::bigint[], "
+             "$5::bigint[]) AS q(level, score_low, score_high, part_low, part_high)) "
+             "SELECT 1 + COALESCE((SELECT SUM(x.n) FROM q CROSS JOIN LATERAL (SELECT SUM(c.n) AS n "
+             "FROM rank_counts c WHERE c.level = q.level AND c.score BETWEEN q.score_low AND q.score_high "
+             "AND c.part BETWEEN q.part_low AND q.part_high) x), 0) "
+             "+ COALESCE((SELECT SUM(x.n) FROM q CROSS JOIN LATERAL (SELECT SUM(d.n) AS n "
+             "FROM rank_deltas d WHERE d.level = q.level AND d.score BETWEEN q.score_low AND q.score_high "
+             "AND d.part BETWEEN q.part_low AND q.part_high) x), 0) "
+             "+ (SELECT COUNT(*) FROM scores WHERE best = $6 AND reached BETWEEN $7 AND $8)"},
     // A token bucket refilled for the time since its last request, then
     // taken from: one statement, so servers sharing it never race.
     Prepared{"rate_take",
@@ -162,6 +165,12 @@ class PostgresConnection {
         exec(sql);
     }
 
+    bool broken() const { return PQstatus(conn_) != CONNECTION_OK; }
+    void reset() {
+        PQreset(conn_);
+        prepared_ = false;
+    }
+
     void exec(const char* sql) {
         Result r(PQexec(conn_, sql));
         auto status = PQresultStatus(r.get());
@@ -222,8 +231,9 @@ std::string array(const std::string& list) {
 
 class PostgresTransaction : public Transaction {
   public:
-    PostgresTransaction(ConnectionPool<PostgresConnection>::Lease lease, bool write) : c_(std::move(lease)) {
-        c_->begin(write ? "BEGIN" : "BEGIN READ ONLY");
+    // `begin` null: the statements run each on its own, with no transaction.
+    PostgresTransaction(PostgresConnection& c, const char* begin) : c_(&c), done_(begin == nullptr) {
+        if (begin) c_->begin(begin);
     }
     ~PostgresTransaction() override {
         if (!done_) {
@@ -352,6 +362,8 @@ class PostgresTransaction : public Transaction {
         c_->exec("COMMIT");
         done_ = true;
     }
+    void ping() override { c_->exec("SELECT 1"); }
+
     // Whether this transaction added rank deltas for the compactor.
     bool addedRankDeltas() const { return written_; }
 
@@ -379,7 +391,7 @@ class PostgresTransaction : public Transaction {
         return r.integer(0, 0);
     }
 
-    ConnectionPool<PostgresConnection>::Lease c_;
+    PostgresConnection* c_;
     bool done_ = false;
     bool written_ = false;
 };
@@ -394,19 +406,24 @@ namespace {
 // statements of a step in one call.
 void migrate(PostgresConnection& c) {
     c.exec("BEGIN");
+    std::int64_t applied = 0;
     try {
         c.exec("SELECT pg_advisory_xact_lock(7319001)");
-        migrateSchema(postgresSchemaSteps(), {[&](const std::string& sql) { c.exec(sql.c_str()); },
-                                              [&]() -> std::optional<std::int64_t> {
-                                                  auto r = c.query("SELECT version FROM schema_version");
-                                                  if (r.rows() == 0) return std::nullopt;
-                                                  return r.integer(0, 0);
-                                              }});
+        applied = migrateSchema(postgresSchemaSteps(), {[&](const std::string& sql) { c.exec(sql.c_str()); },
+                                                        [&]() -> std::optional<std::int64_t> {
+                                                            auto r =
+                                                                c.query("SELECT version FROM schema_version");
+                                                            if (r.rows() == 0) return std::nullopt;
+                                                            return r.integer(0, 0);
+                                                        }});
         c.exec("COMMIT");
     } catch (const StorageError&) {
         c.exec("ROLLBACK");
         throw;
     }
+    // Tables a step filled (the rank counts of every score) get their
+    // statistics now, so the first ranks are planned on them.
+    if (applied > 0) c.exec("ANALYZE");
 }
 
 } // namespace
@@ -502,14 +519,30 @@ PostgresStorage::PostgresStorage(const std::string& conninfo, int connections) {
 
 PostgresStorage::~PostgresStorage() = default;
 
+// Reads run without BEGIN and COMMIT: under READ COMMITTED each statement
+// sees its own snapshot with or without a transaction, and two round trips
+// fewer is a good part of a read.
 void PostgresStorage::read(const Work& work) {
-    PostgresTransaction tx(pool_.take(), false);
-    work(tx);
-    tx.commit();
+    auto c = pool_.take();
+    c->ready();
+    try {
+        PostgresTransaction tx(*c, nullptr);
+        work(tx);
+    } catch (const StorageError&) {
+        // A connection the database closed while it sat in the pool, which
+        // libpq learned only now: a read changed nothing, so run it again
+        // on a new session.
+        if (!c->broken()) throw;
+        c->reset();
+        c->ready();
+        PostgresTransaction tx(*c, nullptr);
+        work(tx);
+    }
 }
 
 void PostgresStorage::write(const Work& work) {
-    PostgresTransaction tx(pool_.take(), true);
+    auto c = pool_.take();
+    PostgresTransaction tx(*c, "BEGIN");
     work(tx);
     tx.commit();
     if (tx.addedRankDeltas()) compactor_->poke();

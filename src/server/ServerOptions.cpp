@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <iterator>
 #include <string_view>
+#include <system_error>
 
 namespace roadside::server {
 
@@ -20,7 +21,7 @@ constexpr const char* kUsage =
     "  --listen           address to accept connections on (default 127.0.0.1:8000; port 0 picks a free "
     "one)\n"
     "  --database         SQLite file (default $XDG_DATA_HOME/roadside/server.sqlite) or PostgreSQL URI\n"
-    "  --site             also serve this folder (the built web game) at /\n"
+    "  --site             also serve this folder (the built web game, with its index.html) at /\n"
     "  --threads          event-loop threads (default: one per core, 2 to 16)\n"
     "  --db-connections   database connections (default PostgreSQL: two per core, 4 to 32; SQLite:\n"
     "                     reading connections, one per core, 2 to 16, besides the one writer)\n"
@@ -33,7 +34,8 @@ constexpr const char* kUsage =
     "                     \"none\" for nobody)\n"
     "  --proxy-from       comma-separated addresses of proxies in front of this server: for requests\n"
     "                     from them the client is the last address of X-Forwarded-For (default none)\n"
-    "  --log-format       text (default) or json: one JSON object a line for each request\n";
+    "  --log-format       text (default) or json: one JSON object a line for each request\n"
+    "  --help             this text\n";
 
 bool toInt(std::string_view text, int min, int& out) {
     int v = 0;
@@ -143,6 +145,16 @@ std::optional<ServerOptions> parseServerOptions(int argc, char** argv, std::stri
         }
         if (!ok) {
             message = std::string("bad value for ") + argv[i - 1] + ": " + std::string(value) + "\n";
+            return std::nullopt;
+        }
+    }
+    // A site without its page would answer "not found" at / without a word.
+    if (!o.site.empty()) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(std::filesystem::path(o.site) / "index.html", ec)) {
+            message = "roadside-server: --site " + o.site +
+                      ": no index.html in it (the built web game is build/web/site, made by make web)\n";
+            exitCode = 1;
             return std::nullopt;
         }
     }

@@ -140,16 +140,52 @@ std::optional<fs::path> SiteFiles::resolve(std::string_view urlPath) const {
     return real;
 }
 
+namespace {
+
+fs::path brotliOf(const fs::path& file) {
+    fs::path br = file;
+    br += ".br";
+    return br;
+}
+
+// When FILE.br was written, or the oldest time when there is none (a
+// symlink does not count).
+fs::file_time_type brotliTime(const fs::path& file) {
+    std::error_code ec;
+    const fs::path br = brotliOf(file);
+    if (!fs::is_regular_file(fs::symlink_status(br, ec))) return fs::file_time_type::min();
+    auto t = fs::last_write_time(br, ec);
+    return ec ? fs::file_time_type::min() : t;
+}
+
+// FILE.br beside `file` when it is a regular file no older than `mtime`
+// (the file's own); a stale or missing one is not sent.
+std::optional<std::string> readBrotli(const fs::path& file, fs::file_time_type mtime) {
+    const fs::path br = brotliOf(file);
+    const auto written = brotliTime(file);
+    if (written == fs::file_time_type::min() || written < mtime) return std::nullopt;
+    std::ifstream in(br, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return std::move(text).str();
+}
+
+} // namespace
+
 std::shared_ptr<const SiteFiles::File> SiteFiles::load(const fs::path& file) {
     std::error_code ec;
     auto mtime = fs::last_write_time(file, ec);
     auto size = fs::file_size(file, ec);
     if (ec) return nullptr;
     const std::string key = file.string();
+    const auto brMtime = brotliTime(file);
     {
         std::lock_guard lock(mutex_);
         auto it = files_.find(key);
-        if (it != files_.end() && it->second->mtime == mtime && it->second->size == size) return it->second;
+        if (it != files_.end() && it->second->mtime == mtime && it->second->size == size &&
+            it->second->brMtime == brMtime)
+            return it->second;
     }
     std::ifstream in(file, std::ios::binary);
     if (!in) return nullptr;
@@ -157,12 +193,16 @@ std::shared_ptr<const SiteFiles::File> SiteFiles::load(const fs::path& file) {
     text << in.rdbuf();
     auto f = std::make_shared<File>();
     f->mtime = mtime;
+    f->brMtime = brMtime;
     f->size = size;
     f->body = std::move(text).str();
     f->etag = etagOf(f->body);
     const TypeInfo* type = typeOf(file);
     f->type = type ? std::string(type->type) : "application/octet-stream";
-    if (type && type->compress && f->body.size() > 256) f->gzipped = gzip(f->body);
+    if (type && type->compress && f->body.size() > 256) {
+        f->gzipped = gzip(f->body);
+        f->brotli = readBrotli(file, mtime);
+    }
     std::lock_guard lock(mutex_);
     files_[key] = f;
     return f;
@@ -176,9 +216,12 @@ Reply SiteFiles::serve(const Request& request) {
     auto f = load(*file);
     if (!f) return Reply::error(404, "not found");
 
-    const bool gz = f->gzipped && acceptsGzip(request.acceptEncoding);
-    // The compressed form is another representation: another tag.
-    std::string etag = gz ? f->etag.substr(0, f->etag.size() - 1) + "-gz\"" : f->etag;
+    const bool br = f->brotli && acceptsCoding(request.acceptEncoding, "br");
+    const bool gz = !br && f->gzipped && acceptsGzip(request.acceptEncoding);
+    // A compressed form is another representation: another tag.
+    std::string etag = br   ? f->etag.substr(0, f->etag.size() - 1) + "-br\""
+                       : gz ? f->etag.substr(0, f->etag.size() - 1) + "-gz\""
+                            : f->etag;
     Reply r;
     r.header("Cache-Control", cacheControl(file->filename().string()));
     r.header("ETag", etag);
@@ -188,8 +231,9 @@ Reply SiteFiles::serve(const Request& request) {
         return r;
     }
     r.header("Content-Type", f->type);
+    if (br) r.header("Content-Encoding", "br");
     if (gz) r.header("Content-Encoding", "gzip");
-    r.body = gz ? *f->gzipped : f->body;
+    r.body = br ? *f->brotli : gz ? *f->gzipped : f->body;
     return r;
 }
 

@@ -2,7 +2,10 @@
 // Serves the built web game from one folder, same origin as the API. Only
 // regular files inside the folder are served: a path with "..", a hidden
 // name or a symlink that leads outside is not found. Files are read once and
-// kept (with their gzip form) until they change on disk.
+// kept (with their gzip form) until they change on disk. A file's Brotli
+// form, made by the build beside it as NAME.br (as slow to make as it is
+// small), is sent instead to clients that accept br, while it is at least as
+// new as the file.
 #include "server/Http.h"
 
 #include <filesystem>
@@ -27,9 +30,11 @@ class SiteFiles {
   private:
     struct File {
         std::filesystem::file_time_type mtime;
+        std::filesystem::file_time_type brMtime; // of NAME.br, min() when there is none
         std::uintmax_t size = 0;
         std::string body;
         std::optional<std::string> gzipped;
+        std::optional<std::string> brotli;
         std::string etag;
         std::string type;
     };

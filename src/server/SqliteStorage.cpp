@@ -45,7 +45,8 @@ const char* const kPutScore =
 // For n changes at once: "... VALUES(?, ?, ?, ?), (?, ?, ?, ?) ..." (countAdd()).
 const char* const kCountAddHead = "INSERT INTO rank_counts(level, score, part, n) VALUES";
 const char* const kCountAddTail = " ON CONFLICT(level, score, part) DO UPDATE SET n = n + excluded.n";
-const char* const kDropEmptyCounts = "DELETE FROM rank_counts WHERE n = 0";
+// The planner would scan the table: the partial index holds only the zeros.
+const char* const kDropEmptyCounts = "DELETE FROM rank_counts INDEXED BY rank_counts_empty WHERE n = 0";
 const char* const kSavepoint = "SAVEPOINT request";
 const char* const kRelease = "RELEASE request";
 const char* const kRollbackTo = "ROLLBACK TO request";
@@ -362,18 +363,22 @@ namespace {
 // schema current.
 void migrate(SqliteConnection& c) {
     c.exec("BEGIN IMMEDIATE");
+    std::int64_t applied = 0;
     try {
-        migrateSchema(sqliteSchemaSteps(), {[&](const std::string& sql) { c.exec(sql.c_str()); },
-                                            [&]() -> std::optional<std::int64_t> {
-                                                Query q(c, "SELECT version FROM schema_version");
-                                                if (!q.row()) return std::nullopt;
-                                                return q.integer(0);
-                                            }});
+        applied = migrateSchema(sqliteSchemaSteps(), {[&](const std::string& sql) { c.exec(sql.c_str()); },
+                                                      [&]() -> std::optional<std::int64_t> {
+                                                          Query q(c, "SELECT version FROM schema_version");
+                                                          if (!q.row()) return std::nullopt;
+                                                          return q.integer(0);
+                                                      }});
         c.exec("COMMIT");
     } catch (const StorageError&) {
         c.exec("ROLLBACK");
         throw;
     }
+    // A step may have written much (the rank counts of every score): move
+    // it into the database now rather than in the first requests' commits.
+    if (applied > 0) c.exec("PRAGMA wal_checkpoint(TRUNCATE)");
 }
 
 // Every waiting write in one transaction: each in its own savepoint, so a

@@ -93,6 +93,8 @@ class Transaction {
     virtual void addLinkCode(std::int64_t player, std::string_view codeHash, int seconds) = 0;
     // Takes a code once: its player while it is valid, else nothing.
     virtual std::optional<std::int64_t> takeLinkCode(std::string_view codeHash) = 0;
+    // A round trip to the database, for /healthz.
+    virtual void ping() {}
 };
 
 using Work = std::function<void(Transaction&)>;

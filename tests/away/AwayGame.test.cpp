@@ -175,6 +175,18 @@ TEST(AwayOp, RunsAnAbsenceNowAndTellsWhatCounted) {
     EXPECT_FALSE(s.send(R"({"op":"away"})")["ok"]);
 }
 
+TEST(AwayOp, TheCapIsASettingAndTheSummarySaysWhenItWasReached) {
+    test::ProtocolSession s(at(kNow));
+    s.ok({{"op", "frames"}, {"n", 1}});
+    s.set("AwayEarnings", "capSeconds", 5400);
+    EXPECT_EQ(s.ok({{"op", "away"}, {"seconds", 7200}})["seconds"], 5400);
+    EXPECT_EQ(s.get(std::string(kSummary) + "/Note", "text", "TextLabel"), "At most 1 h 30 min are counted.");
+    EXPECT_EQ(s.ok({{"op", "away"}, {"seconds", 5400}})["seconds"], 5400);
+    s.ok({{"op", "frames"}, {"n", 1}}); // the summary before it goes at the end of the frame
+    EXPECT_EQ(s.ok({{"op", "count"}, {"object", kSummary}})["value"], 1);
+    EXPECT_EQ(s.get(std::string(kSummary) + "/Note", "text", "TextLabel"), "");
+}
+
 TEST(AwaySummary, TheCloseButtonTakesItAway) {
     test::ProtocolSession s(at(kNow));
     s.ok({{"op", "frames"}, {"n", 1}});

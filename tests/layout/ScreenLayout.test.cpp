@@ -10,6 +10,7 @@
 #include "platform/Scene.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/TextLabel.h"
 #include "render/DrawList.h"
 #include "render/Font.h"
 #include "render/FrameTexture.h"
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -319,4 +321,167 @@ TEST(ScreenLayout, TheLongestPriceFitsTheBoardBesideItsDropIcon) {
             EXPECT_LE(text.y + text.h, picture.y + (110 - 24) * unit) << shape.name << ": '" << price << "'";
         }
     }
+}
+
+namespace {
+
+// Where the floor of text sizes is checked: the two narrowest phones, in
+// CSS pixels at a device pixel ratio of 1.
+constexpr Shape kNarrowPhones[] = {{"360x800 phone", {360, 800}}, {"390x844 phone", {390, 844}}};
+constexpr float kSmallestLine = 11; // CSS pixels, a text's line as fitted and drawn
+
+constexpr const char* kShopPages[] = {"ShopPanel/PageLeft", "ShopPanel/PageCenter", "ShopPanel/PageRight"};
+
+struct Seen {
+    std::string where;
+    std::string path;
+    std::string text;
+    std::string group;
+    float line;
+};
+
+// Every text drawn in the last build, with its fitted line height.
+void collectTexts(Game& g, Drawing& d, Vec2 screen, const std::string& where, std::vector<Seen>& out) {
+    d.drawer.build(g.scene(), screen, d.list);
+    for (const auto& drawn : d.drawer.drawn()) {
+        if (drawn.line <= 0) continue;
+        const GameObject* o = g.scene().byId(drawn.id);
+        if (!o) continue;
+        const auto* t = o->get<TextLabel>();
+        // Only what lies on the screen: a text cut by its camera's view is
+        // part of a neighbouring screen.
+        const Rect b = drawn.lineBox;
+        if (b.x < -0.5f || b.y < -0.5f || b.x + b.w > screen.x + 0.5f || b.y + b.h > screen.y + 0.5f)
+            continue;
+        out.push_back({where, o->path(), t->text, t->group, drawn.line});
+    }
+}
+
+// The texts of every screen, menu position, shop tab, the services' lists
+// and the cloud-save dialog at one screen shape.
+std::vector<Seen> everyText(const Shape& shape, Drawing& d) {
+    std::vector<Seen> seen;
+    Game g(shape.screen);
+    EXPECT_EQ(g.s.startError(), "");
+    g.s.set("PriceUI", "myMoney", 123456789);
+    g.showEverything();
+    for (int screenIndex = 1; screenIndex <= 5; ++screenIndex)
+        for (const Menu& menu : kMenus) {
+            const std::string where =
+                std::string(shape.name) + ", screen " + std::to_string(screenIndex) + ", menu " + menu.name;
+            g.show(screenIndex, menu);
+            if (menu.number != 1) {
+                collectTexts(g, d, shape.screen, where, seen);
+                continue;
+            }
+            for (const char* page : kShopPages) {
+                for (const char* p : kShopPages)
+                    g.object(p).setActive(std::string(p) == page);
+                collectTexts(g, d, shape.screen, where + ", " + page, seen);
+            }
+        }
+    g.show(1, kMenus[1]);
+    for (const char* button : {"Services/ButtonAchievements", "Services/ButtonLeaderboard"}) {
+        g.s.ok({{"op", "click"}, {"object", button}});
+        g.s.ok({{"op", "frames"}, {"n", 2}});
+        // Every page of the list.
+        for (int page = 1;; ++page) {
+            collectTexts(g, d, shape.screen,
+                         std::string(shape.name) + ", " + button + " page " + std::to_string(page), seen);
+            const GameObject* next = nullptr;
+            for (auto& up : g.scene().objects())
+                if (up->name() == "Next" && up->activeInHierarchy() && !up->destroyed()) next = up.get();
+            if (!next || page > 10) break;
+            g.s.ok({{"op", "click"}, {"object", next->path()}});
+            g.s.ok({{"op", "frames"}, {"n", 1}});
+        }
+        const GameObject* close = nullptr;
+        for (auto& up : g.scene().objects())
+            if (up->name() == "Close" && up->activeInHierarchy()) close = up.get();
+        if (close) g.s.ok({{"op", "click"}, {"object", close->path()}});
+        g.s.ok({{"op", "frames"}, {"n", 2}});
+    }
+    // The welcome back after two hours away.
+    g.s.set("AwayEarnings", "runSeconds", 8040, "awayEarnings");
+    g.s.ok({{"op", "frames"}, {"n", 2}});
+    EXPECT_NE(g.scene().find("AwayWelcome(Clone)"), nullptr) << shape.name << ": no welcome back";
+    collectTexts(g, d, shape.screen, std::string(shape.name) + ", welcome back", seen);
+    return seen;
+}
+
+} // namespace
+
+// A phone held at arm's length: every text at least 11 CSS pixels tall on
+// the narrowest phones, wherever the player looks.
+TEST(ScreenLayout, EveryTextIsAtLeastElevenCssPixelsTallOnTheNarrowestPhones) {
+    Drawing d;
+    ASSERT_EQ(d.load(), "");
+    for (const Shape& shape : kNarrowPhones)
+        for (const Seen& t : everyText(shape, d))
+            EXPECT_GE(t.line, kSmallestLine) << t.where << ": '" << t.text << "' (" << t.path << ")";
+}
+
+// Texts of one group (the shop's names, its prices, the upgrades' names,
+// the status lines) share one size on every shape, page and menu position.
+TEST(ScreenLayout, TextsOfOneGroupShareOneSize) {
+    Drawing d;
+    ASSERT_EQ(d.load(), "");
+    std::vector<Shape> shapes(std::begin(kNarrowPhones), std::end(kNarrowPhones));
+    shapes.insert(shapes.end(), std::begin(kShapes), std::end(kShapes));
+    for (const Shape& shape : shapes) {
+        std::map<std::string, std::pair<float, std::string>> first; // group -> line, where
+        for (const Seen& t : everyText(shape, d)) {
+            if (t.group.empty()) continue;
+            auto [it, added] = first.try_emplace(t.group, t.line, t.path);
+            if (!added) {
+                EXPECT_NEAR(t.line, it->second.first, 0.01f) << t.where << ": '" << t.text << "' of group "
+                                                             << t.group << " beside " << it->second.second;
+            }
+        }
+    }
+}
+
+// Every shop button bought out: its marker covers neither the button's name
+// nor its icon, on the phone the shop is laid out for.
+TEST(ScreenLayout, SoldOutMarkersLeaveTheNameAndTheIconInSight) {
+    Drawing d;
+    ASSERT_EQ(d.load(), "");
+    const Vec2 phone{390, 844};
+    Game g(phone);
+    ASSERT_EQ(g.s.startError(), "");
+    g.s.set("PriceUI", "myMoney", 2000000000000LL);
+    g.s.set("PriceUI", "myStationUp", 6);
+    g.show(3, kMenus[0]);
+    std::size_t buttons = 0;
+    for (const char* page : kShopPages) {
+        for (const char* p : kShopPages)
+            g.object(p).setActive(std::string(p) == page);
+        g.s.ok({{"op", "frames"}, {"n", 1}});
+        std::vector<const GameObject*> row;
+        for (const GameObject* b : g.object(page).children())
+            if (b->hitArea) row.push_back(b);
+        // Businesses once per tier, upgrades up to their cap (10 at most).
+        for (int round = 0; round < 10; ++round)
+            for (const GameObject* b : row)
+                if (!b->child("SoldOut(Clone)")) g.s.ok({{"op", "click"}, {"object", b->path()}});
+        d.drawer.build(g.scene(), phone, d.list);
+        auto rectOf = [&](const GameObject* o, bool text) {
+            for (const auto& drawn : d.drawer.drawn())
+                if (o && drawn.id == o->id()) return text ? drawn.lineBox : drawn.pixels;
+            return Rect{};
+        };
+        for (const GameObject* b : row) {
+            const GameObject* marker = b->child("SoldOut(Clone)");
+            ASSERT_NE(marker, nullptr) << b->path() << " was not bought out";
+            ++buttons;
+            const Rect m = rectOf(marker, false);
+            ASSERT_GT(m.w, 0) << b->path() << ": its marker is not drawn";
+            const Rect name = rectOf(b->child("Name"), true), icon = rectOf(b->child("Icon"), false);
+            EXPECT_FALSE(overlap(m, name))
+                << b->path() << ": the marker " << str(m) << " covers the name " << str(name);
+            EXPECT_FALSE(overlap(m, icon))
+                << b->path() << ": the marker " << str(m) << " covers the icon " << str(icon);
+        }
+    }
+    EXPECT_EQ(buttons, 38u) << "eighteen businesses and twenty upgrades";
 }

@@ -194,6 +194,25 @@ TEST(CloudSave, KeepingThisDevicesGameReplacesTheCloudsCopy) {
     EXPECT_EQ(saved["keys"]["myMoneyString"], "777000");
 }
 
+TEST(CloudSave, BackClosesTheQuestionAndLeavesBothGamesAsTheyWere) {
+    Server server;
+    Device first;
+    playLevel(first, "500", 2);
+    uploadFrom(server, first);
+    Device second = secondDevice(first);
+    playLevel(second, "777000", 6);
+    auto game = conflictOn(server, second);
+    OnlineGame& b = *game;
+    press(b, "Back");
+    ASSERT_TRUE(waitForStatus(b, CloudSaveButton::kUnchanged));
+    EXPECT_EQ(b.s.engine().scene().find("CloudSaveConflict(Clone)"), nullptr);
+    EXPECT_EQ(b.s.get("PriceUI", "myMoney"), 777000);
+    EXPECT_EQ(b.s.get("PriceUI", "myStationUp"), 6);
+    const json saved = cloudCopy(server, first);
+    EXPECT_EQ(saved["version"], 1);
+    EXPECT_EQ(saved["keys"]["myMoneyString"], "500");
+}
+
 TEST(CloudSave, WithTheServerDownTheButtonSaysOfflineAndTheGameStays) {
     Server server;
     server.stop();

@@ -135,7 +135,7 @@ TEST(OnlineServices, AnEarnedAchievementReachesTheServerOnceAcrossRestarts) {
               static_cast<int>(server.me(d)["achievements"].size()))
         << "each sent once";
     EXPECT_EQ(server.logged("POST /api/v1/players"), 1) << "the second start signs in with the token";
-    EXPECT_EQ(rowTexts(again, "Title").size(), 27u);
+    EXPECT_EQ(rowTexts(again, "Title").size(), 9u) << "the first of three pages";
 }
 
 TEST(OnlineServices, ReportsMadeWhileTheServerIsDownAtStartAreSentOnceItAnswers) {

@@ -2,6 +2,7 @@
 // of each object, names looked up every frame, components found by class,
 // and which components have steps at all. Every answer must follow the
 // change that should alter it, asked right before and right after.
+#include "platform/CachedComponent.h"
 #include "platform/CachedFind.h"
 #include "platform/Registry.h"
 #include "platform/ui/Graphic.h"
@@ -83,6 +84,23 @@ TEST(LookupCaches, CachedFindFollowsCreateRenameActivateDestroyAndReload) {
     GameObject* rebuilt = name.in(g.scene());
     ASSERT_NE(rebuilt, nullptr) << "a rebuilt scene is looked up afresh";
     EXPECT_EQ(rebuilt, g.scene().find("PriceUI"));
+}
+
+TEST(LookupCaches, CachedComponentFollowsComponentsAddedLaterAndTheObjectsItSits) {
+    test::TestGame g;
+    const CachedComponent<TextLabel> label("Board");
+    EXPECT_EQ(label.in(g.scene()), nullptr) << "no such object";
+    GameObject& board = g.scene().create("Board");
+    EXPECT_EQ(label.in(g.scene()), nullptr) << "the object has no label yet";
+    auto* first = board.add<TextLabel>();
+    EXPECT_EQ(label.in(g.scene()), first) << "added after the object was asked for";
+    board.setName("OldBoard");
+    GameObject& next = g.scene().create("Board");
+    auto* second = next.add<TextLabel>();
+    EXPECT_EQ(label.in(g.scene()), second);
+    g.scene().destroy(next);
+    g.frames(1);
+    EXPECT_EQ(label.in(g.scene()), nullptr);
 }
 
 TEST(LookupCaches, GetFindsExactClassesBaseClassesAndClassesAddedFromCode) {

@@ -204,3 +204,30 @@ TEST(Occlusion, SplitPiecesKeepTheirPassAndOrder) {
     EXPECT_EQ(boxOf(l, 5), (Box{0, 0, 10, 10}));
     EXPECT_EQ(boxOf(l, 6), (Box{100, 100, 200, 250}));
 }
+
+TEST(Occlusion, SplitPiecesTakeTheCornersOnTheRasterizersOwnGrid) {
+    // The quad's left edge at x 0.03, u 0 there: on a grid of 16 steps a
+    // pixel (4 subpixel bits) the rasterizer puts that corner at 0, on one of
+    // 256 (8 bits, as Mesa's llvmpipe) at 8/256. The pieces' texture runs
+    // from that corner as the whole quad's does, and no piece reaches left
+    // of the quad's own edge.
+    struct Case {
+        int subpixelBits;
+        float left;  // the left pieces' edge
+        float uLeft; // u there
+    };
+    const Case cases[] = {{4, 0.03f, 0.03f / 200}, {8, 0.03125f, 0.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.subpixelBits);
+        DrawList l;
+        l.beginPass({0, 0, 400, 400}, std::nullopt);
+        l.quad(0.03f, 0, 200, 200, kUv, kSolid);
+        l.quad(50, 60, 150, 140, kUv, kSolid, true);
+        hideCovered(l, c.subpixelBits);
+        ASSERT_EQ(l.quadCount(), 5u);
+        EXPECT_EQ(boxOf(l, 0), (Box{c.left, 0, 200, 61}));
+        EXPECT_EQ(boxOf(l, 2), (Box{c.left, 61, 51, 139}));
+        const Vertex* v = l.quadVertices(0);
+        EXPECT_NEAR(v[0].u, c.uLeft, 1e-6f);
+    }
+}

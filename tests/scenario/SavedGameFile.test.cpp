@@ -8,8 +8,12 @@
 #include <sqlite3.h>
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace roadside {
@@ -224,6 +228,149 @@ TEST(SavedGameFile, ADamagedMoneyTextIsKeptInACopyTheRestLoadsAndThePlayerIsTold
         EXPECT_EQ(again.finish(), 0);
         EXPECT_EQ(again.stderrText(), "") << "told once";
         EXPECT_EQ(keptCopies(dir).size(), 1u);
+    }
+}
+
+// The lines of a `log` reply.
+std::vector<std::string> logLines(test::ProtocolProcess& p) {
+    json r = ok(p, {{"op", "log"}});
+    return r.value("lines", std::vector<std::string>{});
+}
+
+bool anyHas(const std::vector<std::string>& lines, const std::string& text) {
+    for (const auto& l : lines)
+        if (l.find(text) != std::string::npos) return true;
+    return false;
+}
+
+// Whether a copy says that it only reads its saved game, and its game-services store.
+struct InUse {
+    bool saved = false, services = false;
+};
+InUse inUse(const std::vector<std::string>& lines) {
+    InUse out;
+    for (const auto& l : lines)
+        if (l.find("open in another copy of the game") != std::string::npos)
+            (l.find("game-services store (save.sqlite.services)") != std::string::npos ? out.services
+                                                                                       : out.saved) = true;
+    return out;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const auto& l : lines)
+        out += l + "\n";
+    return out;
+}
+
+// Copies of the game started at the same moment on one save: exactly one
+// writes both the saved game and its game-services store, every other one
+// reads both; none holds one store of each.
+TEST(SavedGameFile, TwentyCopiesStartedAtOnceNeverSplitTheStores) {
+    for (bool existing : {false, true}) {
+        SCOPED_TRACE(existing ? "an existing save" : "a new save");
+        TempDir dir;
+        const std::string file = dir.file("save.sqlite");
+        if (existing) {
+            test::ProtocolProcess p({"--store", file});
+            ok(p, {{"op", "set"}, {"object", "PriceUI"}, {"field", "totalCars"}, {"value", 9}});
+            ok(p, {{"op", "frames"}, {"n", 2}});
+            ASSERT_EQ(p.finish(), 0);
+        }
+        std::vector<std::unique_ptr<test::ProtocolProcess>> copies;
+        for (int i = 0; i < 20; ++i)
+            copies.push_back(
+                std::make_unique<test::ProtocolProcess>(std::vector<std::string>{"--store", file}));
+        int writers = 0;
+        for (auto& copy : copies) {
+            const auto lines = logLines(*copy);
+            const InUse read = inUse(lines);
+            EXPECT_EQ(read.saved, read.services) << "one store each:\n" << joined(lines);
+            if (!read.saved && !read.services) ++writers;
+        }
+        EXPECT_EQ(writers, 1);
+        for (auto& copy : copies)
+            EXPECT_EQ(copy->finish(), 0);
+    }
+}
+
+// The stores' messages reach the `log` reply as well as standard error
+// (once there): a tool driving the game sees what the player would.
+TEST(SavedGameFile, TheStoresMessagesAreInTheLogReply) {
+    enum class Spoil { SavedGameFile, ServicesFile, MoneyValue };
+    struct Case {
+        const char* name;
+        Spoil spoil;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"an unreadable saved game", Spoil::SavedGameFile, "The saved game could not be read"},
+        {"an unreadable game-services store", Spoil::ServicesFile,
+         "The game-services store (save.sqlite.services) could not be read"},
+        {"a damaged money text", Spoil::MoneyValue, "Part of your saved game was damaged: your money"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string file = dir.file("save.sqlite");
+        {
+            SqliteStore store(file);
+            store.setString("myMoneyString", c.spoil == Spoil::MoneyValue ? "abc" : "500");
+            store.commit();
+        }
+        if (c.spoil != Spoil::MoneyValue) {
+            const std::string spoilt = c.spoil == Spoil::SavedGameFile ? file : file + ".services";
+            fs::remove(spoilt + "-wal");
+            std::FILE* f = std::fopen(spoilt.c_str(), "wb");
+            ASSERT_NE(f, nullptr);
+            std::fputs("not a database", f);
+            std::fclose(f);
+        }
+        test::ProtocolProcess p({"--store", file});
+        ok(p, {{"op", "frames"}, {"n", 2}});
+        const auto lines = logLines(p);
+        EXPECT_TRUE(anyHas(lines, c.logged)) << joined(lines);
+        EXPECT_FALSE(anyHas(logLines(p), c.logged)) << "each message once";
+        EXPECT_EQ(p.finish(), 0);
+        const std::string err = p.stderrText();
+        const auto first = err.find(c.logged);
+        EXPECT_NE(first, std::string::npos) << err;
+        EXPECT_EQ(err.find(c.logged, first + 1), std::string::npos) << "written once to standard error:\n"
+                                                                    << err;
+    }
+}
+
+// SIGTERM or SIGINT during an op of ten million frames ends it where it got
+// (the reply says so), saves that moment and exits 0, as between ops.
+TEST(SavedGameFile, AStopSignalEndsALongOpAndSavesWhereItGot) {
+    const struct {
+        const char* name;
+        int signal;
+        json op;
+    } cases[] = {
+        {"SIGTERM during frames", SIGTERM, {{"op", "frames"}, {"n", 10'000'000}}},
+        {"SIGINT during seconds", SIGINT, {{"op", "seconds"}, {"s", 150'000}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string file = dir.file("save.sqlite");
+        test::ProtocolProcess p({"--store", file});
+        ok(p, {{"op", "set"}, {"object", "PriceUI"}, {"field", "totalCars"}, {"value", 1234}});
+        p.write(c.op.dump());
+        // The op runs once its first fixed step has saved the value set above.
+        for (int polls = 0; std::atoi(readRow(file, "totalCars").text.c_str()) < 1234; ++polls) {
+            ASSERT_LT(polls, 600'000) << "the op never started";
+            ::usleep(100);
+        }
+        EXPECT_EQ(p.endWith(c.signal), 0) << p.stderrText();
+        json reply = json::parse(p.rest(), nullptr, false);
+        EXPECT_EQ(reply.value("ok", true), false) << p.rest();
+        EXPECT_EQ(reply.value("error", "").rfind("stopped by a signal after ", 0), 0u) << p.rest();
+        EXPECT_LT(reply.value("frame", 10'000'000LL), 9'000'000LL) << p.rest();
+        EXPECT_FALSE(fs::exists(file + "-wal")) << "a clean end folds the log back";
+        EXPECT_GE(std::atoi(readRow(file, "totalCars").text.c_str()), 1234);
+        EXPECT_NE(p.stderrText().find("stopped by a signal"), std::string::npos) << p.stderrText();
     }
 }
 

@@ -11,13 +11,17 @@ using nlohmann::json;
 
 class Observability : public ServerTest {};
 
-// The metrics text once it has `line` (a request is counted once its reply
-// is written, which may be just after the client read it).
-std::string metricsWith(int port, const std::string& line) {
+// The metrics text once it has every one of `lines` (a request is counted
+// once its reply is written, which may be just after the client read it, and
+// two requests' counts may land in either order).
+std::string metricsWith(int port, std::initializer_list<std::string_view> lines) {
     std::string text;
     for (int attempt = 0; attempt < 2000; ++attempt) {
         text = request(port, "GET", "/metrics").body;
-        if (text.find(line) != std::string::npos) break;
+        bool all = true;
+        for (std::string_view line : lines)
+            all = all && text.find(line) != std::string::npos;
+        if (all) break;
     }
     return text;
 }
@@ -45,7 +49,11 @@ TEST_P(Observability, MetricsCountRequestsByRouteAndStatus) {
         204);
     EXPECT_EQ(request(port, "GET", "/api/v1/nothing").status, 404);
 
-    const std::string text = metricsWith(port, "roadside_requests_total{route=\"none\",status=\"404\"} 1");
+    const std::string text =
+        metricsWith(port, {"roadside_requests_total{route=\"/api/v1/players\",status=\"201\"} 1",
+                           "roadside_requests_total{route=\"/api/v1/scores\",status=\"200\"} 2",
+                           "roadside_requests_total{route=\"/api/v1/achievements/{id}\",status=\"204\"} 1",
+                           "roadside_requests_total{route=\"none\",status=\"404\"} 1"});
     const char* const lines[] = {
         "# TYPE roadside_requests_total counter",
         "roadside_requests_total{route=\"/api/v1/players\",status=\"201\"} 1",

@@ -4,6 +4,7 @@
 #include "game/services/AchievementTable.h"
 #include "game/services/Varnholt.h"
 #include "game/station/priceUp.h"
+#include "game/traffic/dystrybutors.h"
 #include "platform/Registry.h"
 #include "platform/games/GameServicesClient.h"
 #include "platform/ui/Graphic.h"
@@ -160,6 +161,45 @@ TEST(GPGSSetup, AHigherTierIsTestedOnlyWhileTheLowerThresholdHolds) {
     g.station().totalCars = 60; // tier 0 already earned is passed over
     g.step();
     EXPECT_EQ(g.client.reported, std::vector<int>{1});
+}
+
+TEST(GPGSSetup, TheLaddersLookAgainWhenAFlagTheRowOrTheStationChangesWithTheCountersStill) {
+    struct Case {
+        const char* what;
+        std::function<void(ServicesGame&)> change;
+        std::vector<int> earned;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [](ServicesGame&) {}, {}},
+        {"a flag set back to 0 while its threshold holds",
+         [](ServicesGame& g) { g.gpgs().arcivmentSuccess[0] = 0; },
+         {0}},
+        {"a dispenser row with 10 dispensers appears",
+         [](ServicesGame& g) {
+             g.store.setInt("totalDistributors", 10);
+             g.scene().create("Dystrybutory").add<dystrybutors>();
+         },
+         {10, 11}},
+        {"a new station with 50 cars takes the old one's place",
+         [](ServicesGame& g) {
+             g.scene().find("PriceUI")->setName("OldPriceUI");
+             g.store.setInt("totalCars", 50); // what the new station loads
+             g.scene().create("PriceUI").add<priceUp>();
+         },
+         {1}},
+    };
+    for (const Case& c : cases) {
+        ServicesGame g;
+        g.start();
+        g.station().totalCars = 10;
+        g.step();
+        ASSERT_EQ(g.client.reported, std::vector<int>{0}) << c.what;
+        g.client.reported.clear();
+        g.step();
+        c.change(g);
+        g.step();
+        EXPECT_EQ(g.client.reported, c.earned) << c.what;
+    }
 }
 
 TEST(GPGSSetup, StartLoadsFlagsSignsInActivatesAndReportsEarnedOnesAgain) {

@@ -3,6 +3,8 @@
 #include "game/services/LocalServices.h"
 #include "game/services/AchievementTable.h"
 #include "game/services/Varnholt.h"
+#include "platform/FindDescendant.h"
+#include "platform/GameObject.h"
 #include "platform/ui/TextLabel.h"
 #include "support/TestGame.h"
 
@@ -61,7 +63,26 @@ TEST(LocalServices, TheGameSignsInShowsTheBannerAndOpensBothScreens) {
     gpgs->classInfo()->operation("ShowAchievements")->invoke(*gpgs);
     game.frames(1);
     EXPECT_EQ(services.games.screen(), "achievements");
-    EXPECT_EQ(game.scene().findPath("ServicesAchievements(Clone)/List")->children().size(), 27u);
+    // 27 achievements on three pages of nine; Prev and Next show only where
+    // there is a page to turn to.
+    std::set<std::string> titles;
+    for (const char* page : {"1 / 3", "2 / 3", "3 / 3"}) {
+        GameObject* screen = game.scene().find("ServicesAchievements(Clone)");
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(findDescendant(screen, "Page")->get<TextLabel>()->text, page);
+        EXPECT_EQ(findDescendant(screen, "Prev")->activeSelf(), std::string(page) != "1 / 3") << page;
+        GameObject* next = findDescendant(screen, "Next");
+        EXPECT_EQ(next->activeSelf(), std::string(page) != "3 / 3") << page;
+        const auto& rows = findDescendant(screen, "List")->children();
+        EXPECT_EQ(rows.size(), 9u) << page;
+        for (GameObject* row : rows)
+            titles.insert(findDescendant(row, "Title")->get<TextLabel>()->text);
+        if (!next->activeSelf()) break;
+        for (auto& c : next->components())
+            c->onClick();
+        game.frames(1);
+    }
+    EXPECT_EQ(titles.size(), 27u) << "every achievement once";
     gpgs->classInfo()->operation("ShowLeaderboard")->invoke(*gpgs);
     game.frames(1);
     EXPECT_EQ(services.games.screen(), "leaderboard");

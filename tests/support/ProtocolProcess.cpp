@@ -18,12 +18,11 @@ std::string gameBinary() {
 ProtocolProcess::ProtocolProcess(const std::vector<std::string>& args) {
     std::signal(SIGPIPE, SIG_IGN);
     char errTemplate[] = "/tmp/roadside-stderr-XXXXXX";
-    // Close-on-exec: a second game started later must not hold this one's
-    // pipes open (its input would never end). dup2 clears the flag on the
-    // child's own standard streams.
     int errFd = ::mkostemp(errTemplate, O_CLOEXEC);
     errPath_ = errTemplate;
     int toChild[2], fromChild[2];
+    // Close-on-exec: a copy started later must not hold this one's input
+    // open (its end of input would never come).
     if (errFd < 0 || ::pipe2(toChild, O_CLOEXEC) != 0 || ::pipe2(fromChild, O_CLOEXEC) != 0) return;
     std::vector<std::string> argv = {gameBinary(), "--headless"};
     argv.insert(argv.end(), args.begin(), args.end());
@@ -68,7 +67,7 @@ bool ProtocolProcess::readLine(std::string& line) {
     }
 }
 
-nlohmann::json ProtocolProcess::send(const std::string& line) {
+void ProtocolProcess::write(const std::string& line) {
     std::string text = line + "\n";
     std::size_t done = 0;
     while (in_ >= 0 && done < text.size()) {
@@ -76,6 +75,10 @@ nlohmann::json ProtocolProcess::send(const std::string& line) {
         if (n <= 0) break;
         done += static_cast<std::size_t>(n);
     }
+}
+
+nlohmann::json ProtocolProcess::send(const std::string& line) {
+    write(line);
     std::string reply;
     if (!readLine(reply)) return nlohmann::json::value_t::discarded;
     return nlohmann::json::parse(reply, nullptr, false);

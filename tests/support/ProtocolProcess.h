@@ -6,6 +6,7 @@
 //   nlohmann::json r = p.send(R"({"op":"frames","n":10})");   // one line out, one reply in
 //   int code = p.finish();                                    // closes stdin, waits, exit code
 //   int code = p.endWith(SIGTERM);                            // or ends it with a signal
+//   p.write(R"({"op":"frames","n":1000000})");              // a request whose reply comes later
 //   p.stderrText();                                           // what it wrote to standard error
 #include <nlohmann/json.hpp>
 
@@ -24,6 +25,8 @@ class ProtocolProcess {
     // Writes one line and reads one reply line; a discarded JSON value when
     // the process closed its output instead (or the reply is not JSON).
     nlohmann::json send(const std::string& line);
+    // Writes one line without waiting for its reply.
+    void write(const std::string& line);
     // The next raw output line, or false at end of output.
     bool readLine(std::string& line);
     // Closes the child's input, reads what output is left into rest() and

@@ -116,7 +116,9 @@ for (const scale of [0.25, 0.75]) {
 
 // The station screen as the game shows it at start, against screenshots of
 // the same regions from the build that drew the SVG atlas on the page
-// (fixtures/station, cut from a 390x844 phone at 3x at the sharpest atlas):
+// (fixtures/station, cut from a 390x844 phone at 3x at the sharpest atlas;
+// the pump button and the menu bar cut again once their captions became
+// text labels):
 // what shows the painting's way to the texture (premultiplied, rows in
 // place), in regions that hold still (the money changes once a car pays).
 const stationRegions = [

@@ -1,7 +1,7 @@
 // The web build as a phone opens it: headless chromium, 390x844, touch.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { startServer, withGame, launchBrowser, waitFirstFrame, screenshotStats, untilInPage } from "./support.mjs";
+import { startServer, withGame, launchBrowser, waitFirstFrame, screenshotStats, untilInPage, framesPass } from "./support.mjs";
 
 let server;
 before(async () => { server = await startServer(); });
@@ -220,6 +220,34 @@ test("without WebGL the page says so instead of staying blank", async () => {
     const text = await page.textContent("#failure");
     assert.match(text, /WebGL/);
     assert.ok(await page.evaluate(() => document.getElementById("loading").hidden), "no endless loading");
+  } finally {
+    await browser.close();
+  }
+});
+
+// A normal session (taps, a swipe, the shop) writes no warning and no error
+// to the console: the game's log lines are plain console lines. The headless
+// browser's own GL driver notes (SwiftShader) are not the page's.
+test("a normal session writes no warning and no error to the console", async () => {
+  const browser = await launchBrowser();
+  try {
+    const page = browser.context.pages()[0] || (await browser.context.newPage());
+    const noise = [];
+    page.on("console", (m) => {
+      const location = m.location().url || "";
+      if (m.type() !== "warning" && m.type() !== "error") return;
+      if (/GL Driver Message/.test(m.text())) return;
+      // Served without roadside-server behind it, the page plays offline.
+      if (location.includes("/api/v1/")) return;
+      noise.push(`${m.type()}: ${m.text()}`);
+    });
+    page.on("pageerror", (e) => noise.push(`page error: ${e}`));
+    await page.goto(server.url);
+    await waitFirstFrame(page);
+    await page.touchscreen.tap(195, 300);
+    await page.touchscreen.tap(300, 780);
+    await framesPass(page, 120);
+    assert.deepEqual(noise, []);
   } finally {
     await browser.close();
   }

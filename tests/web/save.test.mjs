@@ -167,11 +167,13 @@ const keptPrefix = "roadside-corrupt:";
 const tornRecord = '{"generation":5,"values":{"totalPr';
 const wholeRecord = JSON.stringify({ generation: 4, values: { totalPrice: 9, garage: 1, myMoneyString: "700" } });
 const recordWithBadMoney = JSON.stringify({ generation: 2, values: { totalPrice: 6, myMoneyString: "x" } });
+const otherTornRecord = '{"generation":6,"val';
 
 // Each row: what storage holds (beside sound values of other keys), the
-// names the notice must give, the items kept aside (key: text as it was),
-// and fields of the station after loading: a number exactly, [low, high]
-// for money and cars, which the first cars may already have changed.
+// names the notice must give and what it says was loaded, the items kept
+// aside (key: text as it was), and fields of the station after loading: a
+// number exactly, [low, high] for money and cars, which the first cars may
+// already have changed. `alone`: storage holds nothing else.
 // clang-format off
 const damagedRows = [
   { name: "money as letters", items: { "roadside:myMoneyString": "s:abc" }, told: ["myMoneyString"],
@@ -190,9 +192,14 @@ const damagedRows = [
     kept: { garage: "i:1\\ud800" }, fields: { myGarage: 0 } },
   { name: "an unknown key with garbage", items: { "roadside:debug": "\\udc00garbage{" }, told: [], kept: {}, fields: {} },
   { name: "a torn record beside a whole one", items: { "roadside:save.0": tornRecord, "roadside:save.1": wholeRecord },
-    told: ["save record 0"], kept: { "save.0": tornRecord }, fields: { priceGas: 9, myGarage: 1, myMoney: [700, 1699] } },
+    told: ["save record 0"], says: /\. The newest whole save record was loaded; /, kept: { "save.0": tornRecord },
+    fields: { priceGas: 9, myGarage: 1, myMoney: [700, 1699] } },
   { name: "a record with a damaged value", items: { "roadside:save.1": recordWithBadMoney }, told: ["myMoneyString"],
-    kept: { "save.1": recordWithBadMoney }, fields: { priceGas: 6, myMoney: [0, 999] } },
+    says: /That part starts afresh and the rest was loaded/, kept: { "save.1": recordWithBadMoney },
+    fields: { priceGas: 6, myMoney: [0, 999] } },
+  { name: "both records torn", alone: true, items: { "roadside:save.0": tornRecord, "roadside:save.1": otherTornRecord },
+    told: ["save record 0", "save record 1"], says: /none of it could be loaded, so a new game has started/,
+    kept: { "save.0": tornRecord, "save.1": otherTornRecord }, fields: { priceGas: 1, myGarage: 0, myFries: 0 } },
 ];
 // clang-format on
 
@@ -212,7 +219,8 @@ test("a damaged value is kept aside and told, and the rest of the game loads", a
       const hasRecord = Object.keys(row.items).some((k) => k.includes(":save."));
       // Sound values of other keys: they must load all the same (a record,
       // when there is one, holds the game instead).
-      await openOn(page, { "roadside:fries": "i:1", "roadside:totalDistributors": "i:2", ...row.items });
+      const others = row.alone ? {} : { "roadside:fries": "i:1", "roadside:totalDistributors": "i:2" };
+      await openOn(page, { ...others, ...row.items });
       const fields = hasRecord ? row.fields : { myFries: 1, ...row.fields };
       await checkFields(page, row, fields, "");
       if (!hasRecord) assert.equal(await value(page, "Dystrybutory", "dystrCount"), 2, `${row.name}: the rest loads`);
@@ -220,6 +228,9 @@ test("a damaged value is kept aside and told, and the rest of the game loads", a
       if (row.told.length) {
         const notice = await until(`${row.name}: the notice`, () => noticeText(page), (t) => /damaged/.test(t));
         for (const name of row.told) assert.ok(notice.includes(name), `${row.name}: the notice names ${name}: ${notice}`);
+        if (row.says) assert.match(notice, row.says, `${row.name}: what loaded`);
+        if (row.says && !/rest was loaded/.test(row.says.source))
+          assert.doesNotMatch(notice, /rest was loaded/, `${row.name}: only what loaded`);
         assert.match(notice, /kept/);
         // It stays until the player taps the game.
         await framesPass(page, 10);

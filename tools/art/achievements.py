@@ -110,8 +110,7 @@ def services_button(kind):
     icon = {"achievements": lambda: G.trophy(34, 30, 34), "leaderboard": lambda: G.leaderboard(34, 32, 32),
             "sign_in": lambda: G.person(34, 30, 32), "save_score": lambda: G.arrow_up(34, 30, 30, stroke=O)}[kind]
     d.add(icon())
-    ui.label(d, 118, 31, {"achievements": "AWARDS", "leaderboard": "RANKING", "sign_in": "SIGN IN",
-                          "save_score": "POST"}[kind], 19)
+    # The caption is a text label of the scene, right of the icon.
     return d
 
 

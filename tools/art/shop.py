@@ -207,7 +207,7 @@ def buy_dispenser_button():
           G.drop(29, 46, 0.5, P.YELLOW, stroke=O, sw=1.2))
     d.add(circle(44, 18, 11, P.YELLOW, stroke=O, sw=2.5), rect(38, 16.5, 12, 3, O), rect(42.5, 12, 3, 12, O))
     d.add(rect(54, 50, 116, 24, shade(P.GREEN, -0.2), rx=12, opacity=0.5))
-    d.add(text(112, 30, "+1 PUMP", 17, P.WHITE, stroke=O, sw=3))
+    # "+1 PUMP" above the price is a text label of the scene.
     return d
 
 

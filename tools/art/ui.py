@@ -26,7 +26,7 @@ def menu_button(kind):
     pill(d, 3, 3, 154, 64, color)
     icon = {"shop": G.cart, "home": G.house, "settings": lambda x, y, s: G.gear(x, y, s, hole=color)}[kind]
     d.add(icon(34, 32, 36))
-    label(d, 98, 31, {"shop": "SHOP", "home": "HOME", "settings": "MORE"}[kind], 20)
+    # The caption (SHOP, HOME, MORE) is a text label of the scene, right of the icon.
     return d
 
 
@@ -40,13 +40,11 @@ def tab(kind, active=False):
     d.add(rect(14, 9, 132, 10, P.WHITE, rx=5, opacity=0.3))
     if kind == "businesses":
         d.add(G.shop_front(30, 29, 30, accent=P.RED))
-        label(d, 94, 29, "BUSINESS", 15)
     elif kind == "upgrades":
         d.add(G.arrow_up(30, 29, 30, stroke=O))
-        label(d, 94, 29, "UPGRADE", 15)
     else:
         d.add(G.crown(30, 29, 32, c=P.GOLD_LIGHT))
-        label(d, 94, 29, "GOLD", 17)
+    # The caption is a text label of the scene, right of the icon.
     return d
 
 
@@ -78,11 +76,10 @@ def link_button(kind):
     if kind == "facebook":
         pill(d, 3, 3, 194, 64, P.BLUE)
         d.add(G.thumbs_up(36, 31, 34))
-        label(d, 118, 31, "FOLLOW", 20)
     else:
         pill(d, 3, 3, 194, 64, P.ORANGE)
         d.add(G.star(36, 31, 17, P.YELLOW, stroke=O, sw=2.5))
-        label(d, 118, 31, "RATE US", 20)
+    # The caption is a text label of the scene, right of the icon.
     return d
 
 
@@ -150,21 +147,50 @@ def reset_button(armed):
     pill(d, 3, 3, 234, 64, P.RED if armed else shade(P.GREY, -0.1))
     if armed:
         d.add(G.warning(38, 31, 34))
-        label(d, 136, 31, "SURE?", 22)
     else:
         d.add(G.trash(38, 31, 30))
-        label(d, 136, 31, "RESET", 22)
+    # The caption (RESET, SURE?) is a text label of the scene, right of the icon.
     return d
 
 
 def sold_out():
-    """Stamp laid over a shop button once it is bought out (160 x 70)."""
-    d = Doc(160, 70, density=MENU_DENSITY)
-    g = [rect(10, 12, 140, 46, P.WHITE, rx=10, opacity=0.85),
-         rect(10, 12, 140, 46, "none", rx=10, stroke=P.RED, sw=5),
-         rect(17, 19, 126, 32, "none", rx=6, stroke=P.RED, sw=2),
-         text(80, 40.7, "SOLD OUT", 20, P.RED)]
-    d.add(group(g, transform="rotate(-8 80 35)"))
+    """Stamp laid over a shop button's price once it is bought out
+    (160 x 62): a tick, no words, so it reads the same in any language."""
+    d = Doc(160, 62, density=MENU_DENSITY)
+    d.add(rect(4, 4, 152, 54, P.WHITE, rx=14, opacity=0.95))
+    d.add(rect(4, 4, 152, 54, "none", rx=14, stroke=P.GREEN, sw=5))
+    d.add(circle(80, 31, 20, P.GREEN, stroke=O, sw=2.5))
+    d.add(path("M70,31.5 L77,38.5 L90,24", "none", stroke=P.WHITE, sw=5.5))
+    return d
+
+
+def pill_button(color):
+    """A plain raised button face (240 x 70) for a caption of the scene's text
+    labels: the settings panel's and the dialogs' buttons."""
+    d = Doc(240, 70, density=MENU_DENSITY)
+    pill(d, 3, 3, 234, 64, color)
+    return d
+
+
+def dialog_panel(w=500, h=640, band=78):
+    """The panel of a dialog or notice: the menu panels' edge, cream face and
+    (band > 0) a header band."""
+    d = Doc(w, h, density=1.0)
+    edge = P.PANEL_EDGE
+    d.add(rect(4, 12, w - 8, h - 14, P.SHADOW, rx=34, opacity=0.22))
+    d.add(rect(4, 4, w - 8, h - 14, edge, rx=34, stroke=O, sw=3))
+    d.add(rect(16, 16, w - 32, h - 38, P.PANEL, rx=24))
+    if band:
+        d.add(rect(16, 16, w - 32, band, shade(edge, 0.55), rx=24))
+    return d
+
+
+def notice_strip():
+    """The strip of a lasting warning across the top (540 x 64)."""
+    d = Doc(540, 64, density=1.0)
+    d.add(rect(3, 6, 534, 56, shade(P.RED, -0.3), rx=22, stroke=O, sw=3))
+    d.add(rect(3, 3, 534, 54, P.RED, rx=22, stroke=O, sw=3))
+    d.add(rect(18, 8, 504, 10, P.WHITE, rx=5, opacity=0.25))
     return d
 
 
@@ -196,6 +222,12 @@ def sprites():
     out["icon_audio"] = round_button(P.BLUE, G.speaker, size=70, density=2.0)
     out["icon_music"] = round_button(P.PURPLE, G.note, size=70, density=2.0)
     out["icon_sound"] = round_button(P.TEAL, G.bell, size=70, density=2.0)
+    for name, color in (("blue", P.BLUE), ("green", P.GREEN), ("grey", shade(P.GREY, -0.1)),
+                        ("orange", P.ORANGE), ("purple", P.PURPLE), ("teal", P.TEAL)):
+        out[f"pill_{name}"] = pill_button(color)
+    out["dialog_panel"] = dialog_panel()
+    out["notice_panel"] = dialog_panel(500, 320, band=0)
+    out["notice_strip"] = notice_strip()
     out["reset_idle"] = reset_button(False)
     out["reset_armed"] = reset_button(True)
     out["sold_out"] = sold_out()

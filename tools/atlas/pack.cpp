@@ -9,9 +9,11 @@
 // Each sprite gets a padded cell whose border repeats the sprite's edge
 // pixels, so linear filtering never bleeds a neighbour in. Identical
 // pictures share one cell.
-// OUT.json: {"sprites": {name: {"x","y","w","h","units":[w,h]}}, "width",
-// "height"}; "units" is the SVG viewBox size / 100, the sprite's natural size
-// in scene units.
+// OUT.json: {"sprites": {name: {"x","y","w","h","units":[w,h],"solid":[x,y,w,h]}},
+// "width", "height"}; "units" is the SVG viewBox size / 100, the sprite's
+// natural size in scene units; "solid", where the sprite has one, its
+// largest rectangle of fully opaque pixels, in its own pixels (drawing skips
+// what that hides, as the vector atlas's index lets the web build do).
 // --solid writes only each sprite's largest rectangle of fully opaque
 // pixels: {name: [x, y, w, h, png width, png height]} (the vector atlas
 // takes it into its index).
@@ -39,6 +41,7 @@ namespace {
 constexpr int kPad = 2; // pixels around each sprite: 1 extruded edge + 1 clear gap
 constexpr int kMaxSize = 8192;
 constexpr int kPortableSize = 4096;
+constexpr int kBlock = 4; // the DXT5 block, on the atlas's grid
 
 struct Sprite {
     std::string name, png, svg;
@@ -219,7 +222,17 @@ int main(int argc, char** argv) {
         std::snprintf(units, sizeof units, "[%g, %g]", static_cast<double>(s.unitsW),
                       static_cast<double>(s.unitsH));
         json << (i ? ",\n  " : "\n  ") << jsonString(s.name) << ": {\"x\": " << x << ", \"y\": " << y
-             << ", \"w\": " << s.w << ", \"h\": " << s.h << ", \"units\": " << units << "}";
+             << ", \"w\": " << s.w << ", \"h\": " << s.h << ", \"units\": " << units;
+        // Only whole 4x4 blocks of the atlas: the DXT5 encoding keeps a
+        // block's alpha at 255 exactly when all its texels are.
+        const roadside::render::TexelRect r = roadside::render::largestSolidRect(s.rgba.data(), s.w, s.h);
+        const int lx = (x + r.x + kBlock - 1) / kBlock * kBlock - x,
+                  hx = (x + r.x + r.w) / kBlock * kBlock - x;
+        const int ly = (y + r.y + kBlock - 1) / kBlock * kBlock - y,
+                  hy = (y + r.y + r.h) / kBlock * kBlock - y;
+        if (!r.empty() && hx > lx && hy > ly)
+            json << ", \"solid\": [" << lx << ", " << ly << ", " << hx - lx << ", " << hy - ly << "]";
+        json << "}";
     }
     json << "\n}}\n";
     if (!json) {

@@ -1,10 +1,12 @@
 #include "front/desktop/GameLoop.h"
 
 #include "backends/posix/StopSignals.h"
+#include "front/desktop/FramePacer.h"
 #include "front/desktop/Notice.h"
 #include "front/desktop/Screenshot.h"
 #include "front/desktop/Script.h"
 #include "front/desktop/Startup.h"
+#include "render/Coverage.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -47,6 +49,12 @@ bool drawsThisFrame(const Options& opt, Engine& engine) {
            engine.clock().time() + 1.0f >= opt.after;
 }
 
+// A screenshot's game before its picture runs as fast as it can; played
+// time (a shown or --realtime game) takes frames at the pacer's rate.
+bool paced(const Options& opt) {
+    return opt.screenshot.empty() || opt.realtime;
+}
+
 bool screenshotDue(const Options& opt, Engine& engine, const FrameStats& stats) {
     return !opt.screenshot.empty() && stats.frames >= opt.frames && engine.clock().time() >= opt.after;
 }
@@ -63,9 +71,12 @@ int takeScreenshot(const Options& opt, DesktopGame& g, FrameStats& stats) {
     firstFrameDone(opt, g, stats);
     if (auto e = writeScreenshot(g, picture, opt.screenshot, opt.layout); !e.empty()) return fail(e);
     if (opt.stats)
-        std::printf("roadside: %lld frames, first frame after %.1f ms, %d draw calls, %zu quads\n",
-                    stats.frames, stats.firstFrameMs, g.view.renderer().lastDrawCalls(),
-                    g.view.drawList().quadCount());
+        std::printf(
+            "roadside: %lld frames, first frame after %.1f ms, %d draw calls, %zu quads, coverage %.2f "
+            "screens\n",
+            stats.frames, stats.firstFrameMs, g.view.renderer().lastDrawCalls(),
+            g.view.drawList().quadCount(),
+            render::coverage(g.view.drawList(), g.window.contentWidth(), g.window.framebufferHeight()));
     return 0;
 }
 
@@ -77,6 +88,8 @@ int runGameLoop(const Options& opt, DesktopGame& g) {
     TapScript taps(opt.taps);
     FrameStats stats;
     StoreNotices notices;
+    FramePacer pacer;
+    const bool pacing = paced(opt);
     double last = window.time();
     bool contextLost = false;
     std::optional<float> loseAt = opt.loseContextAt;
@@ -112,7 +125,8 @@ int runGameLoop(const Options& opt, DesktopGame& g) {
         engine.frame(dt);
         notices.frame(engine.scene(), *g.store, g.servicesStore.get());
         g.audio.sync(engine.scene());
-        bool draw = drawsThisFrame(opt, engine);
+        // A minimised window draws nothing; its game goes on, paced.
+        bool draw = drawsThisFrame(opt, engine) && !window.hidden();
         if (draw && window.framebufferWidth() > 0 && window.framebufferHeight() > 0)
             g.view.frame(engine.scene(), window.framebufferWidth(), window.framebufferHeight(),
                          window.contentX(), window.contentWidth());
@@ -123,6 +137,7 @@ int runGameLoop(const Options& opt, DesktopGame& g) {
             contextLost = !window.swap();
             firstFrameDone(opt, g, stats);
         }
+        if (pacing) window.sleepUntil(pacer.nextStart(window.time()));
     }
     if (opt.stats)
         std::printf("roadside: %lld frames, first frame after %.1f ms, at most %d draw calls\n", stats.frames,

@@ -10,14 +10,17 @@
 
 namespace roadside::desktop {
 
+// The game's outline navy: the text on the notice panel, the caption shadow.
+constexpr Color kNoticeInk{0.17f, 0.18f, 0.26f, 1};
+
 void showNotice(Scene& scene, const std::string& text, float seconds) {
     GameObject& root = scene.create("StoreNotice");
     root.add<Canvas>()->sortOrder = 1000;
     GameObject& panel = scene.create("Panel", &root);
     panel.anchor = {0.5f, 0.5f};
     auto* image = panel.add<Image>();
+    image->sprite = "notice_panel";
     image->size = {500, 320};
-    image->color = {0.1f, 0.12f, 0.2f, 0.92f};
     // Long messages break into lines that fit the panel: at a space after
     // a few words, or anywhere in a very long word (a file path).
     std::string wrapped;
@@ -41,7 +44,7 @@ void showNotice(Scene& scene, const std::string& text, float seconds) {
     t->text = wrapped;
     t->size = {470, 290};
     t->fontSize = 1.0f / 7; // seven lines fill the box
-    t->color = {1, 1, 1, 1};
+    t->color = kNoticeInk;
     scene.flushCreate();
     scene.destroy(root, seconds);
 }
@@ -71,14 +74,15 @@ void StoreNotices::frame(Scene& scene, PreferenceStore& save, PreferenceStore* s
     strip.anchor = {0.5f, 1.0f};
     strip.localPosition = {0, -30, 0};
     auto* image = strip.add<Image>();
-    image->size = {540, 60};
-    image->color = {0.55f, 0.08f, 0.08f, 0.92f};
+    image->sprite = "notice_strip";
+    image->size = {540, 64};
     GameObject& label = scene.create("Text", &strip);
     auto* t = label.add<TextLabel>();
     t->text = text;
     t->size = {520, 48};
     t->fontSize = 1.0f / 2; // two lines fill the strip; a longer text shrinks to fit
     t->color = {1, 1, 1, 1};
+    t->shadow = kNoticeInk;
     scene.flushCreate();
     lineId_ = root.id();
     lineText_ = text;

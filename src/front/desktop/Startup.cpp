@@ -26,12 +26,15 @@ std::unique_ptr<PreferenceStore> openStore(bool memory) {
 }
 
 // The local game-services client keeps achievements and scores in a file of
-// its own beside the saved game, so wiping the game keeps them.
-std::unique_ptr<PreferenceStore> openServicesStore(bool memory) {
+// its own beside the saved game, so wiping the game keeps them. It shares
+// the saved game's lock, taken when that opened: the copy that saves the
+// game is the one that keeps these.
+std::unique_ptr<PreferenceStore> openServicesStore(bool memory, const PreferenceStore& save) {
     std::string dir = memory ? std::string() : storeDirectory();
-    if (dir.empty()) return std::make_unique<MemoryStore>();
-    auto store =
-        std::make_unique<SqliteStore>(dir + "/services.sqlite", "game-services store (services.sqlite)");
+    const auto* saved = dynamic_cast<const SqliteStore*>(&save);
+    if (dir.empty() || !saved) return std::make_unique<MemoryStore>();
+    auto store = std::make_unique<SqliteStore>(dir + "/services.sqlite",
+                                               "game-services store (services.sqlite)", saved->lock());
     makePrivate(dir + "/services.sqlite"); // it holds the sign-in token of the online provider
     return store;
 }
@@ -97,7 +100,7 @@ std::string startGame(const Options& opt, DesktopGame& g) {
 
     // The outside services go in before the scene loads, so its components
     // find them at start.
-    g.servicesStore = openServicesStore(opt.memoryStore || shooting);
+    g.servicesStore = openServicesStore(opt.memoryStore || shooting, *g.store);
     // The server named by --services or kept from an earlier start (a
     // screenshot's store is in memory, so only --services names one there).
     std::string urlError;

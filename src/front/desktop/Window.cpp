@@ -8,7 +8,10 @@
 
 #include <stb_image.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
+#include <utility>
 
 // From glfw3native.h, which wants the Xrandr headers for calls not used here.
 extern "C" unsigned long glfwGetX11Window(GLFWwindow* window);
@@ -95,6 +98,11 @@ bool Window::shouldClose() const {
     return glfwWindowShouldClose(window_);
 }
 
+bool Window::hidden() const {
+    return visible_ &&
+           (glfwGetWindowAttrib(window_, GLFW_ICONIFIED) || !glfwGetWindowAttrib(window_, GLFW_VISIBLE));
+}
+
 void Window::updateSize() {
     glfwGetFramebufferSize(window_, &fbw_, &fbh_);
     glfwGetWindowSize(window_, &winw_, &winh_);
@@ -136,6 +144,11 @@ double Window::time() const {
     return glfwGetTime();
 }
 
+void Window::sleepUntil(double t) const {
+    double wait = t - time();
+    if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+}
+
 Window::PixelPos Window::toPixels(double x, double y) const {
     // Cursor positions are in screen coordinates from the top left.
     double sx = static_cast<double>(fbw_) / winw_, sy = static_cast<double>(fbh_) / winh_;
@@ -158,9 +171,13 @@ void Window::onButton(GLFWwindow* w, int button, int action, int) {
     glfwGetCursorPos(w, &x, &y);
     auto p = me->toPixels(x, y);
     if (action == GLFW_PRESS) {
+        // The world beside the column is scenery: it takes no presses.
+        me->pressBeside_ = p.x < 0 || p.x >= static_cast<float>(me->contentW_);
+        if (me->pressBeside_) return;
         me->input_->queueDown({p.x, p.y});
         me->input_->setTouchCount(1);
     } else if (action == GLFW_RELEASE) {
+        if (std::exchange(me->pressBeside_, false)) return;
         me->input_->queueUp({p.x, p.y});
         me->input_->setTouchCount(0);
     }

@@ -34,6 +34,9 @@ class Window {
     // Opens the window again, with a context of GLFW's making.
     std::string makeContext();
     bool shouldClose() const;
+    // Minimised, or hidden after it opened shown: nothing it draws is seen.
+    // A window opened hidden (for a screenshot) does not count.
+    bool hidden() const;
     // Polls events into the input queue and sets the screen size.
     void poll();
     // Shows the frame; false when the GL context is lost (EGL says so on a
@@ -55,10 +58,13 @@ class Window {
     void toggleFullscreen();
     // Sets the window's icon from a PNG; false when it cannot be read.
     bool setIcon(const std::string& pngPath);
+    // Seconds on GLFW's steady clock.
     double time() const;
     // Typed characters, Enter, Backspace and Escape go here while the game
     // asks for text.
     TextEntry* text = nullptr;
+    // Sleeps until time() reaches `t`; returns at once when it has.
+    void sleepUntil(double t) const;
 
   private:
     static void onChar(GLFWwindow* w, unsigned int codepoint);
@@ -81,6 +87,9 @@ class Window {
     Input* input_ = nullptr;
     int fbw_ = 0, fbh_ = 0, winw_ = 1, winh_ = 1;
     int contentX_ = 0, contentW_ = 0;
+    // A press that began beside the game's column: neither it nor its
+    // release reaches the game.
+    bool pressBeside_ = false;
     int savedX_ = 0, savedY_ = 0, savedW_ = 0, savedH_ = 0;
     bool glfwUp_ = false;
 };

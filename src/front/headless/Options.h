@@ -45,6 +45,9 @@ struct Options {
     std::string scenePath; // "" for the game's first scene in assetDir
     // Most frames one op may run, so a typo cannot stall a session for hours.
     long long maxFramesPerOp = 10'000'000;
+    // Asked before each frame: true (a stop signal came) ends a long op
+    // there, so the game saves and exits at once instead of after it.
+    std::function<bool()> stopRequested;
 
     float frameTime() const { return 1.0f / fps; }
     std::string scene() const { return scenePath.empty() ? assetDir + "/scene/main.json" : scenePath; }

@@ -112,13 +112,13 @@ int runHeadless(int argc, char** argv) {
         }
         options.assetDir = data.assets;
     }
-    headless::keepServicesBesideStore(options);
     // The game's wall clock moves with its game clock: time spent between
     // requests is not time away.
     if (!options.now) options.now = WallClock::systemNow();
     // A reader that goes away must not kill the game mid-commit.
     std::signal(SIGPIPE, SIG_IGN);
     StopSignals::install();
+    options.stopRequested = [] { return StopSignals::requested(); };
     FILE* replies = takeStdoutForReplies();
     if (!replies) {
         std::perror("roadside: standard output");

@@ -74,6 +74,7 @@ ROADSIDE_SESSION_SETUP(localServices, session) {
     if (session.engine().services().ads || session.engine().services().games) return;
     auto h = std::make_shared<HeadlessServices>();
     h->store = servicesStore(session.options());
+    session.addNoticeSource(*h->store);
     if (session.options().servicesTransport) {
         std::string textsError;
         h->onlineServices = std::make_unique<online::OnlineServices>(

@@ -26,7 +26,8 @@ std::string plainMessage(const char* what) {
 } // namespace
 
 Session::Session(const Options& options, std::shared_ptr<PreferenceStore> store, SceneData scene)
-    : options_(options), store_(std::move(store)), engine_(std::make_unique<Engine>(*store_, options.seed)) {
+    : options_(options), store_(std::move(store)), noticeSources_{store_.get()},
+      engine_(std::make_unique<Engine>(*store_, options.seed)) {
     engine_->input().setScreenSize(options_.screen);
     engine_->addPointerHook([this] { deliverObjectEvents(); });
     if (options_.now) {
@@ -44,10 +45,13 @@ Session::~Session() {
     engine_.reset();
 }
 
-void Session::runFrames(long long n) {
+long long Session::runFrames(long long n) {
     const float dt = options_.frameTime();
-    for (long long i = 0; i < n; ++i)
+    for (long long i = 0; i < n; ++i) {
+        if (stopping()) return i;
         engine_->frame(dt);
+    }
+    return n;
 }
 
 Reply Session::clockReply() {
@@ -103,7 +107,28 @@ void Session::deliverObjectEvents() {
     }
 }
 
+void Session::takeStoreNotices() {
+    for (PreferenceStore* store : noticeSources_) {
+        const std::string text = store->takeNotice();
+        for (std::size_t at = 0; at < text.size();) {
+            std::size_t nl = text.find('\n', at);
+            if (nl == std::string::npos) nl = text.size();
+            engine_->log().keep(text.substr(at, nl - at));
+            at = nl + 1;
+        }
+    }
+}
+
 Reply Session::handle(const nlohmann::json& request) {
+    // What the stores said since the last request comes before what this
+    // one does.
+    takeStoreNotices();
+    Reply reply = run(request);
+    takeStoreNotices();
+    return reply;
+}
+
+Reply Session::run(const nlohmann::json& request) {
     if (!request.is_object())
         return Reply::error("expected a JSON object such as {\"op\":\"frames\",\"n\":1}");
     auto op = request.find("op");

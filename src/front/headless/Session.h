@@ -37,10 +37,18 @@ class Session {
     Engine& engine() { return *engine_; }
     Scene& scene() { return engine_->scene(); }
     PreferenceStore& store() { return *store_; }
+    // A store whose messages (how it opened, damage, a full disk) also go
+    // to the log; the session's own store is one from the start.
+    void addNoticeSource(PreferenceStore& store) { noticeSources_.push_back(&store); }
+    // Moves the stores' messages not told yet into the log.
+    void takeStoreNotices();
     const Options& options() const { return options_; }
 
     // Runs n frames (n within the per-op limit, checked by the caller).
-    void runFrames(long long n);
+    // Runs n frames, fewer when a stop is requested; returns how many ran.
+    long long runFrames(long long n);
+    // True once Options::stopRequested says so.
+    bool stopping() const { return options_.stopRequested && options_.stopRequested(); }
     // {"ok":true,"time":...,"frame":...} after frames ran.
     Reply clockReply();
 
@@ -59,11 +67,13 @@ class Session {
 
   private:
     void deliverObjectEvents();
+    Reply run(const nlohmann::json& request);
 
     Options options_;
     // Declared first so they outlive the engine and its components.
     std::vector<std::shared_ptr<void>> kept_;
     std::shared_ptr<PreferenceStore> store_;
+    std::vector<PreferenceStore*> noticeSources_;
     std::unique_ptr<Engine> engine_;
     std::string startError_;
     bool quitting_ = false;

@@ -10,7 +10,7 @@
 
 namespace roadside::headless {
 
-std::string openStore(const Options& options, std::shared_ptr<PreferenceStore>& out) {
+std::string openStore(Options& options, std::shared_ptr<PreferenceStore>& out) {
     if (options.storePath.empty()) {
         out = std::make_shared<MemoryStore>();
         return "";
@@ -24,18 +24,18 @@ std::string openStore(const Options& options, std::shared_ptr<PreferenceStore>& 
     // The store never fails to open: an unreadable file is set aside and a
     // new game starts, with a notice on standard error; a store that cannot
     // be written at all still runs, unsaved, and says so there too.
-    out = std::make_shared<SqliteStore>(options.storePath);
-    return "";
-}
-
-void keepServicesBesideStore(Options& options) {
-    if (options.storePath.empty()) return;
-    options.servicesStore = [path = options.storePath + ".services"]() -> std::shared_ptr<PreferenceStore> {
+    auto save = std::make_shared<SqliteStore>(options.storePath);
+    // The game-services store beside it shares its lock, taken as the saved
+    // game opened: the copy that writes one writes both.
+    options.servicesStore = [path = options.storePath + ".services",
+                             lock = save->lock()]() -> std::shared_ptr<PreferenceStore> {
         auto store = std::make_shared<SqliteStore>(
-            path, "game-services store (" + std::filesystem::path(path).filename().string() + ")");
+            path, "game-services store (" + std::filesystem::path(path).filename().string() + ")", lock);
         makePrivate(path); // it holds the sign-in token of the online provider
         return store;
     };
+    out = std::move(save);
+    return "";
 }
 
 } // namespace roadside::headless

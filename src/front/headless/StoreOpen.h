@@ -9,9 +9,9 @@
 
 namespace roadside::headless {
 
-// Returns "" or why the store could not be opened.
-std::string openStore(const Options& options, std::shared_ptr<PreferenceStore>& out);
-// With --store, the game-services client keeps its data in "<file>.services".
-void keepServicesBesideStore(Options& options);
+// Returns "" or why the store could not be opened. With --store, the
+// game-services client keeps its data in "<file>.services" (set in
+// options.servicesStore), under the same lock as the saved game.
+std::string openStore(Options& options, std::shared_ptr<PreferenceStore>& out);
 
 } // namespace roadside::headless

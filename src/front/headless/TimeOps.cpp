@@ -5,12 +5,26 @@
 #include <cmath>
 
 namespace roadside::headless {
+namespace {
+
+// A stop signal ended the op early: the reply says how far it got.
+Reply stopped(Session& session, long long ran, long long asked) {
+    std::string what = "stopped by a signal after " + std::to_string(ran) + " frames";
+    if (asked >= 0) what += " of " + std::to_string(asked);
+    Reply r = Reply::error(what);
+    const Reply clock = session.clockReply();
+    r.body["time"] = clock.body["time"];
+    r.body["frame"] = clock.body["frame"];
+    return r;
+}
+
+} // namespace
 
 ROADSIDE_PROTOCOL_OP(frames, session, request) {
     long long n = 0;
     if (auto e = request.integer("n", n, 0, session.options().maxFramesPerOp); !e.empty())
         return Reply::error(e);
-    session.runFrames(n);
+    if (long long ran = session.runFrames(n); ran < n) return stopped(session, ran, n);
     return session.clockReply();
 }
 
@@ -26,7 +40,7 @@ ROADSIDE_PROTOCOL_OP(seconds, session, request) {
     const Clock& clock = session.engine().clock();
     const double end = clock.preciseTime() + s - 1e-6;
     for (long long i = 0; i <= limit && clock.preciseTime() < end; ++i)
-        session.runFrames(1);
+        if (session.runFrames(1) == 0) return stopped(session, i, -1);
     return session.clockReply();
 }
 

@@ -119,6 +119,27 @@ std::string joined(const std::vector<std::string>& names) {
     return out;
 }
 
+// What the game loaded despite the damage, as the player is told it.
+enum class Loaded { Nothing, NewestWholeRecord, TheRest };
+
+std::string damageReport(const std::string& what, const std::vector<std::string>& damaged, Loaded loaded,
+                         bool valuesToo, const std::string& keptUnder) {
+    const std::string kept = "; the damaged values are kept in this browser's storage (" + keptUnder + ").";
+    switch (loaded) {
+    case Loaded::Nothing:
+        return "The " + what + " was damaged (" + joined(damaged) + ") and none of it could be loaded, so " +
+               (what == "saved game" ? "a new game has started" : "it starts empty") + kept;
+    case Loaded::NewestWholeRecord:
+        return "Part of the " + what + " was damaged: " + joined(damaged) +
+               ". The newest whole save record was loaded" +
+               (valuesToo ? ", its damaged values back to their starting values" : "") + kept;
+    case Loaded::TheRest:
+        break;
+    }
+    return "Part of the " + what + " was damaged: " + joined(damaged) +
+           ". That part starts afresh and the rest was loaded" + kept;
+}
+
 } // namespace
 
 WebStore::WebStore(std::string prefix, std::string what, Check check, const SaveLock& lock)
@@ -150,6 +171,7 @@ void WebStore::reload() {
     const std::string aside =
         prefix_.substr(0, prefix_.size() - (prefix_.ends_with(':') ? 1 : 0)) + "-corrupt:" + utcStamp() + ":";
     std::vector<std::string> damaged;
+    bool recordTorn = false;
     auto keepAside = [&](const std::string& key, bool remove) {
         copies_.emplace_back(prefix_ + key, aside + key);
         if (remove) removals_.push_back(prefix_ + key);
@@ -166,6 +188,7 @@ void WebStore::reload() {
             slot = readSlot(text, check_);
             if (!slot.whole) {
                 damaged.push_back("save record " + std::to_string(s));
+                recordTorn = true;
                 keepAside(key, true);
             }
             continue;
@@ -188,6 +211,7 @@ void WebStore::reload() {
         const std::string k = key.get<std::string>();
         if (int s = slotOf(k); s >= 0) {
             damaged.push_back("save record " + std::to_string(s));
+            recordTorn = true;
             keepAside(k, true);
         } else if (check_(k, std::nullopt) == savedKeys::Verdict::Damaged) {
             earlierDamaged.push_back(k);
@@ -216,11 +240,13 @@ void WebStore::reload() {
     for (const auto& key : earlierKeys)
         removals_.push_back(prefix_ + key);
 
-    if (!damaged.empty())
-        damage_ = "Part of the " + what_ + " was damaged: " + joined(damaged) +
-                  ". That part starts afresh and the rest was loaded; the damaged values are kept in this "
-                  "browser's storage (" +
-                  aside.substr(0, aside.size() - 1) + ").";
+    if (!damaged.empty()) {
+        const Loaded loaded = newestSlot_ >= 0      ? recordTorn ? Loaded::NewestWholeRecord : Loaded::TheRest
+                              : earlierKeys.empty() ? Loaded::Nothing
+                                                    : Loaded::TheRest;
+        const bool valuesToo = newestSlot_ >= 0 && !slots[newestSlot_].damaged.empty();
+        damage_ = damageReport(what_, damaged, loaded, valuesToo, aside.substr(0, aside.size() - 1));
+    }
     writable_ = lock_.mayWrite();
 }
 

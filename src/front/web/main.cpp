@@ -93,6 +93,8 @@ WebGame* game = nullptr;
 // its components find them at start. Served without that API, the client
 // is refused at sign-in and the game plays offline.
 ROADSIDE_SESSION_SETUP(webServices, session) {
+    // The game's log lines are plain console lines, not warnings.
+    session.engine().log().echoToStandardOutput(true);
     std::string textsError;
     auto services = std::make_shared<online::OnlineServices>(
         session.engine(), game->servicesStore, gameServicesCatalog(ROADSIDE_ASSET_DIR, &textsError), "",

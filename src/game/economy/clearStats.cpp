@@ -15,6 +15,8 @@ ROADSIDE_COMPONENT(clearStats, c) {
         .field("spriteR", &clearStats::spriteR)
         .field("sprites", &clearStats::sprites)
         .field("closeButton", &clearStats::closeButton)
+        .field("caption", &clearStats::caption)
+        .field("captions", &clearStats::captions)
         .op("OnPress", &clearStats::onPress);
 }
 
@@ -40,6 +42,7 @@ void clearStats::onPress() {
 
 void clearStats::show(std::size_t look) {
     if (spriteR && look < sprites.size()) spriteR->sprite = sprites[look];
+    if (TextLabel* t = caption.get(); t && look < captions.size()) t->text = captions[look];
 }
 
 void clearStats::wipe() {

@@ -4,6 +4,7 @@
 // first scene, which then loads the wiped values.
 #include "platform/Component.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/TextLabel.h"
 
 #include <cstdint>
 #include <string>
@@ -17,6 +18,9 @@ class clearStats final : public Component {
     ObjectRef<SpriteRenderer> spriteR;
     std::vector<std::string> sprites;
     float closeButton = 0;
+    // The caption on the button and its text for each look (idle, armed).
+    ObjectRef<TextLabel> caption;
+    std::vector<std::string> captions;
 
     void onStart() override;
     void update() override;

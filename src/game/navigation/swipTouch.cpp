@@ -3,6 +3,7 @@
 #include "game/station/BonusOverlays.h"
 #include "game/station/ObjectNames.h"
 #include "game/traffic/dystrybutors.h"
+#include "platform/CachedComponent.h"
 #include "platform/Engine.h"
 #include "platform/Registry.h"
 #include "platform/ui/Animator.h"
@@ -75,9 +76,10 @@ void swipTouch::switchAnimatorOff() {
 }
 
 void swipTouch::keepOfferShown() {
-    if (findObject(bonus::kRewardedOffer) || findObject(bonus::kExpOverlay) ||
-        findObject(bonus::kMoneyOverlay))
-        return;
+    static thread_local const CachedFind offer(bonus::kRewardedOffer);
+    static thread_local const CachedFind expBonus(bonus::kExpOverlay);
+    static thread_local const CachedFind moneyBonus(bonus::kMoneyOverlay);
+    if (findObject(offer) || findObject(expBonus) || findObject(moneyBonus)) return;
     if (m_ButtonRewarded) scene().spawn(*m_ButtonRewarded, gameObject().worldPosition());
 }
 
@@ -167,11 +169,10 @@ void swipTouch::update() {
 
     if (speedTransformUp > -0.5f && speedTransformUp < 0.5f) speedTransformUp = 0;
 
-    if (GameObject* row = findObject(names::kDispenserRow)) {
-        if (auto* d = row->get<dystrybutors>()) {
-            dystrCount = d->dystrCount;
-            yMax = static_cast<float>(dystrCount) * -1.9f + 5.8f;
-        }
+    static thread_local const CachedComponent<dystrybutors> row(names::kDispenserRow);
+    if (auto* d = row.in(scene())) {
+        dystrCount = d->dystrCount;
+        yMax = static_cast<float>(dystrCount) * -1.9f + 5.8f;
     }
 
     if (pulpitEkran != 3 && cam.y < 0) cam.y += 50.0f * dt;

@@ -269,6 +269,7 @@ void CloudSaveButton::openDialog() {
     };
     choice("KeepDevice", &CloudSaveButton::keepDevice);
     choice("KeepCloud", &CloudSaveButton::keepCloud);
+    choice("Back", &CloudSaveButton::back);
 }
 
 void CloudSaveButton::closeDialog() {
@@ -284,6 +285,11 @@ void CloudSaveButton::keepDevice() {
         uploading_ = true;
         cloud->replaceCloudSave(savedGameKeys(store()), cloudVersion_, handler());
     }
+}
+
+void CloudSaveButton::back() {
+    closeDialog();
+    showStatus(kUnchanged);
 }
 
 void CloudSaveButton::keepCloud() {

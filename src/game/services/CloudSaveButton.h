@@ -7,10 +7,11 @@
 // version, nothing to do; a newer copy while this device has not changed
 // since, it loads that copy and says so; both changed, a dialog (the
 // scene's template `conflictTemplate`: "Device" and "Cloud" labels,
-// "KeepDevice" and "KeepCloud" buttons with hit areas) shows both games'
-// money and level and asks which to keep. Keeping the cloud's writes it into
-// the saved game and reloads the scene. The button uploads on demand;
-// without an online provider it says it is offline.
+// "KeepDevice", "KeepCloud" and "Back" buttons with hit areas) shows both
+// games' money and level and asks which to keep. Keeping the cloud's writes
+// it into the saved game and reloads the scene; back changes nothing. The
+// button uploads on demand; without an online provider it says it is
+// offline.
 #include "platform/Component.h"
 #include "platform/ObjectRef.h"
 #include "platform/games/CloudSaveClient.h"
@@ -43,6 +44,7 @@ class CloudSaveButton final : public Component {
     static constexpr const char* kOffline = "Cloud save offline";
     static constexpr const char* kFailed = "Cloud save failed";
     static constexpr const char* kWorking = "Saving to the cloud...";
+    static constexpr const char* kUnchanged = "Nothing changed";
     static constexpr const char* kLoaded = "Loaded the game saved in the cloud";
     // Play between two automatic uploads, and before an upload that found
     // the provider away is tried again.
@@ -55,6 +57,8 @@ class CloudSaveButton final : public Component {
     // The two choices of the dialog.
     void keepDevice();
     void keepCloud();
+    // Closes the dialog; both games stay as they are.
+    void back();
 
   private:
     void answered(const CloudSaveResult& result);

@@ -1,13 +1,13 @@
 #include "game/services/GPGSSetup.h"
 
-#include "game/navigation/intField.h"
 #include "game/services/AchievementTable.h"
 #include "game/services/SavedKeys.h"
 #include "game/services/Varnholt.h"
 #include "game/station/ObjectNames.h"
 #include "game/station/StationKeys.h"
 #include "game/station/priceUp.h"
-#include "platform/CachedFind.h"
+#include "game/traffic/dystrybutors.h"
+#include "platform/CachedComponent.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Registry.h"
@@ -85,7 +85,8 @@ void GPGSSetup::onStart() {
     TestDane();
     // A counter raised by a component that runs after this one (a car that
     // pays) earns in that same frame: the ladders look again once the
-    // frame's steps are done.
+    // frame's steps are done (they walk only when something they read
+    // changed since the last look).
     startRoutine([this] {
         if (enabled && gameObject().activeInHierarchy()) ladders();
         return Wait::frame();
@@ -170,7 +171,22 @@ void GPGSSetup::update() {
     ladders();
 }
 
+GPGSSetup::LadderInputs GPGSSetup::ladderInputs() const {
+    static thread_local const CachedComponent<dystrybutors> row(names::kDispenserRow);
+    LadderInputs in;
+    in.station = findPriceUp(*this);
+    if (in.station)
+        for (std::size_t i = 0; i < kStationLadders.size(); ++i)
+            in.quantities[i] = in.station->*kStationLadders[i].quantity;
+    in.row = row.in(scene());
+    if (in.row) in.quantities[kStationLadders.size()] = in.row->dystrCount;
+    return in;
+}
+
 void GPGSSetup::ladders() {
+    // Nothing they read changed since they last ran: they would earn nothing.
+    LadderInputs in = ladderInputs();
+    if (in == seenInputs_ && arcivmentSuccess == seenFlags_) return;
     // A tier is tested only while the tiers below it hold; a tier already
     // earned is passed over. The quantity is read again after each unlock.
     auto ladder = [this](Ladder which, auto quantity) {
@@ -186,15 +202,12 @@ void GPGSSetup::ladders() {
             }
         }
     };
-    if (const priceUp* p = findPriceUp(*this))
+    if (const priceUp* p = in.station)
         for (const StationLadder& l : kStationLadders)
             ladder(l.ladder, [p, &l] { return p->*l.quantity; });
-    static thread_local const CachedFind rowName(names::kDispenserRow);
-    if (GameObject* row = findObject(rowName)) {
-        // A row without a readable count earns nothing.
-        ladder(Ladder::Dispensers,
-               [row] { return intField(*row, "dystrybutors", "dystrCount").value_or(0); });
-    }
+    if (const dystrybutors* row = in.row) ladder(Ladder::Dispensers, [row] { return row->dystrCount; });
+    seenInputs_ = ladderInputs();
+    seenFlags_ = arcivmentSuccess;
 }
 
 } // namespace roadside

@@ -6,6 +6,7 @@
 #include "platform/Component.h"
 #include "platform/games/GameServicesClient.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -15,6 +16,8 @@ namespace roadside {
 
 class Graphic;
 class TextLabel;
+class dystrybutors;
+class priceUp;
 
 class GPGSSetup final : public Component {
   public:
@@ -44,11 +47,25 @@ class GPGSSetup final : public Component {
   private:
     void unlock(int index);
     void scoreStep();
+    // The ladders on the quantities now, unless neither they nor the flags
+    // changed since the last time (a settled frame pays two compares of
+    // what they read, from update() and after the frame's steps).
     void ladders();
+    // What the ladders read: the station and the dispenser row found, and
+    // the seven station quantities and the dispenser count.
+    struct LadderInputs {
+        const priceUp* station = nullptr;
+        const dystrybutors* row = nullptr;
+        std::array<std::int32_t, 8> quantities{};
+        bool operator==(const LadderInputs&) const = default;
+    };
+    LadderInputs ladderInputs() const;
     void postScore();
     // Both lists hold one entry per achievement whatever the scene gave.
     void fitLists();
 
+    LadderInputs seenInputs_;
+    std::vector<std::int32_t> seenFlags_; // empty: the ladders have not run yet
     // Lets the client's late answers see whether this component still lives.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

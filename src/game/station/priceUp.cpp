@@ -5,7 +5,7 @@
 #include "game/station/ObjectNames.h"
 #include "game/station/SafeMath.h"
 #include "game/station/StationKeys.h"
-#include "platform/CachedFind.h"
+#include "platform/CachedComponent.h"
 #include "platform/Engine.h"
 #include "platform/Registry.h"
 
@@ -19,10 +19,30 @@ ROADSIDE_COMPONENT(priceUp, c) {
 #undef ROADSIDE_REGISTER_LIVE
 }
 
+namespace {
+// The station found last, kept per thread (the balance lab plays games on
+// several); plain values, so reading it needs no guard of a thread-local
+// constructor.
+struct KeptStation {
+    const Scene* scene;
+    std::uint64_t epoch;
+    priceUp* station;
+};
+thread_local KeptStation kept{nullptr, 0, nullptr};
+
+// Out of line, so the kept answer's path saves no registers.
+[[gnu::noinline]] priceUp* findStationIn(const Scene& scene) {
+    GameObject* o = scene.find(names::kPriceBoard);
+    kept = {&scene, scene.treeEpoch(), o ? o->get<priceUp>() : nullptr};
+    return kept.station;
+}
+} // namespace
+
 priceUp* findPriceUp(const Component& from) {
-    static thread_local const CachedFind priceUI(names::kPriceBoard);
-    GameObject* o = from.findObject(priceUI);
-    return o ? o->get<priceUp>() : nullptr;
+    // Looked up again only when the scene or its tree changed.
+    const Scene& scene = from.scene();
+    if (kept.scene == &scene && kept.epoch == scene.treeEpoch()) return kept.station;
+    return findStationIn(scene);
 }
 
 std::string priceUp::priceText(std::int32_t whole, std::int32_t cents) {
@@ -75,9 +95,8 @@ void priceUp::grantReward() {
 }
 
 void priceUp::readScreenIndex() {
-    GameObject* cam = findObject(names::kMainCamera);
-    if (!cam) return;
-    if (auto* nav = cam->get<swipTouch>()) m_pulpitEkran = nav->pulpitEkran;
+    static thread_local const CachedComponent<swipTouch> camera(names::kMainCamera);
+    if (auto* nav = camera.in(scene())) m_pulpitEkran = nav->pulpitEkran;
 }
 
 void priceUp::countTap() {

@@ -3,6 +3,7 @@
 #include "game/station/BonusOverlays.h"
 #include "game/station/SafeMath.h"
 #include "game/station/priceUp.h"
+#include "platform/CachedComponent.h"
 #include "platform/Engine.h"
 #include "platform/Registry.h"
 #include "platform/ui/TextLabel.h"
@@ -75,8 +76,8 @@ void autoController::pay(priceUp* p) {
 }
 
 void autoController::setMoneySize(float size) {
-    if (GameObject* o = findObject("MoneyUI"))
-        if (auto* label = o->get<TextLabel>()) label->fontSize = size;
+    static thread_local const CachedComponent<TextLabel> money("MoneyUI");
+    if (auto* label = money.in(scene())) label->fontSize = size;
 }
 
 } // namespace roadside

@@ -35,6 +35,12 @@ void ChangeSet::markCommitted() {
     pending_.clear();
 }
 
+void ChangeSet::markAllPending() {
+    for (auto& [key, value] : committed_)
+        pending_.try_emplace(key, std::move(value));
+    committed_.clear();
+}
+
 void ChangeSet::forget(const std::string& key) {
     if (auto c = committed_.find(key); c != committed_.end()) committed_.erase(c);
 }

@@ -28,6 +28,9 @@ class ChangeSet {
     void loadCommitted(Values values) { committed_ = std::move(values); }
     // The pending writes reached storage.
     void markCommitted();
+    // Storage is to get every value again (it held none of them, or what it
+    // holds is not known): all of them become pending.
+    void markAllPending();
     // Forgets the stored value of one key (removed from storage as damaged).
     void forget(const std::string& key);
     // Forgets everything (storage turned out unreadable).

@@ -18,6 +18,9 @@ class TextLabel final : public Component {
     // Texts that name the same group are drawn at one line height, the
     // largest at which every one of them fits its box (shop names, prices).
     std::string group;
+    // A copy drawn first, a little below and right, in this colour: the
+    // captions' raised look on the buttons (alpha 0: none).
+    Color shadow{0, 0, 0, 0};
 };
 
 } // namespace roadside

@@ -48,7 +48,8 @@ ROADSIDE_COMPONENT(TextLabel, c) {
         .field("size", &TextLabel::size)
         .field("offset", &TextLabel::offset)
         .field("bold", &TextLabel::bold)
-        .field("group", &TextLabel::group);
+        .field("group", &TextLabel::group)
+        .field("shadow", &TextLabel::shadow);
 }
 
 ROADSIDE_COMPONENT(Button, c) {

@@ -1,5 +1,6 @@
 #include "backends/sqlite/SqliteStore.h"
 #include "backends/posix/StorePath.h"
+#include "backends/sqlite/StoreLock.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -658,6 +659,105 @@ TEST(SqliteStore, AGoodSaveThatCannotBeWrittenLoadsReadOnlyAndStaysUntouched) {
         if (c.block == Block::Folder && !root)
             fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace);
     }
+}
+
+// A start on a disk with no room loads what it can (or starts empty), plays
+// unsaved while the disk stays full, and once room frees writes the whole
+// game at the next commit and says so: the saved game and the game-services
+// store alike.
+TEST(SqliteStore, AStartOnAFullDiskSavesTheWholeGameOnceRoomFrees) {
+    struct Case {
+        const char* name;
+        const char* holds;
+        bool savedBefore;        // the file holds a game from an earlier start
+        std::uint64_t left;      // bytes left on the disk at start
+        const char* toldAtStart; // in the first message
+        const char* toldOnceSaved;
+    };
+    const Case cases[] = {
+        {"a saved game, no room", "saved game", true, 0, "the game saves again as soon as the disk has room",
+         "Your game is saved again"},
+        {"a saved game, 16 KB left", "saved game", true, 16 * 1024,
+         "the game saves again as soon as the disk has room", "Your game is saved again"},
+        {"a new game, no room", "saved game", false, 0, "the game is saved as soon as the disk has room",
+         "Your game is saved again"},
+        {"the game-services store, no room", "game-services store (services.sqlite)", true, 0,
+         "its file is untouched until the disk has room",
+         "The game-services store (services.sqlite) is saved again"},
+        {"a new game-services store, no room", "game-services store (services.sqlite)", false, 0,
+         "It starts empty and is saved as soon as the disk has room",
+         "The game-services store (services.sqlite) is saved again"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SmallDisk disk("600k");
+        if (!disk.why().empty()) GTEST_SKIP() << disk.why();
+        const std::string file = disk.dir().file("store.sqlite");
+        if (c.savedBefore) {
+            SqliteStore before(file, c.holds);
+            before.setInt("totalCars", 77);
+            before.setString("myMoneyString", "123456789012");
+            before.commit();
+            ASSERT_EQ(before.lastError(), "");
+        }
+        disk.fillUntil(c.left);
+        ASSERT_LE(disk.freeBytes(), c.left);
+        const std::string fileBefore = readBytes(file);
+        {
+            SqliteStore store(file, c.holds);
+            EXPECT_FALSE(store.persistent());
+            const std::string told = store.takeNotice();
+            EXPECT_NE(told.find(c.toldAtStart), std::string::npos) << told;
+            EXPECT_EQ(store.getInt("totalCars", 0), c.savedBefore ? 77 : 0);
+            store.setInt("totalCars", 78);
+            store.setInt("myStationUp", 3);
+            store.commit();
+            EXPECT_NE(store.lastError(), "") << "still no room";
+            EXPECT_EQ(readBytes(file), fileBefore) << "nothing written while the disk is full";
+
+            disk.emptyFiller();
+            store.setInt("myStationUp", 4);
+            store.commit();
+            EXPECT_EQ(store.lastError(), "") << "saving works once there is room";
+            EXPECT_TRUE(store.persistent());
+            const std::string again = store.takeNotice();
+            EXPECT_NE(again.find(c.toldOnceSaved), std::string::npos) << again;
+            EXPECT_EQ(store.takeNotice(), "") << "told once";
+        }
+        SqliteStore reopened(file, c.holds);
+        EXPECT_TRUE(reopened.persistent());
+        EXPECT_EQ(reopened.notice(), "");
+        EXPECT_EQ(reopened.getInt("totalCars", 0), 78);
+        EXPECT_EQ(reopened.getInt("myStationUp", 0), 4);
+        EXPECT_EQ(reopened.getString("myMoneyString", ""), c.savedBefore ? "123456789012" : "")
+            << "what was loaded read-only is written too";
+    }
+}
+
+// Two stores on one lock: the saved game and its game-services store open
+// for writing in the copy that took it, read-only in any other, whichever
+// store that other opens first.
+TEST(SqliteStore, TwoStoresShareOneLock) {
+    TempDir dir;
+    const std::string save = dir.file("save.sqlite"), services = dir.file("services.sqlite");
+    auto lock = StoreLock::take(save + ".lock");
+    ASSERT_TRUE(lock->held());
+    SqliteStore first(save, "saved game", lock);
+    SqliteStore firstServices(services, "game-services store (services.sqlite)", lock);
+    EXPECT_TRUE(first.persistent());
+    EXPECT_TRUE(firstServices.persistent());
+    EXPECT_FALSE(fs::exists(services + ".lock")) << "no lock of its own";
+
+    auto other = StoreLock::take(save + ".lock");
+    EXPECT_FALSE(other->held());
+    EXPECT_TRUE(other->inUse());
+    SqliteStore secondServices(services, "game-services store (services.sqlite)", other);
+    SqliteStore second(save, "saved game", other);
+    EXPECT_FALSE(secondServices.persistent());
+    EXPECT_FALSE(second.persistent());
+    EXPECT_NE(secondServices.notice().find("open in another copy"), std::string::npos)
+        << secondServices.notice();
+    EXPECT_NE(second.notice().find("open in another copy"), std::string::npos) << second.notice();
 }
 
 TEST(StorePath, FollowsXdgDataHomeThenHome) {

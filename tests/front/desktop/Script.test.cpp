@@ -76,6 +76,22 @@ TEST(DesktopOptions, ReadsTheCommandLineAndRefusesWhatItCannotUse) {
     EXPECT_EQ(o.skip, (std::vector<std::string>{"a", "b"}));
 }
 
+// --help (and through it the man page, tests/install) lists the options;
+// each one it lists is one the parser knows.
+TEST(DesktopOptions, EveryOptionTheUsageListsIsKnown) {
+    const std::string text = usage();
+    int listed = 0;
+    for (std::size_t at = text.find("--"); at != std::string::npos; at = text.find("--", at + 2)) {
+        std::size_t end = text.find_first_not_of("abcdefghijklmnopqrstuvwxyz-", at + 2);
+        const std::string option = text.substr(at, end - at);
+        Options o;
+        const std::string e = parse({option}, o);
+        EXPECT_EQ(e.find("unknown option"), std::string::npos) << option << ": " << e;
+        ++listed;
+    }
+    EXPECT_GT(listed, 0);
+}
+
 TEST(DesktopScript, SetsPositionsFieldsAndEnabledFlags) {
     test::TestGame game;
     game.load(kScene);
