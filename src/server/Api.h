@@ -13,8 +13,10 @@ namespace roadside::server {
 
 class Api {
   public:
-    Api(Storage& storage, RateLimiter& byAddress, RateLimiter& byToken)
-        : storage_(storage), byAddress_(byAddress), byToken_(byToken) {}
+    // `wrongCodes` counts the wrong link codes of each client address
+    // (kWrongCodesPerMinute): guessing stops after a few.
+    Api(Storage& storage, RateLimiter& byAddress, RateLimiter& byToken, RateLimiter& wrongCodes)
+        : storage_(storage), byAddress_(byAddress), byToken_(byToken), wrongCodes_(wrongCodes) {}
 
     // True for the paths this class answers (everything under /api/ and /healthz).
     static bool owns(std::string_view path);
@@ -53,8 +55,7 @@ class Api {
     Storage& storage_;
     RateLimiter& byAddress_;
     RateLimiter& byToken_;
-    // Wrong link codes per client address: guessing stops after a few.
-    RateLimiter wrongCodes_{kWrongCodesPerMinute};
+    RateLimiter& wrongCodes_;
 
   public:
     static constexpr int kWrongCodesPerMinute = 10;

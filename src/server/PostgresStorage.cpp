@@ -65,11 +65,13 @@ const std::array kStatements{
              "AND d.part BETWEEN q.part_low AND q.part_high) x), 0) "
              "+ (SELECT COUNT(*) FROM scores WHERE best = $6 AND reached BETWEEN $7 AND $8)"},
     // A token bucket refilled for the time since its last request, then
-    // taken from: one statement, so servers sharing it never race.
+    // taken from ($4: 1, or 0 to look): one statement, so servers sharing
+    // it never race.
     Prepared{"rate_take",
-             "INSERT INTO rate_buckets(key, tokens, updated) VALUES($1, $2::float8 - 1, clock_timestamp()) "
+             "INSERT INTO rate_buckets(key, tokens, updated) VALUES($1, $2::float8 - $4::float8, "
+             "clock_timestamp()) "
              "ON CONFLICT(key) DO UPDATE SET tokens = LEAST($2::float8, rate_buckets.tokens + "
-             "EXTRACT(EPOCH FROM clock_timestamp() - rate_buckets.updated)::float8 * $3::float8) - 1, "
+             "EXTRACT(EPOCH FROM clock_timestamp() - rate_buckets.updated)::float8 * $3::float8) - $4::float8, "
              "updated = clock_timestamp() "
              "WHERE LEAST($2::float8, rate_buckets.tokens + "
              "EXTRACT(EPOCH FROM clock_timestamp() - rate_buckets.updated)::float8 * $3::float8) >= 1 "
@@ -548,17 +550,18 @@ void PostgresStorage::write(const Work& work) {
     if (tx.addedRankDeltas()) compactor_->poke();
 }
 
-std::function<bool(const std::string&, double, double)> PostgresStorage::sharedRateBuckets() {
-    return [this](const std::string& key, double capacity, double perSecond) {
+RateLimiter::SharedBuckets PostgresStorage::sharedRateBuckets() {
+    return [this](const std::string& key, double capacity, double perSecond, double cost) {
         try {
             auto c = pool_.take();
             c->ready();
             // Now and then, drop the buckets nobody used for a while.
             if (++rateTakes_ % 4096 == 0) c->run("rate_sweep", {});
-            char cap[32], rate[32];
+            char cap[32], rate[32], take[32];
             std::snprintf(cap, sizeof cap, "%.17g", capacity);
             std::snprintf(rate, sizeof rate, "%.17g", perSecond);
-            return c->run("rate_take", {key, cap, rate}).rows() == 1;
+            std::snprintf(take, sizeof take, "%.17g", cost);
+            return c->run("rate_take", {key, cap, rate, take}).rows() == 1;
         } catch (const StorageError& e) {
             // The request's own work finds the database gone and says so.
             std::fprintf(stderr, "rate limit: %s", e.what());

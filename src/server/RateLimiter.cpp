@@ -15,7 +15,7 @@ void RateLimiter::share(SharedBuckets buckets, std::string prefix) {
 
 bool RateLimiter::allow(const std::string& key, Clock::time_point now) {
     if (capacity_ <= 0) return true;
-    if (shared_) return shared_(prefix_ + key, capacity_, perSecond_);
+    if (shared_) return shared_(prefix_ + key, capacity_, perSecond_, 1);
     std::lock_guard lock(mutex_);
     auto it = buckets_.find(key);
     if (it == buckets_.end()) {
@@ -33,6 +33,7 @@ bool RateLimiter::allow(const std::string& key, Clock::time_point now) {
 
 bool RateLimiter::spent(const std::string& key, Clock::time_point now) {
     if (capacity_ <= 0) return false;
+    if (shared_) return !shared_(prefix_ + key, capacity_, perSecond_, 0);
     std::lock_guard lock(mutex_);
     auto it = buckets_.find(key);
     if (it == buckets_.end()) return false;

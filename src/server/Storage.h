@@ -3,6 +3,8 @@
 // request runs its work in one Transaction: nothing is visible to others,
 // and nothing is acknowledged, before read() or write() returns. Storage
 // errors are thrown as StorageError and become a 503 at the edge.
+#include "server/RateLimiter.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -120,7 +122,7 @@ class Storage {
     virtual void onCommitBatch(std::function<void(std::size_t)> observe) { (void)observe; }
     // Rate-limit buckets every server on this database shares (see
     // RateLimiter::SharedBuckets); empty when they stay in each process.
-    virtual std::function<bool(const std::string&, double, double)> sharedRateBuckets() { return {}; }
+    virtual RateLimiter::SharedBuckets sharedRateBuckets() { return {}; }
 };
 
 } // namespace roadside::server

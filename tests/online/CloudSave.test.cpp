@@ -124,6 +124,8 @@ TEST(CloudSave, ANewerCloudCopyLoadsOnADeviceThatDidNotChangeSinceAndSaysSo) {
     EXPECT_EQ(a.s.get("PriceUI", "myStationUp"), 5);
     EXPECT_EQ(a.s.get("PriceUI", "myMoney"), 123456);
     EXPECT_EQ(a.state()["lastSync"], 2);
+    // In step with the cloud: nothing goes up again at once.
+    a.frames(30);
     EXPECT_EQ(server.logged("PUT /api/v1/save"), 2);
 }
 

@@ -93,13 +93,19 @@ void CloudSaveButton::showStatus(const char* text) {
 }
 
 void CloudSaveButton::reloadSaying(const char* text) {
-    // The status goes on the rebuilt scene's button.
+    // The status goes on the rebuilt scene's button. The game it starts
+    // with is the cloud's, just taken: that button compares nothing until
+    // the next sign-in, so what the new scene writes at its start is not
+    // sent up as a change at once.
     Engine& e = engine();
     auto once = std::make_shared<bool>(true);
     e.addReloadHook([&e, once, text] {
         if (!std::exchange(*once, false)) return;
         for (Component* c : e.scene().liveComponents())
-            if (auto* b = dynamic_cast<CloudSaveButton*>(c)) b->showStatus(text);
+            if (auto* b = dynamic_cast<CloudSaveButton*>(c)) {
+                b->showStatus(text);
+                if (const CloudSaveClient* cloud = b->services().cloud) b->signInsSeen_ = cloud->signIns();
+            }
     });
     e.requestReload();
 }
