@@ -67,15 +67,16 @@ const std::array kStatements{
     // A token bucket refilled for the time since its last request, then
     // taken from ($4: 1, or 0 to look): one statement, so servers sharing
     // it never race.
-    Prepared{"rate_take",
-             "INSERT INTO rate_buckets(key, tokens, updated) VALUES($1, $2::float8 - $4::float8, "
-             "clock_timestamp()) "
-             "ON CONFLICT(key) DO UPDATE SET tokens = LEAST($2::float8, rate_buckets.tokens + "
-             "EXTRACT(EPOCH FROM clock_timestamp() - rate_buckets.updated)::float8 * $3::float8) - $4::float8, "
-             "updated = clock_timestamp() "
-             "WHERE LEAST($2::float8, rate_buckets.tokens + "
-             "EXTRACT(EPOCH FROM clock_timestamp() - rate_buckets.updated)::float8 * $3::float8) >= 1 "
-             "RETURNING tokens"},
+    Prepared{
+        "rate_take",
+        "INSERT INTO rate_buckets(key, tokens, updated) VALUES($1, $2::float8 - $4::float8, "
+        "clock_timestamp()) "
+        "ON CONFLICT(key) DO UPDATE SET tokens = LEAST($2::float8, rate_buckets.tokens + "
+        "EXTRACT(EPOCH FROM clock_timestamp() - rate_buckets.updated)::float8 * $3::float8) - $4::float8, "
+        "updated = clock_timestamp() "
+        "WHERE LEAST($2::float8, rate_buckets.tokens + "
+        "EXTRACT(EPOCH FROM clock_timestamp() - rate_buckets.updated)::float8 * $3::float8) >= 1 "
+        "RETURNING tokens"},
     // Buckets idle this long are full again: the same as no bucket.
     Prepared{"rate_sweep",
              "DELETE FROM rate_buckets WHERE updated < clock_timestamp() - interval '10 minutes'"},

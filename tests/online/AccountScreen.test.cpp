@@ -158,3 +158,32 @@ TEST(AccountScreen, ACodeShownOnOneDeviceLinksTheOtherAndItsDevicesListShowsBoth
     a.call("SaveResult");
     ASSERT_TRUE(a.until([](const json& s) { return s["signedOut"] == true; }));
 }
+
+TEST(AccountScreen, MoreDevicesThanTheScreenHoldsAreCountedAndComeUpAsOthersGo) {
+    Server server;
+    Device d;
+    OnlineGame g(url(server.port), d);
+    ASSERT_TRUE(g.until(signedIn));
+    const std::string token = d.services->getString("online.token", "");
+    for (const char* name : {"phone", "tablet", "laptop", "car"}) {
+        auto code = request(server.port, "POST", "/api/v1/link-codes", "", {bearer(token)});
+        ASSERT_EQ(code.status, 201) << code.body;
+        auto linked = request(server.port, "POST", "/api/v1/devices",
+                              json{{"code", code.json()["code"]}, {"name", name}}.dump());
+        ASSERT_EQ(linked.status, 201) << linked.body;
+    }
+    open(g);
+    press(g, "Devices");
+    ASSERT_TRUE(g.until([&](const json&) { return rows(g).size() == 3; })) << label(g, "Message");
+    using Rows = std::vector<std::pair<std::string, bool>>;
+    EXPECT_EQ(rows(g), (Rows{{"headless game", false}, {"phone", true}, {"tablet", true}}));
+    EXPECT_EQ(label(g, "Message"), "3 OF 5 DEVICES SHOWN");
+    GameObject* list = findDescendant(screen(g), "List");
+    ASSERT_NE(list, nullptr);
+    GameObject* signOut = findDescendant(list->children()[1], "SignOut");
+    ASSERT_NE(signOut, nullptr);
+    g.s.ok({{"op", "click"}, {"object", signOut->path()}});
+    ASSERT_TRUE(g.until([&](const json&) { return label(g, "Message") == "3 OF 4 DEVICES SHOWN"; }));
+    ASSERT_TRUE(g.until([&](const json&) { return rows(g).size() == 3; }));
+    EXPECT_EQ(rows(g), (Rows{{"headless game", false}, {"tablet", true}, {"laptop", true}}));
+}

@@ -77,7 +77,7 @@ TEST(LinkDevices, ASecondGameLinkedByCodePlaysTheFirstsPlayerAndGame) {
     // The first game arrives: the second had no progress of its own.
     ASSERT_TRUE(second.until([&](const json&) { return second.get("PriceUI", "myStationUp") == 4; }));
     EXPECT_EQ(second.get("PriceUI", "priceGas"), 31);
-    EXPECT_EQ(second.get("CloudStatus", "text"), "Loaded the game saved in the cloud");
+    EXPECT_EQ(second.get("CloudStatus", "text"), "Loaded the game\nsaved in the cloud");
 
     // Both post under one player: one row on the leaderboard.
     first.p.send(R"({"op":"call","object":"Services","operation":"SaveResult"})");

@@ -116,14 +116,15 @@ TEST_P(ManyServers, WrongLinkCodesCountOnEveryServer) {
     ASSERT_EQ(made.status, 201) << made.body;
     const std::string code = made.json()["code"];
     auto link = [](const char* from, int port, const std::string& c) {
-        return requestFrom(from, port, "POST", "/api/v1/devices", json{{"code", c}, {"name", "phone"}}.dump());
+        return requestFrom(from, port, "POST", "/api/v1/devices",
+                           json{{"code", c}, {"name", "phone"}}.dump());
     };
     // Ten wrong codes, half on each server: the eleventh try is refused on
     // both, even with the right code; another address still links.
     for (int i = 0; i < 10; ++i)
-        EXPECT_EQ(link("127.0.0.6", i % 2 ? b_->port() : a_->port(), "2345-678" + std::to_string(2 + i % 8))
-                      .status,
-                  404)
+        EXPECT_EQ(
+            link("127.0.0.6", i % 2 ? b_->port() : a_->port(), "2345-678" + std::to_string(2 + i % 8)).status,
+            404)
             << i;
     for (int port : {a_->port(), b_->port()}) {
         auto refused = link("127.0.0.6", port, code);

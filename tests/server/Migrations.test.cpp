@@ -1,8 +1,8 @@
 // The schema's version: a database made before it was kept is upgraded in
 // place with its data, a newer one is refused, and servers starting at
 // once on a fresh database agree on one schema.
-#include "support/ServerTest.h"
 #include "server/Migrations.h"
+#include "support/ServerTest.h"
 #include "support/Sql.h"
 
 #include <thread>

@@ -5,6 +5,7 @@
 #include "platform/Registry.h"
 #include "platform/ui/TextLabel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <functional>
@@ -28,6 +29,7 @@ ROADSIDE_COMPONENT(AccountButton, c) {
     c.field("screenTemplate", &AccountButton::screenTemplate)
         .field("rowTemplate", &AccountButton::rowTemplate)
         .field("rowSpacing", &AccountButton::rowSpacing)
+        .field("rowsShown", &AccountButton::rowsShown)
         .op("EditName", &AccountButton::editName)
         .op("LinkDevice", &AccountButton::showLinkCode)
         .op("EnterCode", &AccountButton::enterCode)
@@ -240,7 +242,11 @@ void AccountButton::showDevices() {
             setLabel("Message", kNoAnswer);
             return;
         }
-        setLabel("Message", "");
+        const auto shown = static_cast<std::size_t>(std::max(0, rowsShown));
+        setLabel("Message", list->size() > shown ? std::to_string(shown) + " OF " +
+                                                       std::to_string(list->size()) + " DEVICES SHOWN"
+                                                 : "");
+        if (list->size() > shown) list->resize(shown);
         showRows(*list);
     });
 }
@@ -264,6 +270,8 @@ void AccountButton::showRows(const std::vector<DeviceInfo>& devices) {
         GameObject* row = scene().spawn(*t, {});
         if (!row) return;
         row->setParent(list, false);
+        // Rows by place, so each has a path of its own ("List/Row1/SignOut").
+        row->setName("Row" + std::to_string(i));
         row->localPosition = {0, -rowSpacing * static_cast<float>(i), 0};
         auto text = [&](const char* name, const std::string& value) {
             if (GameObject* o = findDescendant(row, name))

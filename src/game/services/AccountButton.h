@@ -28,6 +28,9 @@ class AccountButton final : public Component {
     std::string screenTemplate = "AccountScreen";
     std::string rowTemplate = "AccountDeviceRow";
     float rowSpacing = 70;
+    // Rows the screen has room for; with more devices it shows the first
+    // ones and says how many there are (signing one out brings the next).
+    int rowsShown = 3;
 
     static constexpr const char* kOffline = "ONLINE SERVICES ARE OFF";
     static constexpr const char* kTypeName = "TYPE A NAME, THEN ENTER";

@@ -39,13 +39,13 @@ class CloudSaveButton final : public Component {
     ObjectRef<TextLabel> statusTxt;
     std::string conflictTemplate = "CloudSaveConflict";
 
-    static constexpr const char* kSaved = "Saved to the cloud";
-    static constexpr const char* kRestored = "Restored from the cloud";
-    static constexpr const char* kOffline = "Cloud save offline";
-    static constexpr const char* kFailed = "Cloud save failed";
-    static constexpr const char* kWorking = "Saving to the cloud...";
-    static constexpr const char* kUnchanged = "Nothing changed";
-    static constexpr const char* kLoaded = "Loaded the game saved in the cloud";
+    static constexpr const char* kSaved = "Saved to\nthe cloud";
+    static constexpr const char* kRestored = "Restored from\nthe cloud";
+    static constexpr const char* kOffline = "Cloud save\noffline";
+    static constexpr const char* kFailed = "Cloud save\nfailed";
+    static constexpr const char* kWorking = "Saving to\nthe cloud...";
+    static constexpr const char* kUnchanged = "Nothing\nchanged";
+    static constexpr const char* kLoaded = "Loaded the game\nsaved in the cloud";
     // Play between two automatic uploads, and before an upload that found
     // the provider away is tried again.
     static constexpr double kAutoSeconds = 300;
