@@ -57,16 +57,17 @@ screenshots: build-release
 	scripts/screenshots build/release/roadside docs/screenshots
 
 bench: build-release build-web $(WEB_TEST_MODULES) $(WEB_BENCH_MODULES)
-	./build/release/bench/roadside_bench
-	bench/frame-instructions build/release/bench/roadside_frame_instructions
-	bench/first-frame build/release/roadside
-	bench/desktop-memory build/release/roadside build/release/bench/roadside_bench_window
-	bench/desktop-cpu build/release/roadside build/release/bench/roadside_bench_window
-	node bench/web-start.mjs
-	node bench/web-play.mjs
-	node bench/web-away.mjs
-	bench/server-load $(SERVER)
-	bench/server-peers $(SERVER) ./build/release/bench/roadside_bench_group_commit
+	bench/run-all \
+	    './build/release/bench/roadside_bench' \
+	    'bench/frame-instructions build/release/bench/roadside_frame_instructions' \
+	    'bench/first-frame build/release/roadside' \
+	    'bench/desktop-memory build/release/roadside build/release/bench/roadside_bench_window' \
+	    'bench/desktop-cpu build/release/roadside build/release/bench/roadside_bench_window' \
+	    'node bench/web-start.mjs' \
+	    'node bench/web-play.mjs' \
+	    'node bench/web-away.mjs' \
+	    'bench/server-load $(SERVER)' \
+	    'bench/server-peers $(SERVER) ./build/release/bench/roadside_bench_group_commit'
 
 # The balance lab: every strategy plays a 2-hour game (build/balance holds
 # the CSV files); the charts go to docs/balance.

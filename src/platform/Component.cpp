@@ -9,9 +9,6 @@ namespace roadside {
 Engine& Component::engine() const {
     return object_->scene().engine();
 }
-Scene& Component::scene() const {
-    return object_->scene();
-}
 const Clock& Component::clock() const {
     return engine().clock();
 }

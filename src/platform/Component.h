@@ -61,7 +61,7 @@ class Component {
 
     GameObject& gameObject() const { return *object_; }
     Engine& engine() const;
-    Scene& scene() const;
+    Scene& scene() const { return *scene_; }
     const Clock& clock() const;
     const WallClock& wallClock() const;
     Input& input() const;
@@ -95,6 +95,7 @@ class Component {
     friend class GameObject;
     friend std::weak_ptr<const void> refs::liveness(const Component* c);
     GameObject* object_ = nullptr;
+    Scene* scene_ = nullptr; // the object's, kept here for the frame's lookups
     const ClassInfo* class_ = nullptr;
     const void* tag_ = nullptr;
     std::uint64_t order_ = 0;

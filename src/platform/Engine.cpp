@@ -78,13 +78,31 @@ void Engine::frame(float dt) {
     deliveringPointer_ = false;
     scene_->startPending();
     // A snapshot: components added during this pass get their first frame
-    // next time, after their onStart.
+    // next time, after their onStart. While the tree stays as it was, the
+    // scene's list of who may run decides; once an update changed it, the
+    // rest of the pass asks each component in full.
+    const std::vector<std::size_t>& runnable = scene_->runnableUpdaters();
     snapshot_ = scene_->updaters();
-    for (Component* c : snapshot_)
-        if (runs(*c)) {
-            c->update();
-            stepless |= !c->hasUpdate();
+    const std::uint64_t epoch = scene_->treeEpoch();
+    std::size_t rest = 0;
+    bool treeChanged = false;
+    for (std::size_t at : runnable) {
+        if (scene_->treeEpoch() != epoch) {
+            treeChanged = true;
+            break;
         }
+        rest = at + 1;
+        Component* c = snapshot_[at];
+        if (!c->enabled) continue;
+        c->update();
+        stepless |= !c->hasUpdate();
+    }
+    if (treeChanged || scene_->treeEpoch() != epoch)
+        for (std::size_t i = rest; i < snapshot_.size(); ++i)
+            if (Component* c = snapshot_[i]; runs(*c)) {
+                c->update();
+                stepless |= !c->hasUpdate();
+            }
     if (stepless) scene_->dropStepless();
     routines_.resume(clock_);
     scene_->applyDestroys(clock_.preciseTime());

@@ -128,12 +128,14 @@ void Scene::startPending() {
         }
         unstarted_.erase(unstarted_.begin() + static_cast<std::ptrdiff_t>(i));
         c->started_ = true;
+        runnableStale_ = true;
         c->onStart();
     }
 }
 
 Component* Scene::registerComponent(GameObject& o, std::unique_ptr<Component> c, const ClassInfo* info) {
     c->object_ = &o;
+    c->scene_ = this;
     c->class_ = info;
     c->order_ = nextComponentOrder();
     Component* raw = c.get();
@@ -143,6 +145,7 @@ Component* Scene::registerComponent(GameObject& o, std::unique_ptr<Component> c,
     all_.push_back(raw);
     updaters_.push_back(raw);
     fixedSteppers_.push_back(raw);
+    runnableStale_ = true;
     treeChanged(); // what the object's components answer to get<>() changed
     return raw;
 }
@@ -155,8 +158,24 @@ const std::vector<Component*>& Scene::liveComponents() {
         fixedSteppers_.erase(std::remove_if(fixedSteppers_.begin(), fixedSteppers_.end(), dead),
                              fixedSteppers_.end());
         allDirty_ = false;
+        runnableStale_ = true;
     }
     return all_;
+}
+
+const std::vector<std::size_t>& Scene::runnableUpdaters() {
+    liveComponents();
+    if (runnableStale_ || runnableEpoch_ != treeEpoch_) {
+        runnable_.clear();
+        for (std::size_t i = 0; i < updaters_.size(); ++i) {
+            const Component& c = *updaters_[i];
+            if (c.started() && !c.gameObject().destroyed() && c.gameObject().activeInHierarchy())
+                runnable_.push_back(i);
+        }
+        runnableEpoch_ = treeEpoch_;
+        runnableStale_ = false;
+    }
+    return runnable_;
 }
 
 const std::vector<Component*>& Scene::updaters() {
@@ -170,6 +189,7 @@ const std::vector<Component*>& Scene::fixedSteppers() {
 }
 
 void Scene::dropStepless() {
+    runnableStale_ = true;
     updaters_.erase(
         std::remove_if(updaters_.begin(), updaters_.end(), [](Component* c) { return !c->hasUpdate(); }),
         updaters_.end());

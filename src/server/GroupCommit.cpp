@@ -34,20 +34,24 @@ int GroupCommit::queued() {
 void GroupCommit::submit(const Work& work) {
     Job job;
     job.work = &work;
-    std::unique_lock lock(mutex_);
-    queue_.push_back(&job);
+    {
+        std::lock_guard lock(mutex_);
+        queue_.push_back(&job);
+    }
     queued_.notify_one();
-    finished_.wait(lock, [&] { return job.done; });
+    std::unique_lock lock(job.mutex);
+    job.finished.wait(lock, [&] { return job.done; });
     if (job.error) std::rethrow_exception(job.error);
 }
 
 void GroupCommit::finish(std::vector<Job*>& jobs) {
-    {
-        std::lock_guard lock(mutex_);
-        for (Job* j : jobs)
-            j->done = true;
+    // Notified under the job's lock: its submitter cannot return (and take
+    // the job off its stack) before the notify is over.
+    for (Job* j : jobs) {
+        std::lock_guard lock(j->mutex);
+        j->done = true;
+        j->finished.notify_one();
     }
-    finished_.notify_all();
     jobs.clear();
 }
 

@@ -25,6 +25,10 @@ class GroupCommit {
     struct Job {
         const Work* work = nullptr;
         std::exception_ptr error; // set by runBatch when this job's work failed
+        // Its own wake-up: finishing a batch wakes only its submitters, not
+        // every thread waiting on some batch.
+        std::mutex mutex;
+        std::condition_variable finished;
         bool done = false;
     };
     // Runs the jobs in one transaction and commits it; a job whose work
@@ -58,7 +62,7 @@ class GroupCommit {
     Syncer sync_;
     BatchObserver observe_;
     std::mutex mutex_;
-    std::condition_variable queued_, committed_, finished_;
+    std::condition_variable queued_, committed_;
     std::deque<Job*> queue_;     // waiting for the writer
     std::vector<Job*> unsynced_; // committed, waiting for the syncer
     bool stopping_ = false, writerDone_ = false;

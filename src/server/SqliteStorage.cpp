@@ -19,6 +19,18 @@ namespace roadside::server {
 
 namespace {
 
+// SQLite counts every allocation under one process-wide mutex, which the
+// writer and every reader then take for each allocation: off, before the
+// library starts. (When something else started it first the call is
+// refused and the counting stays.)
+void configureSqliteOnce() {
+    static const bool once = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return true;
+    }();
+    (void)once;
+}
+
 const char* const kCreatePlayer =
     "INSERT INTO players(name, token_hash, created) VALUES(?1, ?2, unixepoch()) RETURNING id";
 const char* const kPlayerByToken = "SELECT p.id, p.name, d.token_hash, d.id FROM devices d "
@@ -97,6 +109,7 @@ const char* const kSave = "SELECT version, keys FROM saves WHERE player = ?1";
 class SqliteConnection {
   public:
     explicit SqliteConnection(const std::string& path) {
+        configureSqliteOnce();
         int rc = sqlite3_open_v2(path.c_str(), &db_,
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc != SQLITE_OK) {

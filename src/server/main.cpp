@@ -84,9 +84,11 @@ int main(int argc, char** argv) {
     const int dbConnections = options->dbConnections > 0         ? options->dbConnections
                               : isPostgresUri(options->database) ? std::clamp(2 * cores, 4, 32)
                                                                  : std::clamp(cores, 2, 16);
-    // Beyond the connections, threads for requests that wait in the
-    // writer's queue (SQLite) or for a free connection, and for the site.
-    const int handlerThreads = dbConnections + 64;
+    // Beyond the connections, threads for requests that wait for a free
+    // connection, and for the site. On SQLite each write waiting for the
+    // writer's next batch holds a thread: the batch can only be as large
+    // as the threads waiting, so there are enough for hundreds.
+    const int handlerThreads = dbConnections + (isPostgresUri(options->database) ? 64 : 512);
     try {
         auto storage = openStorage(*options, dbConnections);
         RateLimiter byAddress(options->ratePerAddress);

@@ -58,8 +58,28 @@ class Waiter final : public Component {
     }
 };
 
+// In its update of its `at`-th frame: activates `wake`, deactivates
+// `sleep` and disables `off`.
+class Toggler final : public Component {
+  public:
+    int at = 0;
+    int frames = 0;
+    GameObject* wake = nullptr;
+    GameObject* sleep = nullptr;
+    Component* off = nullptr;
+    void update() override {
+        if (++frames != at) return;
+        if (wake) wake->setActive(true);
+        if (sleep) sleep->setActive(false);
+        if (off) off->enabled = false;
+    }
+};
+
 } // namespace
 
+ROADSIDE_COMPONENT(Toggler, c) {
+    (void)c;
+}
 ROADSIDE_COMPONENT(Waiter, c) {
     c.field("seconds", &Waiter::seconds).field("startFrame", &Waiter::startFrame);
 }
@@ -145,6 +165,47 @@ TEST_F(FrameLoop, DisabledComponentIsCreatedButNeitherStartedNorUpdated) {
     game.load(R"({"objects":[{"name":"A","components":[{"type":"Tracer","tag":"a","enabled":false}]}]})");
     game.frames(3);
     EXPECT_EQ(log, (std::vector<std::string>{"a:create"}));
+}
+
+TEST_F(FrameLoop, AnUpdateThatChangesTheTreeDecidesWhoRunsAfterItInTheSamePass) {
+    Scene& s = game.scene();
+    auto traced = [&s](const char* name) -> GameObject& {
+        GameObject& o = s.create(name);
+        o.add<Tracer>()->tag = name;
+        return o;
+    };
+    traced("early");
+    auto* toggler = s.create("toggler").add<Toggler>();
+    GameObject& wake = traced("wake");
+    GameObject& sleep = traced("sleep");
+    GameObject& off = traced("off");
+    traced("late");
+    // The last that runs in its frame: what it wakes comes after every
+    // component that was going to run.
+    auto* lastToggler = s.create("lastToggler").add<Toggler>();
+    GameObject& lastWake = traced("lastWake");
+    toggler->at = 2;
+    toggler->wake = &wake;
+    toggler->sleep = &sleep;
+    toggler->off = off.get<Tracer>();
+    lastToggler->at = 3;
+    lastToggler->wake = &lastWake;
+    auto updates = [this] {
+        std::vector<std::string> out;
+        for (const std::string& e : log)
+            if (e.ends_with(":update")) out.push_back(e.substr(0, e.size() - 7));
+        log.clear();
+        return out;
+    };
+    game.step();
+    EXPECT_EQ(updates(), (std::vector<std::string>{"early", "wake", "sleep", "off", "late", "lastWake"}));
+    // Started, then put away before the frames in which they are woken.
+    wake.setActive(false);
+    lastWake.setActive(false);
+    game.step();
+    EXPECT_EQ(updates(), (std::vector<std::string>{"early", "wake", "late"}));
+    game.step();
+    EXPECT_EQ(updates(), (std::vector<std::string>{"early", "wake", "late", "lastWake"}));
 }
 
 TEST_F(FrameLoop, ReloadRebuildsFromDataAtTheEndOfTheFrame) {

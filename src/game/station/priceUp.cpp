@@ -19,31 +19,16 @@ ROADSIDE_COMPONENT(priceUp, c) {
 #undef ROADSIDE_REGISTER_LIVE
 }
 
-namespace {
-// The station found last, kept per thread (the balance lab plays games on
-// several); plain values, so reading it needs no guard of a thread-local
-// constructor.
-struct KeptStation {
-    const Scene* scene;
-    std::uint64_t epoch;
-    priceUp* station;
-};
-thread_local KeptStation kept{nullptr, 0, nullptr};
+namespace detail {
+thread_local KeptStation keptStation{nullptr, 0, nullptr};
 
 // Out of line, so the kept answer's path saves no registers.
 [[gnu::noinline]] priceUp* findStationIn(const Scene& scene) {
     GameObject* o = scene.find(names::kPriceBoard);
-    kept = {&scene, scene.treeEpoch(), o ? o->get<priceUp>() : nullptr};
-    return kept.station;
+    keptStation = {&scene, scene.treeEpoch(), o ? o->get<priceUp>() : nullptr};
+    return keptStation.station;
 }
-} // namespace
-
-priceUp* findPriceUp(const Component& from) {
-    // Looked up again only when the scene or its tree changed.
-    const Scene& scene = from.scene();
-    if (kept.scene == &scene && kept.epoch == scene.treeEpoch()) return kept.station;
-    return findStationIn(scene);
-}
+} // namespace detail
 
 std::string priceUp::priceText(std::int32_t whole, std::int32_t cents) {
     return " " + std::to_string(whole) + (cents >= 10 ? "." : ".0") + std::to_string(cents);

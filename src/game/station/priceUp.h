@@ -7,6 +7,7 @@
 // grant into a bonus overlay.
 #include "game/station/StationTable.h"
 #include "platform/Component.h"
+#include "platform/Scene.h"
 #include "platform/Template.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/TextLabel.h"
@@ -38,7 +39,28 @@ class priceUp final : public Component {
     void countTap();
 };
 
+namespace detail {
+// The station found last, kept per thread (the balance lab plays games on
+// several); plain values, so reading it needs no guard of a thread-local
+// constructor.
+struct KeptStation {
+    const Scene* scene;
+    std::uint64_t epoch;
+    priceUp* station;
+};
+extern thread_local KeptStation keptStation;
+// Finds the station of `scene` and keeps it.
+priceUp* findStationIn(const Scene& scene);
+} // namespace detail
+
 // The station state of the running scene: "PriceUI"'s priceUp, or nullptr.
-priceUp* findPriceUp(const Component& from);
+// Looked up again only when the scene or its tree changed; the kept answer
+// is read inline, as dozens of components ask every frame.
+inline priceUp* findPriceUp(const Component& from) {
+    const Scene& scene = from.scene();
+    const detail::KeptStation& kept = detail::keptStation;
+    if (kept.scene == &scene && kept.epoch == scene.treeEpoch()) return kept.station;
+    return detail::findStationIn(scene);
+}
 
 } // namespace roadside

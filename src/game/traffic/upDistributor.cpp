@@ -3,6 +3,7 @@
 #include "game/station/priceUp.h"
 #include "platform/GameObject.h"
 #include "platform/Registry.h"
+#include "platform/SameText.h"
 
 namespace roadside {
 
@@ -21,7 +22,7 @@ void upDistributor::update() {
     // A level without a look (a damaged store) keeps the look shown.
     if (spriteR_ && m_SpriteNumber >= 0 && static_cast<std::size_t>(m_SpriteNumber) < m_Sprite.size())
         if (const std::string& look = m_Sprite[static_cast<std::size_t>(m_SpriteNumber)];
-            spriteR_->sprite != look)
+            !sameText(spriteR_->sprite, look))
             spriteR_->sprite = look;
 }
 

@@ -3,6 +3,7 @@
 // the value changed, and written to the label only when it differs, so a
 // settled frame neither formats nor allocates. The label always ends up
 // showing the format of the current value.
+#include "platform/SameText.h"
 #include "platform/ui/TextLabel.h"
 
 #include <string>
@@ -18,7 +19,7 @@ template <class Value> class CachedText {
             value_ = value;
             made_ = true;
         }
-        if (label.text != text_) label.text = text_;
+        if (!sameText(label.text, text_)) label.text = text_;
     }
 
   private:

@@ -18,8 +18,11 @@ class Graphic : public Component {
     Vec2 pivot{0.5f, 0.5f};
 
     // Sets the tint, for buttons that retint themselves every frame. Dropped
-    // while a press's tint has not been drawn yet.
-    void setTint(Color c);
+    // while a press's tint has not been drawn yet (a graphic never pressed
+    // asks no clock).
+    void setTint(Color c) {
+        if (pressFrame_ < 0 || !pressShowing()) color = c;
+    }
     // A press's tint: it stays until the frame it was set in has been drawn
     // (every setTint in that frame is dropped), so the same frame's step or a
     // release in the same frame cannot hide it. The next frame retints freely.
@@ -34,6 +37,8 @@ class Graphic : public Component {
     }
 
   private:
+    // A press's tint set in this frame.
+    bool pressShowing() const;
     long long pressFrame_ = -1;
 };
 

@@ -176,9 +176,8 @@ bool AudioSource::isPlaying() const {
 
 // --- Graphic ---------------------------------------------------------------
 
-void Graphic::setTint(Color c) {
-    if (clock().frameCount() == pressFrame_) return;
-    color = c;
+bool Graphic::pressShowing() const {
+    return clock().frameCount() == pressFrame_;
 }
 
 void Graphic::showPress(Color c) {
