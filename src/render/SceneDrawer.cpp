@@ -73,9 +73,13 @@ void SceneDrawer::build(const Scene& scene, Vec2 screen, DrawList& out) {
         (cv ? onCanvas : world).push_back({&o, cv, effectiveOrder(o)});
     }
 
-    fitGroups(scene, screen);
+    const auto cams = projection::cameras(scene);
+    groups_.update(scene, screen, cams, [this](const TextLabel& t, Vec2 scale) {
+        const Mapping m{{}, scale, 1.0f, {}};
+        return fitText(t, m, fit_) ? fit_.line : -1.0f;
+    });
 
-    for (const Camera* cam : projection::cameras(scene)) {
+    for (const Camera* cam : cams) {
         Rect vp = projection::viewportPixels(*cam, screen);
         out.beginPass(vp, cam->clear ? std::optional<Color>(cam->background) : std::nullopt);
         sorted_.clear();
@@ -96,34 +100,6 @@ void SceneDrawer::build(const Scene& scene, Vec2 screen, DrawList& out) {
 
     if (!onCanvas.empty()) drawCanvases(onCanvas, screen, out);
     hideCovered(out, subpixelBits_);
-}
-
-void SceneDrawer::fitGroups(const Scene& scene, Vec2 screen) {
-    // Every text of a group counts, shown or not (a tab page not open, a
-    // panel off screen), so the group keeps its size whatever is in view.
-    groupLine_.clear();
-    const auto cams = projection::cameras(scene);
-    for (auto& up : scene.objects()) {
-        const GameObject& o = *up;
-        const TextLabel* t = o.get<TextLabel>();
-        if (!t || t->group.empty() || !t->enabled || o.destroyed()) continue;
-        Mapping base;
-        if (const Canvas* cv = projection::canvasOf(o)) {
-            auto pl = projection::canvasPlacement(o, *cv, screen);
-            base = {pl.position, pl.scale, 1.0f, {}};
-        } else {
-            const Camera* cam = nullptr;
-            for (const Camera* c : cams)
-                if (c->showsLayer(o.layer)) cam = c;
-            if (!cam) continue;
-            const float ppu = projection::pixelsPerUnit(*cam, screen);
-            const Vec3 ws = o.worldScale();
-            base = {{}, {ws.x * ppu, ws.y * ppu}, 1.0f / kSpritePixelsPerUnit, {}};
-        }
-        if (!fitText(*t, posed(o, base), fit_)) continue;
-        auto [it, added] = groupLine_.try_emplace(t->group, fit_.line);
-        if (!added) it->second = std::min(it->second, fit_.line);
-    }
 }
 
 SceneDrawer::Mapping SceneDrawer::posed(const GameObject& o, const Mapping& base) {
@@ -307,7 +283,7 @@ void SceneDrawer::drawText(const GameObject& o, const Mapping& m, DrawList& out)
     if (!fitText(t, m, fit)) return;
     float lineH = fit.line;
     if (!t.group.empty())
-        if (auto it = groupLine_.find(t.group); it != groupLine_.end()) lineH = std::min(lineH, it->second);
+        if (const float* group = groups_.line(t.group)) lineH = std::min(lineH, *group);
 
     const float boxW = std::abs(t.size.x * m.scale.x);
     const float n = static_cast<float>(fit.lines.size());

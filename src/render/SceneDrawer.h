@@ -8,12 +8,12 @@
 #include "render/DrawList.h"
 #include "render/Font.h"
 #include "render/FrameTexture.h"
+#include "render/GroupFit.h"
 
 #include <cstdint>
 #include <set>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace roadside {
@@ -67,6 +67,8 @@ class SceneDrawer {
     // compare a frame with and without them).
     void skip(std::vector<std::string> prefixes) { skip_ = std::move(prefixes); }
     const std::vector<Drawn>& drawn() const { return drawn_; }
+    // The text groups' line heights as the last build fitted them.
+    const GroupFit& groups() const { return groups_; }
 
   private:
     struct Mapping; // local units -> pixels for one object
@@ -86,10 +88,9 @@ class SceneDrawer {
         float line = 0;
     };
     bool fitText(const TextLabel& t, const Mapping& m, TextFit& out) const;
-    // Texts of one group share one line height: the smallest of their fits.
-    void fitGroups(const Scene& scene, Vec2 screen);
     static Mapping posed(const GameObject& o, const Mapping& base);
-    std::unordered_map<std::string, float> groupLine_;
+    // Texts of one group share one line height: the smallest of their fits.
+    GroupFit groups_;
     TextFit fit_; // reused: its lists keep their room from frame to frame
     float lastLine_ = 0;
     Rect lastLineBox_;

@@ -3,9 +3,14 @@
 #include "render/SceneDrawer.h"
 #include "platform/Projection.h"
 #include "platform/ui/Camera.h"
+#include "platform/ui/TextLabel.h"
 #include "support/TestGame.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
 
 using namespace roadside;
 using namespace roadside::render;
@@ -184,4 +189,108 @@ TEST(SceneDrawer, DrawsTheFullGameSceneInAHandfulOfCalls) {
     EXPECT_GT(d.list.quadCount(), 100u); // the frame is really full
     RecordProperty("drawCalls", d.list.drawCalls());
     RecordProperty("quads", static_cast<int>(d.list.quadCount()));
+}
+
+namespace {
+
+const char* kGroupedTexts = R"({ "objects": [
+  { "name": "Shop", "components": [{ "type": "Canvas", "referenceSize": [540, 960] }],
+    "children": [{ "name": "Panel", "children": [
+      { "name": "A", "position": [0, 100, 0], "components": [{ "type": "TextLabel", "text": "Car wash", "size": [100, 30], "group": "names" }] },
+      { "name": "B", "position": [0, 0, 0], "components": [{ "type": "TextLabel", "text": "Fries", "size": [100, 30], "group": "names" }] },
+      { "name": "C", "position": [0, -100, 0], "active": false,
+        "components": [{ "type": "TextLabel", "text": "Diner", "size": [100, 30], "group": "names" }] },
+      { "name": "D", "position": [0, -200, 0], "components": [{ "type": "TextLabel", "text": "100", "size": [100, 30], "group": "prices" }] }
+    ] }] }
+] })";
+
+// What a build drew, to compare two drawers by.
+std::vector<float> drawnNumbers(const Drawing& d) {
+    std::vector<float> out;
+    for (const auto& v : d.list.vertices())
+        out.insert(out.end(), {v.x, v.y});
+    for (const auto& r : d.drawer.drawn())
+        out.insert(out.end(),
+                   {static_cast<float>(r.id), r.line, r.lineBox.x, r.lineBox.y, r.lineBox.w, r.lineBox.h});
+    return out;
+}
+
+} // namespace
+
+// A drawer keeps its groups' line heights from frame to frame; after every
+// kind of change it draws exactly what a new drawer draws, and the group's
+// line moves where the change asks it to.
+TEST(SceneDrawer, KeptGroupSizesFollowEveryChangeAsANewDrawerSeesIt) {
+    test::TestGame game;
+    game.load(kGroupedTexts);
+    game.step();
+    Scene& s = game.scene();
+    const auto label = [&](const char* name) {
+        return s.findPath(std::string("Shop/Panel/") + name)->get<TextLabel>();
+    };
+    Vec2 screen{540, 960};
+    struct Row {
+        const char* change;
+        std::function<void()> apply;
+        bool moves; // the names group's line changes
+    };
+    const std::vector<Row> rows{
+        {"nothing", [] {}, false},
+        {"a longer name", [&] { label("A")->text = "Car wash deluxe"; }, true},
+        {"the name as it was", [&] { label("A")->text = "Car wash"; }, true},
+        {"a longer name on a page not shown", [&] { label("C")->text = "Grocery and more"; }, true},
+        {"that text leaves the group", [&] { label("C")->group = ""; }, true},
+        {"a smaller font", [&] { label("B")->fontSize = 0.5f; }, true},
+        {"the font as it was", [&] { label("B")->fontSize = 1; }, true},
+        {"the longest name switched off", [&] { label("A")->enabled = false; }, true},
+        {"switched on again", [&] { label("A")->enabled = true; }, true},
+        {"the panel scaled down",
+         [&] {
+             s.findPath("Shop/Panel")->localScale = {0.5f, 0.5f, 1};
+         },
+         true},
+        {"a smaller screen",
+         [&] {
+             screen = {270, 480};
+         },
+         true},
+        {"the price's text", [&] { label("D")->text = "100000000"; }, false},
+        {"the longest name destroyed", [&] { s.destroy(*s.findPath("Shop/Panel/A")); }, true},
+        {"a new longer name",
+         [&] {
+             auto& o = s.create("E", s.findPath("Shop/Panel"));
+             auto* t = o.add<TextLabel>();
+             t->text = "Grocery and more";
+             t->size = {100, 30};
+             t->group = "names";
+         },
+         true},
+        {"a narrower box",
+         [&] {
+             label("B")->size = {20, 30};
+         },
+         true},
+        {"the narrowest moves to another group", [&] { label("B")->group = "prices"; }, true},
+    };
+    Drawing kept;
+    kept.drawer.recordBounds(true);
+    kept.build(s, screen);
+    ASSERT_NE(kept.drawer.groups().line("names"), nullptr);
+    float before = *kept.drawer.groups().line("names");
+    for (const Row& row : rows) {
+        row.apply();
+        game.step();
+        kept.build(s, screen);
+        Drawing fresh;
+        fresh.drawer.recordBounds(true);
+        fresh.build(s, screen);
+        EXPECT_EQ(drawnNumbers(kept), drawnNumbers(fresh)) << "after " << row.change;
+        ASSERT_NE(kept.drawer.groups().line("names"), nullptr) << row.change;
+        const float now = *kept.drawer.groups().line("names");
+        EXPECT_EQ(now != before, row.moves) << row.change << ": " << before << " -> " << now;
+        before = now;
+    }
+    // A frame in which nothing changed fits no text again.
+    kept.build(s, screen);
+    EXPECT_EQ(kept.drawer.groups().fittedLastUpdate(), 0);
 }

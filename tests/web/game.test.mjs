@@ -5,7 +5,7 @@
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { startServer, withGame, waitFirstFrame, send, desktop, until, untilInPage, framesPass, savedGame,
-         value } from "./support.mjs";
+         value, screenshotStats } from "./support.mjs";
 
 let server;
 before(async () => { server = await startServer(); });
@@ -107,19 +107,78 @@ test("on a desktop browser a mouse click raises the price exactly once", async (
   }, { device: desktop });
 });
 
-test("in landscape the game keeps its portrait shape and touches land where they are drawn", async () => {
-  const landscape = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
+// Wide pages: the canvas fills the page, the game plays in a centred column
+// of it (9:16 of the height; its left edge and width in CSS pixels below)
+// and the world's scenery fills the sides. A tap where a control is drawn
+// in the column presses that control; taps on the sides reach nothing.
+const widePages = [
+  { name: "a phone held sideways", viewport: { width: 844, height: 390 }, dpr: 2, touch: true,
+    column: { left: 312.5, width: 219 } },
+  { name: "a 1024x768 tablet held sideways", viewport: { width: 1024, height: 768 }, dpr: 2, touch: true,
+    column: { left: 296, width: 432 } },
+  { name: "a 1280x720 desktop browser", viewport: { width: 1280, height: 720 }, dpr: 1, touch: false,
+    column: { left: 437, width: 405 } },
+];
+for (const wide of widePages)
+test(`on ${wide.name} the page is the game's column with scenery beside it; taps land where drawn`, async () => {
+  const device = { viewport: wide.viewport, deviceScaleFactor: wide.dpr, hasTouch: wide.touch, isMobile: wide.touch };
+  const tap = (page, x, y) => (wide.touch ? page.touchscreen.tap(x, y) : page.mouse.click(x, y));
   await withGame(server.url + "?test", async ({ page }) => {
     const box = await page.evaluate(() => {
-      const r = document.getElementById("canvas").getBoundingClientRect();
-      return { left: r.left, width: r.width, height: r.height };
+      const c = document.getElementById("canvas");
+      const r = c.getBoundingClientRect();
+      return { left: r.left, width: r.width, height: r.height, pixels: c.width };
     });
-    assert.ok(Math.abs(box.width / box.height - 9 / 16) < 0.01, `portrait shape ${box.width}x${box.height}`);
-    assert.ok(Math.abs(box.left - (844 - box.width) / 2) < 1, "centred");
-    // A button, not the board: a press anywhere on the main screen counts as
-    // a price tap, a purchase only lands on the button itself.
-    await buyDispenser(page);
-  }, { device: landscape });
+    assert.deepEqual(box, { left: 0, width: wide.viewport.width, height: wide.viewport.height,
+                            pixels: wide.viewport.width * wide.dpr }, "the canvas fills the page");
+    // Where the column draws a control, worked out here from the column and
+    // the control's place in it (pixels from its bottom left).
+    const drawnAt = async (object) => {
+      const r = await send(page, { op: "screen", object });
+      assert.ok(r.ok, JSON.stringify(r));
+      const at = { x: wide.column.left + r.pixel[0] / wide.dpr, y: wide.viewport.height - r.pixel[1] / wide.dpr };
+      assert.ok(Math.abs(at.x - r.css[0]) < 0.5 && Math.abs(at.y - r.css[1]) < 0.5,
+                `${object} drawn at ${JSON.stringify(at)}, the test hook says ${r.css}`);
+      return at;
+    };
+
+    // The sides show the world from top to bottom (sky, hills, road,
+    // ground), not the page's navy or a flat bar.
+    const heights = [0.05, 0.3, 0.55, 0.8, 0.95];
+    for (const fx of [0.02, 0.98]) {
+      const { at } = await screenshotStats(page, { points: heights.map((fy) => [fx, fy]) });
+      for (const c of at) assert.notDeepEqual(c, [0x1d, 0x35, 0x57], `the page's navy at x ${fx}: ${JSON.stringify(at)}`);
+      assert.ok(new Set(at.map(String)).size >= 3, `one flat colour down the side at x ${fx}: ${JSON.stringify(at)}`);
+    }
+
+    // Taps on the scenery at the price board's height do nothing; the next
+    // tap on the board raises the price by one step (a tap counted beside
+    // the column would have shown by then).
+    await until("the camera to rest on the main screen", () => cameraX(page), (x) => Math.abs(x) < 0.01);
+    const board = await drawnAt("PriceUI");
+    const before = await priceCents(page);
+    for (const x of [wide.column.left - 30, wide.column.left + wide.column.width + 30, 5, wide.viewport.width - 5])
+      await tap(page, x, board.y);
+    await framesPass(page, 5);
+    assert.equal(await priceCents(page), before, "a tap beside the column changed the price");
+    await tapBoard(page, board, (x, y) => tap(page, x, y));
+
+    // A button: a tap beside it on the scenery buys nothing, one on it buys.
+    assert.ok((await send(page, { op: "set", object: "PriceUI", field: "myMoney", value: 50000 })).ok);
+    await until("the dispenser button to see the money", () => value(page, "ButtonDystrybutor", "myMoney"),
+                (m) => m >= 50000);
+    const count = await value(page, "Dystrybutory", "dystrCount");
+    const rest = await restingCssOf(page, "ButtonDystrybutor");
+    const button = await drawnAt("ButtonDystrybutor");
+    assert.ok(Math.hypot(rest.x - button.x, rest.y - button.y) < 0.5);
+    await tap(page, wide.column.left - 30, button.y);
+    await tap(page, wide.column.left + wide.column.width + 30, button.y);
+    await framesPass(page, 5);
+    assert.equal(await value(page, "Dystrybutory", "dystrCount"), count, "a tap on the scenery bought a dispenser");
+    await tap(page, button.x, button.y);
+    await until("the dispenser count to change", () => value(page, "Dystrybutory", "dystrCount"), (n) => n !== count);
+    assert.equal(await value(page, "Dystrybutory", "dystrCount"), count + 1);
+  }, { device });
 });
 
 test("the sound starts at the first tap", async () => {

@@ -86,7 +86,9 @@ test("with a mouse, hovering over the menu does nothing; a press enters, leaving
 
 const tablet = { viewport: { width: 768, height: 1024 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
 
-for (const [name, device] of [["a phone", phone], ["a 768x1024 tablet (its 9:16 column)", tablet]])
+// The game's column: the whole width of a phone; on the tablet 9:16 of the
+// height (576 CSS px), centred, with the world's scenery beside it.
+for (const [name, device, column] of [["a phone", phone, 390], ["a 768x1024 tablet (its 9:16 column)", tablet, 576]])
 test(`on ${name} a touch on the house banner goes to the banner, not to the button beside or above it`, async () => {
   await withGame(server.url + "?test", async ({ page }) => {
     for (let i = 0; i < 50 && !(await ok(page, { op: "ads", action: "state" })).bannerShown; ++i)
@@ -95,22 +97,17 @@ test(`on ${name} a touch on the house banner goes to the banner, not to the butt
     await ok(page, { op: "set", object: "PriceUI", field: "myMoney", value: 1000000 });
     const menu = await value(page, "MenuCamera/Bar/ButtonShop", "numberMenu");
     const banner = await cssOf(page, "HouseAdBanner(Clone)/Strip");
-    // The canvas is laid out on 540 reference pixels across (a phone is
+    // The column is laid out on 540 reference pixels across (a phone is
     // narrower than 9:16): the PLAY button sits 110 of them right of the
     // banner's middle.
-    const width = await page.evaluate(() => document.getElementById("canvas").getBoundingClientRect().width);
-    for (const x of [banner.x, banner.x + (110 * width) / 540, banner.x - (110 * width) / 540]) {
+    for (const x of [banner.x, banner.x + (110 * column) / 540, banner.x - (110 * column) / 540]) {
       await page.touchscreen.tap(x, banner.y);
       await settle(page);
     }
     assert.equal(await value(page, "Dystrybutory", "dystrCount"), 1, "a touch on the banner bought a dispenser");
     assert.equal(await value(page, "PriceUI", "myMoney"), 1000000, "a touch on the banner bought something");
     assert.equal(await value(page, "MenuCamera/Bar/ButtonShop", "numberMenu"), menu);
-    const box = await page.evaluate(() => {
-      const r = document.getElementById("canvas").getBoundingClientRect();
-      return { left: r.left, width: r.width, height: r.height };
-    });
-    assert.ok(box.width / box.height <= 9 / 16 + 0.01, `no wider than 9:16: ${box.width}x${box.height}`);
-    assert.ok(Math.abs(box.left - (device.viewport.width - box.width) / 2) < 1, "centred");
+    // The banner sits in the middle of the column, which is centred.
+    assert.ok(Math.abs(banner.x - device.viewport.width / 2) < 1, `the banner at x ${banner.x}`);
   }, { device });
 });

@@ -1,6 +1,7 @@
 #include "front/desktop/Window.h"
 
 #include "platform/Input.h"
+#include "platform/PlayColumn.h"
 #include "platform/TextEntry.h"
 
 #define GLFW_INCLUDE_ES2
@@ -108,12 +109,9 @@ void Window::updateSize() {
     glfwGetWindowSize(window_, &winw_, &winh_);
     if (winw_ <= 0) winw_ = 1;
     if (winh_ <= 0) winh_ = 1;
-    contentW_ = fbw_;
-    contentX_ = 0;
-    if (fbh_ > 0 && static_cast<float>(fbw_) > kMaxAspect * static_cast<float>(fbh_)) {
-        contentW_ = static_cast<int>(kMaxAspect * static_cast<float>(fbh_));
-        contentX_ = (fbw_ - contentW_) / 2;
-    }
+    const PlayColumn column = playColumn(fbw_, fbh_);
+    contentW_ = column.width;
+    contentX_ = column.x;
     if (contentW_ > 0 && fbh_ > 0)
         input_->setScreenSize({static_cast<float>(contentW_), static_cast<float>(fbh_)});
 }

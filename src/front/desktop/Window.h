@@ -49,10 +49,7 @@ class Window {
     bool loseContext();
     int framebufferWidth() const { return fbw_; }
     int framebufferHeight() const { return fbh_; }
-    // The game is a portrait game: on a wider window (a landscape monitor in
-    // fullscreen) it plays in a centred column no wider than kMaxAspect of
-    // the height, and the game's screen is that column.
-    static constexpr float kMaxAspect = 9.0f / 16.0f;
+    // The game's column in the framebuffer (platform/PlayColumn.h).
     int contentX() const { return contentX_; }
     int contentWidth() const { return contentW_; }
     void toggleFullscreen();

@@ -2,6 +2,9 @@
 
 #include <emscripten/html5.h>
 
+#include <algorithm>
+#include <utility>
+
 namespace roadside::web {
 
 namespace {
@@ -42,18 +45,28 @@ PageInput::~PageInput() {
 }
 
 Vec2 PageInput::toPixels(long clientX, long clientY) const {
-    return {static_cast<float>((static_cast<double>(clientX) - cssLeft_) * ratio_),
+    return {static_cast<float>((static_cast<double>(clientX) - cssLeft_) * ratio_ - column_.x),
             static_cast<float>((cssHeight_ - (static_cast<double>(clientY) - cssTop_)) * ratio_)};
 }
 
 void PageInput::touch(int type, const EmscriptenTouchEvent& e) {
     const bool ending = type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL;
+    const auto besideAt = [this](long id) { return std::find(beside_.begin(), beside_.end(), id); };
     int active = 0;
     for (int i = 0; i < e.numTouches; ++i) {
         const EmscriptenTouchPoint& t = e.touches[i];
+        Vec2 p = toPixels(t.clientX, t.clientY);
+        if (t.isChanged && type == EMSCRIPTEN_EVENT_TOUCHSTART) {
+            // A new finger: an identifier left over from a lost end is dropped.
+            if (auto it = besideAt(t.identifier); it != beside_.end()) beside_.erase(it);
+            if (beside(p)) beside_.push_back(t.identifier);
+        }
+        if (auto it = besideAt(t.identifier); it != beside_.end()) {
+            if (ending && t.isChanged) beside_.erase(it);
+            continue;
+        }
         if (!(ending && t.isChanged)) ++active;
         if (!t.isChanged) continue;
-        Vec2 p = toPixels(t.clientX, t.clientY);
         if (type == EMSCRIPTEN_EVENT_TOUCHSTART && !primaryDown_) {
             primary_ = t.identifier;
             primaryDown_ = true;
@@ -81,12 +94,15 @@ void PageInput::mouse(int type, const EmscriptenMouseEvent& e) {
     case EMSCRIPTEN_EVENT_MOUSEDOWN:
         if (e.button != 0 || mouseDown_) return;
         mouseDown_ = true;
+        mouseBeside_ = beside(p);
+        if (mouseBeside_) return;
         input_.queueMove(p);
         input_.queueDown(p);
         break;
     case EMSCRIPTEN_EVENT_MOUSEUP:
         if (e.button != 0 || !mouseDown_) return;
         mouseDown_ = false;
+        if (std::exchange(mouseBeside_, false)) return;
         input_.queueUp(p);
         break;
     case EMSCRIPTEN_EVENT_MOUSEMOVE:

@@ -3,13 +3,14 @@
 // draws with and the pointer hits with, so a browser test can touch it as a
 // player would.
 //   {"op":"screen","object":"PriceUI"} ->
-//   {"ok":true,"pixel":[x,y] (canvas, origin bottom left),
+//   {"ok":true,"pixel":[x,y] (the game's column, origin bottom left),
 //    "css":[x,y] (viewport, origin top left)}
 #include "front/headless/OpTable.h"
 #include "front/headless/Session.h"
 #include "front/headless/Target.h"
 #include "front/web/Page.h"
 #include "platform/GameObject.h"
+#include "platform/PlayColumn.h"
 #include "platform/Projection.h"
 
 #include <emscripten/html5.h>
@@ -24,6 +25,11 @@ ROADSIDE_PROTOCOL_OP(screen, session, request) {
     const double ratio = emscripten_get_device_pixel_ratio();
     double left = 0, top = 0;
     roadside::web::page::canvasOrigin(left, top);
+    // The game's screen is its column of the canvas.
+    int canvasW = 0, canvasH = 0;
+    emscripten_get_canvas_element_size("#canvas", &canvasW, &canvasH);
+    const double columnX = roadside::playColumn(canvasW, canvasH).x;
     return roadside::headless::Reply::ok(
-        {{"pixel", {aim->x, aim->y}}, {"css", {left + aim->x / ratio, top + (screen.y - aim->y) / ratio}}});
+        {{"pixel", {aim->x, aim->y}},
+         {"css", {left + (columnX + aim->x) / ratio, top + (screen.y - aim->y) / ratio}}});
 }

@@ -23,6 +23,7 @@
 #include "game/economy/saveGame.h"
 #include "game/services/LocalServices.h"
 #include "game/services/SavedKeys.h"
+#include "platform/PlayColumn.h"
 #include "platform/SceneData.h"
 #include "render/View.h"
 
@@ -73,6 +74,7 @@ struct WebGame {
     std::unique_ptr<web::GlLife> glLife;
     double lastMs = 0;
     int width = 0, height = 0;
+    PlayColumn column;
     bool shown = false;
     bool audioOpened = false;
     bool atlasSettled = false; // the sharper atlas is in, or none will come
@@ -117,10 +119,13 @@ void fitCanvas(WebGame& g) {
         g.width = w;
         g.height = h;
     }
-    g.engine().input().setScreenSize({static_cast<float>(w), static_cast<float>(h)});
+    // The game's screen is its column; a wider page shows the world's
+    // scenery at the sides.
+    g.column = playColumn(w, h);
+    g.engine().input().setScreenSize({static_cast<float>(g.column.width), static_cast<float>(h)});
     double left = 0, top = 0;
     web::page::canvasOrigin(left, top);
-    g.input->setGeometry(left, top, cssH, ratio);
+    g.input->setGeometry(left, top, cssH, ratio, g.column);
 }
 
 std::string damageReport(const WebGame& g) {
@@ -207,7 +212,7 @@ void frame() {
     g.engine().frame(static_cast<float>(dt));
     if (g.engine().input().buttonDown() && !g.store->guest()) g.damageSeen = damageReport(g);
     g.audio.sync(g.engine().scene());
-    if (draws) g.view.frame(g.engine().scene(), g.width, g.height);
+    if (draws) g.view.frame(g.engine().scene(), g.width, g.height, g.column.x, g.column.width);
     showStoreState(g);
     if (!g.shown) {
         g.shown = true;
