@@ -138,12 +138,25 @@ TEST(AccountScreen, ACodeShownOnOneDeviceLinksTheOtherAndItsDevicesListShowsBoth
     b.frames(1);
     EXPECT_EQ(label(b, "Field"), code + "_");
     type(b, "", "enter");
-    ASSERT_TRUE(waitForMessage(b, AccountButton::kLinked));
+    // Linked; when the cloud holds the first device's game, this one loads
+    // it and the scene is built again, the screen with it.
+    ASSERT_TRUE(b.until([&](const json&) {
+        return !screen(b) || label(b, "Message") == AccountButton::kLinked;
+    })) << label(b, "Message");
     ASSERT_TRUE(b.until([&](const json& s) { return signedIn(s) && s["name"] == a.state()["name"]; }));
     EXPECT_EQ(b.state()["playerId"], a.state()["playerId"]);
 
-    press(b, "Devices");
-    ASSERT_TRUE(b.until([&](const json&) { return rows(b).size() == 2; })) << label(b, "Message");
+    bool asked = false;
+    auto devicesShown = [&](const json&) {
+        if (!screen(b)) {
+            open(b);
+            asked = false;
+        }
+        if (!asked) press(b, "Devices");
+        asked = true;
+        return rows(b).size() == 2;
+    };
+    ASSERT_TRUE(b.until(devicesShown)) << label(b, "Message");
     using Rows = std::vector<std::pair<std::string, bool>>;
     EXPECT_EQ(rows(b), (Rows{{"headless game", true}, {"headless game", false}}));
     // SIGN OUT on the first device's row.
