@@ -6,9 +6,6 @@
 
 namespace roadside {
 
-Engine& Component::engine() const {
-    return object_->scene().engine();
-}
 const Clock& Component::clock() const {
     return engine().clock();
 }

@@ -60,7 +60,7 @@ class Component {
     virtual bool handlesDrag() const { return false; }
 
     GameObject& gameObject() const { return *object_; }
-    Engine& engine() const;
+    Engine& engine() const { return *engine_; }
     Scene& scene() const { return *scene_; }
     const Clock& clock() const;
     const WallClock& wallClock() const;
@@ -94,14 +94,18 @@ class Component {
     friend class Scene;
     friend class GameObject;
     friend std::weak_ptr<const void> refs::liveness(const Component* c);
-    GameObject* object_ = nullptr;
-    Scene* scene_ = nullptr; // the object's, kept here for the frame's lookups
-    const ClassInfo* class_ = nullptr;
-    const void* tag_ = nullptr;
-    std::uint64_t order_ = 0;
+    // Next to `enabled`: what the frame loop reads of every component.
     bool started_ = false;
     bool noUpdate_ = false;
     bool noFixedUpdate_ = false;
+    GameObject* object_ = nullptr;
+    // The object's scene and its engine, kept here so the frame's lookups
+    // (the station, the clock, the input) need not visit the object.
+    Scene* scene_ = nullptr;
+    Engine* engine_ = nullptr;
+    const ClassInfo* class_ = nullptr;
+    const void* tag_ = nullptr;
+    std::uint64_t order_ = 0;
 };
 
 } // namespace roadside

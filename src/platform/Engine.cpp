@@ -1,5 +1,7 @@
 #include "platform/Engine.h"
 
+#include <algorithm>
+
 namespace roadside {
 
 Engine::Engine(PreferenceStore& store, std::uint64_t seed)
@@ -77,32 +79,38 @@ void Engine::frame(float dt) {
         h();
     deliveringPointer_ = false;
     scene_->startPending();
-    // A snapshot: components added during this pass get their first frame
-    // next time, after their onStart. While the tree stays as it was, the
-    // scene's list of who may run decides; once an update changed it, the
-    // rest of the pass asks each component in full.
-    const std::vector<std::size_t>& runnable = scene_->runnableUpdaters();
-    snapshot_ = scene_->updaters();
+    // Components added during this pass get their first frame next time,
+    // after their onStart. While the tree stays as it was, the scene's list
+    // of who may run decides; once an update changed it, the rest of the
+    // list as it stood is asked in full.
+    const std::vector<Component*>& runnable = scene_->runnableUpdaters();
+    const std::size_t listed = scene_->updaters().size();
     const std::uint64_t epoch = scene_->treeEpoch();
-    std::size_t rest = 0;
+    std::uint64_t handled = 0; // creation order of the last component handled
     bool treeChanged = false;
-    for (std::size_t at : runnable) {
+    for (Component* c : runnable) {
         if (scene_->treeEpoch() != epoch) {
             treeChanged = true;
             break;
         }
-        rest = at + 1;
-        Component* c = snapshot_[at];
+        handled = c->creationOrder();
         if (!c->enabled) continue;
         c->update();
         stepless |= !c->hasUpdate();
     }
-    if (treeChanged || scene_->treeEpoch() != epoch)
-        for (std::size_t i = rest; i < snapshot_.size(); ++i)
-            if (Component* c = snapshot_[i]; runs(*c)) {
+    if (treeChanged || scene_->treeEpoch() != epoch) {
+        // Updates append to the list and remove nothing from it, so its
+        // first `listed` entries are the pass's, in creation order.
+        const std::vector<Component*>& all = scene_->updaters();
+        auto next = std::upper_bound(
+            all.begin(), all.begin() + static_cast<std::ptrdiff_t>(listed), handled,
+            [](std::uint64_t order, const Component* c) { return order < c->creationOrder(); });
+        for (auto i = static_cast<std::size_t>(next - all.begin()); i < listed; ++i)
+            if (Component* c = scene_->updaters()[i]; runs(*c)) {
                 c->update();
                 stepless |= !c->hasUpdate();
             }
+    }
     if (stepless) scene_->dropStepless();
     routines_.resume(clock_);
     scene_->applyDestroys(clock_.preciseTime());

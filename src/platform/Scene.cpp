@@ -136,6 +136,7 @@ void Scene::startPending() {
 Component* Scene::registerComponent(GameObject& o, std::unique_ptr<Component> c, const ClassInfo* info) {
     c->object_ = &o;
     c->scene_ = this;
+    c->engine_ = engine_;
     c->class_ = info;
     c->order_ = nextComponentOrder();
     Component* raw = c.get();
@@ -163,15 +164,13 @@ const std::vector<Component*>& Scene::liveComponents() {
     return all_;
 }
 
-const std::vector<std::size_t>& Scene::runnableUpdaters() {
+const std::vector<Component*>& Scene::runnableUpdaters() {
     liveComponents();
     if (runnableStale_ || runnableEpoch_ != treeEpoch_) {
         runnable_.clear();
-        for (std::size_t i = 0; i < updaters_.size(); ++i) {
-            const Component& c = *updaters_[i];
-            if (c.started() && !c.gameObject().destroyed() && c.gameObject().activeInHierarchy())
-                runnable_.push_back(i);
-        }
+        for (Component* c : updaters_)
+            if (c->started() && !c->gameObject().destroyed() && c->gameObject().activeInHierarchy())
+                runnable_.push_back(c);
         runnableEpoch_ = treeEpoch_;
         runnableStale_ = false;
     }

@@ -80,12 +80,12 @@ class Scene final : public RefContext {
     const std::vector<Component*>& fixedSteppers();
     // Drops the components whose class showed it has no step of that kind.
     void dropStepless();
-    // The places in updaters() of those that would get their update now as
-    // far as the tree and the starts tell: started, on a live object active
-    // in the hierarchy (whether each is enabled, the frame loop asks). Worked
-    // out again only when the tree, a start or the list changed, so a
+    // The updaters that would get their update now as far as the tree and
+    // the starts tell: started, on a live object active in the hierarchy
+    // (whether each is enabled, the frame loop asks), in creation order.
+    // Worked out again only when the tree, a start or the list changed, so a
     // settled frame visits no object to decide who runs.
-    const std::vector<std::size_t>& runnableUpdaters();
+    const std::vector<Component*>& runnableUpdaters();
 
     // Changes whenever an object is created, renamed, destroyed, re-parented
     // or (de)activated; never repeats, not even across scenes, so a cache
@@ -111,7 +111,7 @@ class Scene final : public RefContext {
     std::vector<Component*> all_;
     std::vector<Component*> updaters_;
     std::vector<Component*> fixedSteppers_;
-    std::vector<std::size_t> runnable_;
+    std::vector<Component*> runnable_;
     std::uint64_t runnableEpoch_ = 0; // the tree epoch runnable_ was worked out at (0: never)
     bool runnableStale_ = true;       // a start or a change of updaters_ since
     bool allDirty_ = false;

@@ -15,8 +15,19 @@ class saveGame final : public Component {
   public:
     void fixedUpdate() override;
 
+    // The saved station values by how they are stored, in the order of
+    // stationKeys::kValues.
+    static constexpr std::size_t kIntValues = [] {
+        std::size_t n = 0;
+        for (const stationKeys::Value& v : stationKeys::kValues)
+            n += v.asInt != nullptr;
+        return n;
+    }();
+    static constexpr std::size_t kMoneyValues = stationKeys::kValueCount - kIntValues;
+
   private:
-    std::array<std::int64_t, stationKeys::kValueCount> written_{};
+    std::array<std::int32_t, kIntValues> writtenInts_{};
+    std::array<std::int64_t, kMoneyValues> writtenMoney_{};
     std::int32_t writtenDistributors_ = 0;
     bool stationWritten_ = false;
     bool distributorsWritten_ = false;

@@ -110,7 +110,8 @@ void GPGSSetup::PobierzDane() {
 void GPGSSetup::OdkryjKarty() {
     fitLists();
     for (std::size_t i = 0; i < arcivmentSuccess.size(); ++i)
-        if (arcivmentSuccess[i] == 1 && achivmentImage[i]) achivmentImage[i]->color = {1, 1, 1, 1};
+        if (arcivmentSuccess[i] == 1)
+            if (Graphic* image = achivmentImage[i]) image->color = {1, 1, 1, 1};
 }
 
 void GPGSSetup::TestDane() {
