@@ -5,12 +5,12 @@
 // Both may come in one request (the text first). The reply says whether
 // the game is asking ("asking") and what is typed so far ("text"); an
 // answer reaches the game at the start of the next frame.
-#include "front/headless/OpTable.h"
-#include "front/headless/Session.h"
+#include "protocol/OpTable.h"
+#include "protocol/Session.h"
 
 #include <string>
 
-namespace roadside::headless {
+namespace roadside::protocol {
 
 ROADSIDE_PROTOCOL_OP(type, session, request) {
     TextEntry& entry = session.engine().textEntry();
@@ -27,4 +27,4 @@ ROADSIDE_PROTOCOL_OP(type, session, request) {
     return Reply::ok({{"asking", entry.open()}, {"text", entry.text()}});
 }
 
-} // namespace roadside::headless
+} // namespace roadside::protocol

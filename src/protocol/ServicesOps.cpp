@@ -15,10 +15,10 @@
 // "devices", "link" (the outcome of the last link: "waiting", "linked",
 // "wrong code", "too many tries", "offline"), "lastSync".
 #include "backends/online/OnlineServices.h"
-#include "front/headless/OpTable.h"
-#include "front/headless/Session.h"
 #include "game/services/LocalServices.h"
 #include "platform/MemoryStore.h"
+#include "protocol/OpTable.h"
+#include "protocol/Session.h"
 
 #include <limits>
 #include <memory>
@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-namespace roadside::headless {
+namespace roadside::protocol {
 namespace {
 
 // The session's clients; the game-services client keeps its data in a store
@@ -160,4 +160,4 @@ ROADSIDE_PROTOCOL_OP(services, session, request) {
     return Reply::ok(gamesState(games));
 }
 
-} // namespace roadside::headless
+} // namespace roadside::protocol
