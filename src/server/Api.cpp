@@ -118,11 +118,14 @@ Reply Api::route(const Request& request, std::string& pattern) {
     return (this->*match.endpoint->handler)(request, match.params);
 }
 
-// The player behind the bearer token, inside the request's transaction.
-PlayerRecord Api::authenticate(Transaction& tx, const Request& request) {
+std::string Api::tokenHash(const Request& request) {
     std::string token = bearerToken(request.authorization);
     if (token.empty()) refuse(401, "missing or malformed bearer token");
-    std::string hash = hashToken(token);
+    return hashToken(token);
+}
+
+// The player behind the bearer token, inside the request's transaction.
+PlayerRecord Api::authenticate(Transaction& tx, const std::string& hash) {
     auto player = tx.playerByTokenHash(hash);
     if (!player || !sameHash(player->tokenHash, hash)) refuse(401, "unknown token");
     if (!byToken_.allow(hash))
@@ -141,10 +144,11 @@ Reply Api::createPlayer(const Request& request, const PathParams&) {
     const std::string text = nameMember(body, "name");
     const std::string device = body.contains("device") ? nameMember(body, "device") : "first device";
     std::string token = newToken();
+    const std::string hash = hashToken(token);
     std::int64_t id = 0;
     storage_.write([&](Transaction& tx) {
-        id = tx.createPlayer(text, hashToken(token));
-        tx.addDevice(id, device, hashToken(token));
+        id = tx.createPlayer(text, hash);
+        tx.addDevice(id, device, hash);
     });
     return Reply::json(201, {{"player", id}, {"token", token}});
 }
@@ -159,8 +163,9 @@ Reply Api::postScore(const Request& request, const PathParams&) {
     }
     Standing s;
     std::int64_t id = 0;
+    const std::string hash = tokenHash(request);
     storage_.write([&](Transaction& tx) {
-        auto player = authenticate(tx, request);
+        auto player = authenticate(tx, hash);
         tx.seenDevice(player.device);
         if (problem) throw *problem;
         id = player.id;
@@ -183,9 +188,10 @@ Reply Api::leaderboard(const Request& request, const PathParams&) {
         limit = static_cast<int>(std::min<long long>(v, kMaxLimit));
     }
     json reply;
+    const std::string hash = request.authorization.empty() ? std::string() : tokenHash(request);
     storage_.read([&](Transaction& tx) {
         std::optional<PlayerRecord> me;
-        if (!request.authorization.empty()) me = authenticate(tx, request);
+        if (!hash.empty()) me = authenticate(tx, hash);
         json entries = json::array();
         for (const auto& e : tx.leaderboard(limit))
             entries.push_back({{"rank", e.rank}, {"name", e.name}, {"score", e.score}});
@@ -201,8 +207,9 @@ Reply Api::leaderboard(const Request& request, const PathParams&) {
 
 Reply Api::unlockAchievement(const Request& request, const PathParams& params) {
     const std::string_view id = params.at(0);
+    const std::string hash = tokenHash(request);
     storage_.write([&](Transaction& tx) {
-        auto player = authenticate(tx, request);
+        auto player = authenticate(tx, hash);
         tx.seenDevice(player.device);
         if (!knownAchievement(id)) refuse(404, "unknown achievement");
         tx.unlockAchievement(player.id, id);
@@ -222,7 +229,8 @@ json Api::meJson(Transaction& tx, const PlayerRecord& player) {
 
 Reply Api::me(const Request& request, const PathParams&) {
     json reply;
-    storage_.read([&](Transaction& tx) { reply = meJson(tx, authenticate(tx, request)); });
+    const std::string hash = tokenHash(request);
+    storage_.read([&](Transaction& tx) { reply = meJson(tx, authenticate(tx, hash)); });
     return Reply::json(200, reply);
 }
 
@@ -235,8 +243,9 @@ Reply Api::rename(const Request& request, const PathParams&) {
         problem = r;
     }
     json reply;
+    const std::string hash = tokenHash(request);
     storage_.write([&](Transaction& tx) {
-        auto player = authenticate(tx, request);
+        auto player = authenticate(tx, hash);
         if (problem) throw *problem;
         tx.seenDevice(player.device);
         tx.renamePlayer(player.id, name);
@@ -248,11 +257,12 @@ Reply Api::rename(const Request& request, const PathParams&) {
 
 Reply Api::makeLinkCode(const Request& request, const PathParams&) {
     const std::string code = newLinkCode();
-    const std::string hash = hashToken(*readLinkCode(code));
+    const std::string codeHash = hashToken(*readLinkCode(code));
+    const std::string hash = tokenHash(request);
     storage_.write([&](Transaction& tx) {
-        auto player = authenticate(tx, request);
+        auto player = authenticate(tx, hash);
         tx.seenDevice(player.device);
-        tx.addLinkCode(player.id, hash, kLinkCodeSeconds);
+        tx.addLinkCode(player.id, codeHash, kLinkCodeSeconds);
     });
     return Reply::json(201, {{"code", code}, {"expires", kLinkCodeSeconds}});
 }
@@ -270,9 +280,10 @@ Reply Api::addDevice(const Request& request, const PathParams&) {
     const std::string token = newToken();
     std::optional<std::int64_t> player;
     if (code) {
+        const std::string codeHash = hashToken(*code), tokenHashed = hashToken(token);
         storage_.write([&](Transaction& tx) {
-            player = tx.takeLinkCode(hashToken(*code));
-            if (player) tx.addDevice(*player, name, hashToken(token));
+            player = tx.takeLinkCode(codeHash);
+            if (player) tx.addDevice(*player, name, tokenHashed);
         });
     }
     if (!player) {
@@ -284,8 +295,9 @@ Reply Api::addDevice(const Request& request, const PathParams&) {
 
 Reply Api::listDevices(const Request& request, const PathParams&) {
     json list = json::array();
+    const std::string hash = tokenHash(request);
     storage_.read([&](Transaction& tx) {
-        auto player = authenticate(tx, request);
+        auto player = authenticate(tx, hash);
         for (const DeviceRecord& d : tx.devices(player.id))
             list.push_back({{"id", d.id},
                             {"name", d.name},
@@ -301,8 +313,9 @@ Reply Api::removeDevice(const Request& request, const PathParams& params) {
     std::int64_t id = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
     const bool number = ec == std::errc() && end == text.data() + text.size();
+    const std::string hash = tokenHash(request);
     storage_.write([&](Transaction& tx) {
-        auto player = authenticate(tx, request);
+        auto player = authenticate(tx, hash);
         if (!number || !tx.removeDevice(player.id, id)) refuse(404, "no such device");
     });
     Reply r;
@@ -312,8 +325,9 @@ Reply Api::removeDevice(const Request& request, const PathParams& params) {
 
 Reply Api::getSave(const Request& request, const PathParams&) {
     std::optional<SaveRecord> save;
+    const std::string hash = tokenHash(request);
     storage_.read([&](Transaction& tx) {
-        auto player = authenticate(tx, request);
+        auto player = authenticate(tx, hash);
         save = tx.save(player.id);
     });
     if (!save) refuse(404, "no save");
@@ -350,8 +364,9 @@ Reply Api::putSave(const Request& request, const PathParams&) {
         problem = r;
     }
     SaveWrite w;
+    const std::string hash = tokenHash(request);
     storage_.write([&](Transaction& tx) {
-        auto player = authenticate(tx, request);
+        auto player = authenticate(tx, hash);
         tx.seenDevice(player.device);
         if (problem) throw *problem;
         w = tx.putSave(player.id, version, keysText);
