@@ -1,6 +1,7 @@
 // The atlas index and the frame texture's layout.
 #include "render/FrameTexture.h"
 #include "render/BlockImage.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -192,8 +193,8 @@ TEST(FrameTexture, PutsTheGlyphsInFreeAtlasSpaceSoTheTextureDoesNotGrow) {
 TEST(FrameTexture, ScalesAnExternalAtlasIndexAndLeavesItsPixelsToTheFrontEnd) {
     render::Font font;
     ASSERT_EQ(font.load(ROADSIDE_SOURCE_DIR "/assets/fonts/Comfortaa-Bold.ttf", {24}), "");
-    const auto dir = std::filesystem::temp_directory_path() / "roadside-external-atlas";
-    std::filesystem::create_directories(dir);
+    const test::TempDir temp("roadside-external-atlas");
+    const std::filesystem::path dir = temp.path;
     std::ofstream(dir / "atlas.json")
         << R"({"width": 4096, "height": 2048, "sprites": {"car": {"x": 0, "y": 0, "w": 800, "h": 400, "units": [2, 1],
               "solid": [8, 4, 784, 392], "parts": [[0, 0, 400, 400, 8, 4, 392, 392], [400, 0, 400, 400]]},
@@ -250,16 +251,14 @@ TEST(FrameTexture, ScalesAnExternalAtlasIndexAndLeavesItsPixelsToTheFrontEnd) {
     FrameTexture t;
     EXPECT_NE(t.loadExternalAtlas((dir / "none").string(), 64, 64, 1), "");
     EXPECT_NE(t.loadExternalAtlas(dir.string(), 0, 64, 1), "");
-    std::filesystem::remove_all(dir);
 }
 
 // A block atlas loaded from its folder takes the glyphs' blocks from
 // glyphs.dxt5 when that file holds these very glyphs, and encodes them
 // itself when it holds others (another font size) or is damaged.
 TEST(FrameTexture, TakesGlyphBlocksMadeAtBuildTimeOnlyForTheSameGlyphs) {
-    const auto dir = std::filesystem::temp_directory_path() / "roadside-glyph-blocks";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const test::TempDir temp("roadside-glyph-blocks");
+    const std::filesystem::path dir = temp.path;
     const int w = 256, h = 64;
     std::vector<std::uint8_t> px(w * h * 4, 0);
     auto blocks = render::encodeBlocks(w, h, px.data());
@@ -309,5 +308,4 @@ TEST(FrameTexture, TakesGlyphBlocksMadeAtBuildTimeOnlyForTheSameGlyphs) {
     EXPECT_EQ(glyphBlocks(other), otherEncoded);
     std::ofstream(dir / "glyphs.dxt5", std::ios::binary | std::ios::trunc) << file.substr(0, file.size() / 2);
     EXPECT_EQ(glyphBlocks(font), encoded);
-    std::filesystem::remove_all(dir);
 }
