@@ -3,8 +3,8 @@
 // counter game_s_per_s is game seconds done per second of wall time, as in
 // BM_BareFrames, so the two give the speed-up. The goal of one eight-hour
 // absence is 0.3 s (the web build's, 1 s: bench/web-away.mjs).
-#include "front/headless/Session.h"
 #include "platform/MemoryStore.h"
+#include "protocol/Session.h"
 
 #include <benchmark/benchmark.h>
 
@@ -12,7 +12,7 @@ namespace {
 
 using namespace roadside;
 
-std::unique_ptr<headless::Session> game(bool boughtOut) {
+std::unique_ptr<protocol::Session> game(bool boughtOut) {
     auto store = std::make_shared<MemoryStore>();
     if (boughtOut) {
         for (const char* key : {"myjnia", "restaurant", "beer", "turbo", "grocery", "hotDog"})
@@ -21,12 +21,12 @@ std::unique_ptr<headless::Session> game(bool boughtOut) {
         store->setInt("myDistUp", 4);
         store->setInt("totalPrice", 5000);
     }
-    headless::Options o;
+    protocol::Options o;
     o.now = 1'767'225'600;
     o.assetDir = ROADSIDE_ASSET_DIR;
     SceneData data;
     SceneData::read(o.scene(), data);
-    auto s = std::make_unique<headless::Session>(o, store, std::move(data));
+    auto s = std::make_unique<protocol::Session>(o, store, std::move(data));
     s->engine().log().setEcho(false);
     s->answer(R"({"op":"frames","n":1})");
     return s;

@@ -3,8 +3,8 @@
 // one fixed step, and how the frame grows with dispensers and cars.
 #include "BoughtOutScene.h"
 #include "FrameCost.h"
-#include "front/headless/Session.h"
 #include "game/economy/saveGame.h"
+#include "protocol/Session.h"
 
 #include <benchmark/benchmark.h>
 
@@ -36,13 +36,13 @@ BENCHMARK(BoughtOutFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->Report
 // the headless game's own session (its local services installed) and its
 // "seconds" op; the goal is 3000x.
 static void BoughtOutHeadlessSpeed(benchmark::State& state) {
-    headless::Options options;
+    protocol::Options options;
     SceneData data;
     if (auto e = SceneData::read(ROADSIDE_ASSET_DIR "/scene/main.json", data); !e.empty()) {
         state.SkipWithError(e.c_str());
         return;
     }
-    headless::Session session(options, std::make_shared<MemoryStore>(), std::move(data));
+    protocol::Session session(options, std::make_shared<MemoryStore>(), std::move(data));
     session.engine().log().setEcho(false);
     std::string error = session.startError();
     if (error.empty()) error = bench::buyOut(session.engine());

@@ -20,8 +20,8 @@ namespace {
 constexpr std::int64_t kNow = 1'767'225'600; // 2026-01-01 00:00:00 UTC
 constexpr const char* kSummary = "AwayWelcome(Clone)";
 
-headless::Options at(std::int64_t now, std::uint64_t seed = 1) {
-    headless::Options o;
+protocol::Options at(std::int64_t now, std::uint64_t seed = 1) {
+    protocol::Options o;
     o.now = now;
     o.seed = seed;
     return o;

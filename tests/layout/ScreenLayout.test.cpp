@@ -143,8 +143,8 @@ struct Drawing {
 struct Game {
     test::ProtocolSession s;
     explicit Game(Vec2 screen) : s(options(screen)) {}
-    static headless::Options options(Vec2 screen) {
-        headless::Options o;
+    static protocol::Options options(Vec2 screen) {
+        protocol::Options o;
         o.screen = screen;
         return o;
     }

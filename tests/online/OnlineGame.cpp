@@ -7,8 +7,8 @@
 namespace roadside::test {
 namespace {
 
-headless::Options onlineOptions(const std::string& url, const Device& device, double timeoutSeconds) {
-    headless::Options o;
+protocol::Options onlineOptions(const std::string& url, const Device& device, double timeoutSeconds) {
+    protocol::Options o;
     auto ms = static_cast<long>(timeoutSeconds * 1000);
     o.servicesStore = [store = device.services] { return store; };
     o.servicesTransport = [url, ms] {

@@ -28,8 +28,8 @@ struct Game {
         if (s.get("PriceUI", "bonusMoneyTemplate").is_null())
             s.set("PriceUI", "bonusMoneyTemplate", "CanvasBonusMoney");
     }
-    static headless::Options options(std::uint64_t seed) {
-        headless::Options o;
+    static protocol::Options options(std::uint64_t seed) {
+        protocol::Options o;
         o.seed = seed;
         return o;
     }

@@ -20,7 +20,7 @@ using nlohmann::json;
 namespace {
 
 test::ProtocolSession at(Vec2 screen) {
-    headless::Options o;
+    protocol::Options o;
     o.screen = screen;
     return test::ProtocolSession(o);
 }

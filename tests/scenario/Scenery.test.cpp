@@ -13,7 +13,7 @@ using nlohmann::json;
 namespace {
 
 test::ProtocolSession seeded(std::uint64_t seed) {
-    headless::Options o;
+    protocol::Options o;
     o.seed = seed;
     return test::ProtocolSession(o);
 }

@@ -1,5 +1,5 @@
-// The shop's rows as the player meets them, written out here: class, price
-// field, price, store key, counter, cap and pressed tint of every button,
+// The shop's rows as the player meets them, written out here: class, caption,
+// price field, price, store key, counter, cap and pressed tint of every button,
 // checked against the registry and the game's own scene. A wrong number in a
 // member table or in the scene fails here.
 #include "game/station/priceUp.h"
@@ -20,6 +20,7 @@ constexpr Color kPressedCream{1, 1, 225.0f / 255, 100.0f / 255};
 
 struct BusinessRow {
     const char* className;
+    const char* caption;
     bool gold;
     const char* storeKey;
     const char* counter;
@@ -30,28 +31,29 @@ struct BusinessRow {
 
 // clang-format off
 const std::vector<BusinessRow> kBusinessRows{
-    {"buyMyjnia",         false, "myjnia",     "myMyjnia",     "myjniaCena",     10000,  kPressedWhite},
-    {"buyMyjniaGold",     true,  "myjnia",     "myMyjnia",     "myjniaCena",     20000,  kPressedWhite},
-    {"buyRestaurant",     false, "restaurant", "myRestaurant", "restaurantCena", 20000,  kPressedCream},
-    {"buyRestaurantGold", true,  "restaurant", "myRestaurant", "restaurantCena", 40000,  kPressedCream},
-    {"buyBeer",           false, "beer",       "myBeer",       "BeerCena",       60000,  kPressedWhite},
-    {"buyBeerGold",       true,  "beer",       "myBeer",       "BeerCena",       110000, kPressedWhite},
-    {"buyGarage",         false, "garage",     "myGarage",     "garageCena",     40000,  kPressedCream},
-    {"buyGarageGold",     true,  "garage",     "myGarage",     "garageCena",     80000,  kPressedCream},
-    {"buyToilet",         false, "toilet",     "myToilet",     "ToiletCena",     50000,  kPressedWhite},
-    {"buyToiletGold",     true,  "toilet",     "myToilet",     "ToiletCena",     90000,  kPressedWhite},
-    {"buyFries",          false, "fries",      "myFries",      "FriesCena",      50000,  kPressedWhite},
-    {"buyFriesGold",      true,  "fries",      "myFries",      "FriesCena",      100000, kPressedWhite},
-    {"buyTurbo",          false, "turbo",      "myTurbo",      "turboCena",      50000,  kPressedWhite},
-    {"buyTurboGold",      true,  "turbo",      "myTurbo",      "turboCena",      80000,  kPressedWhite},
-    {"buyGrocery",        false, "grocery",    "myGrocery",    "GroceryCena",    50000,  kPressedWhite},
-    {"buyGroceryGold",    true,  "grocery",    "myGrocery",    "GroceryCena",    90000,  kPressedWhite},
-    {"buyHotDog",         false, "hotDog",     "myHotDog",     "HotDogCena",     50000,  kPressedWhite},
-    {"buyHotDogGold",     true,  "hotDog",     "myHotDog",     "HotDogCena",     90000,  kPressedWhite},
+    {"buyMyjnia",         "Car wash",      false, "myjnia",     "myMyjnia",     "myjniaCena",     10000,  kPressedWhite},
+    {"buyMyjniaGold",     "Car wash",      true,  "myjnia",     "myMyjnia",     "myjniaCena",     20000,  kPressedWhite},
+    {"buyRestaurant",     "Diner",         false, "restaurant", "myRestaurant", "restaurantCena", 20000,  kPressedCream},
+    {"buyRestaurantGold", "Diner",         true,  "restaurant", "myRestaurant", "restaurantCena", 40000,  kPressedCream},
+    {"buyBeer",           "Beer bar",      false, "beer",       "myBeer",       "BeerCena",       60000,  kPressedWhite},
+    {"buyBeerGold",       "Beer bar",      true,  "beer",       "myBeer",       "BeerCena",       110000, kPressedWhite},
+    {"buyGarage",         "Garage",        false, "garage",     "myGarage",     "garageCena",     40000,  kPressedCream},
+    {"buyGarageGold",     "Garage",        true,  "garage",     "myGarage",     "garageCena",     80000,  kPressedCream},
+    {"buyToilet",         "Toilet",        false, "toilet",     "myToilet",     "ToiletCena",     50000,  kPressedWhite},
+    {"buyToiletGold",     "Toilet",        true,  "toilet",     "myToilet",     "ToiletCena",     90000,  kPressedWhite},
+    {"buyFries",          "Fries",         false, "fries",      "myFries",      "FriesCena",      50000,  kPressedWhite},
+    {"buyFriesGold",      "Fries",         true,  "fries",      "myFries",      "FriesCena",      100000, kPressedWhite},
+    {"buyTurbo",          "Turbo",         false, "turbo",      "myTurbo",      "turboCena",      50000,  kPressedWhite},
+    {"buyTurboGold",      "Turbo",         true,  "turbo",      "myTurbo",      "turboCena",      80000,  kPressedWhite},
+    {"buyGrocery",        "Grocery",       false, "grocery",    "myGrocery",    "GroceryCena",    50000,  kPressedWhite},
+    {"buyGroceryGold",    "Grocery",       true,  "grocery",    "myGrocery",    "GroceryCena",    90000,  kPressedWhite},
+    {"buyHotDog",         "Hot dog",       false, "hotDog",     "myHotDog",     "HotDogCena",     50000,  kPressedWhite},
+    {"buyHotDogGold",     "Hot dog",       true,  "hotDog",     "myHotDog",     "HotDogCena",     90000,  kPressedWhite},
 };
 
 struct UpgradeRow {
     const char* className;
+    const char* caption;
     // The store key, which is also the name of the station's counter.
     const char* storeKey;
     std::int32_t cap;
@@ -61,26 +63,26 @@ struct UpgradeRow {
 };
 
 const std::vector<UpgradeRow> kUpgradeRows{
-    {"buyMyjniaUp",      "myMyjniaUp",         5,  "/5",  "myMyjniaUpCena",         20000},
-    {"buyMyjniaGoldUp",  "myMyjniaGoldUp",     5,  "/5",  "myMyjniaGoldUpCena",     30000},
-    {"buyRestUp",        "myRestaurantUp",     5,  "/5",  "myRestaurantUpCena",     30000},
-    {"buyRestGoldUp",    "myRestaurantGoldUp", 5,  "/5",  "myRestaurantGoldUpCena", 40000},
-    {"buyBeerUp",        "myBeerUp",           10, "/10", "myBeerUpCena",           40000},
-    {"buyBeerGoldUp",    "myBeerGoldUp",       5,  "/5",  "myBeerGoldUpCena",       60000},
-    {"buyGarageUp",      "myGarageUp",         5,  "/5",  "myGarageUpCena",         40000},
-    {"buyGarageGoldUp",  "myGarageGoldUp",     5,  "/5",  "myGarageGoldUpCena",     60000},
-    {"buyToiletUp",      "myToiletUp",         5,  "/5",  "myToiletUpCena",         40000},
-    {"buyToiletGoldUp",  "myToiletGoldUp",     5,  "/5",  "myToiletGoldUpCena",     60000},
-    {"buyFriesUp",       "myFriesUp",          5,  "/5",  "myFriesUpCena",          40000},
-    {"buyFriesGoldUp",   "myFriesGoldUp",      5,  "/5",  "myFriesGoldUpCena",      60000},
-    {"buyTurboUp",       "myTurboUp",          5,  "/5",  "myTurboUpCena",          40000},
-    {"buyTurboGoldUp",   "myTurboGoldUp",      5,  "/5",  "myTurboGoldUpCena",      60000},
-    {"buyGroceryUp",     "myGroceryUp",        5,  "/5",  "myGroceryUpCena",        40000},
-    {"buyGroceryGoldUp", "myGroceryGoldUp",    5,  "/5",  "myGroceryGoldUpCena",    60000},
-    {"buyHotDogUp",      "myHotDogUp",         5,  "/5",  "myHotDogUpCena",         40000},
-    {"buyHotDogGoldUp",  "myHotDogGoldUp",     5,  "/5",  "myHotDogGoldUpCena",     60000},
-    {"buyStationUp",     "myStationUp",        6,  "/6",  "myStationUpCena",        100000},
-    {"buyDistributorUp", "myDistUp",           4,  "/4",  "myDistUpCena",           60000},
+    {"buyMyjniaUp",      "Car wash up",   "myMyjniaUp",         5,  "/5",  "myMyjniaUpCena",         20000},
+    {"buyMyjniaGoldUp",  "Car wash up",   "myMyjniaGoldUp",     5,  "/5",  "myMyjniaGoldUpCena",     30000},
+    {"buyRestUp",        "Diner up",      "myRestaurantUp",     5,  "/5",  "myRestaurantUpCena",     30000},
+    {"buyRestGoldUp",    "Diner up",      "myRestaurantGoldUp", 5,  "/5",  "myRestaurantGoldUpCena", 40000},
+    {"buyBeerUp",        "Beer bar up",   "myBeerUp",           10, "/10", "myBeerUpCena",           40000},
+    {"buyBeerGoldUp",    "Beer bar up",   "myBeerGoldUp",       5,  "/5",  "myBeerGoldUpCena",       60000},
+    {"buyGarageUp",      "Garage up",     "myGarageUp",         5,  "/5",  "myGarageUpCena",         40000},
+    {"buyGarageGoldUp",  "Garage up",     "myGarageGoldUp",     5,  "/5",  "myGarageGoldUpCena",     60000},
+    {"buyToiletUp",      "Toilet up",     "myToiletUp",         5,  "/5",  "myToiletUpCena",         40000},
+    {"buyToiletGoldUp",  "Toilet up",     "myToiletGoldUp",     5,  "/5",  "myToiletGoldUpCena",     60000},
+    {"buyFriesUp",       "Fries up",      "myFriesUp",          5,  "/5",  "myFriesUpCena",          40000},
+    {"buyFriesGoldUp",   "Fries up",      "myFriesGoldUp",      5,  "/5",  "myFriesGoldUpCena",      60000},
+    {"buyTurboUp",       "Turbo up",      "myTurboUp",          5,  "/5",  "myTurboUpCena",          40000},
+    {"buyTurboGoldUp",   "Turbo up",      "myTurboGoldUp",      5,  "/5",  "myTurboGoldUpCena",      60000},
+    {"buyGroceryUp",     "Grocery up",    "myGroceryUp",        5,  "/5",  "myGroceryUpCena",        40000},
+    {"buyGroceryGoldUp", "Grocery up",    "myGroceryGoldUp",    5,  "/5",  "myGroceryGoldUpCena",    60000},
+    {"buyHotDogUp",      "Hot dog up",    "myHotDogUp",         5,  "/5",  "myHotDogUpCena",         40000},
+    {"buyHotDogGoldUp",  "Hot dog up",    "myHotDogGoldUp",     5,  "/5",  "myHotDogGoldUpCena",     60000},
+    {"buyStationUp",     "Station level", "myStationUp",        6,  "/6",  "myStationUpCena",        100000},
+    {"buyDistributorUp", "Faster pumps",  "myDistUp",           4,  "/4",  "myDistUpCena",           60000},
 };
 // clang-format on
 
@@ -96,11 +98,16 @@ void loadShop(test::ShippedScene& s) {
     s.frames(1);
 }
 
-// The price the player reads on the button: its "Price" label.
-std::string priceLabel(test::ShippedScene& s, const char* className) {
+// A text the player reads on the button: its "Price" or "Name" label.
+std::string labelOf(test::ShippedScene& s, const char* className, const char* child) {
     GameObject* o = s.carrierOf(className);
-    GameObject* label = o ? o->child("Price") : nullptr;
-    return label && label->get<TextLabel>() ? label->get<TextLabel>()->text : "<no price label>";
+    GameObject* label = o ? o->child(child) : nullptr;
+    return label && label->get<TextLabel>() ? label->get<TextLabel>()->text
+                                            : std::string("<no label ") + child + ">";
+}
+
+std::string priceLabel(test::ShippedScene& s, const char* className) {
+    return labelOf(s, className, "Price");
 }
 
 bool showsSoldOut(test::ShippedScene& s, const char* className) {
@@ -144,6 +151,14 @@ TEST(ShopRows, EveryPriceIsTheSameInTheClassTheSceneAndThePriceLabel) {
         EXPECT_EQ(s.field(r.className, r.priceField), r.price);
         EXPECT_EQ(priceLabel(s, r.className), std::to_string(r.price));
     }
+}
+
+TEST(ShopRows, EveryButtonShowsItsCaption) {
+    test::ShippedScene s;
+    for (const BusinessRow& r : kBusinessRows)
+        EXPECT_EQ(labelOf(s, r.className, "Name"), r.caption) << r.className;
+    for (const UpgradeRow& r : kUpgradeRows)
+        EXPECT_EQ(labelOf(s, r.className, "Name"), r.caption) << r.className;
 }
 
 TEST(ShopRows, EachBusinessButtonBuysItsTierAtItsPriceWithItsPressedTint) {

@@ -13,26 +13,26 @@ SceneData readScene(const std::string& path) {
 }
 
 // Sessions of the tests read the game's data from the source tree.
-headless::Options withAssets(headless::Options options) {
+protocol::Options withAssets(protocol::Options options) {
     if (options.assetDir.empty()) options.assetDir = ROADSIDE_ASSET_DIR;
     return options;
 }
 
 } // namespace
 
-ProtocolSession::ProtocolSession(headless::Options options, std::shared_ptr<MemoryStore> store)
+ProtocolSession::ProtocolSession(protocol::Options options, std::shared_ptr<MemoryStore> store)
     : ProtocolSession(withAssets(options), std::move(store), readScene(withAssets(options).scene())) {}
 
-ProtocolSession::ProtocolSession(headless::Options options, std::shared_ptr<MemoryStore> store,
+ProtocolSession::ProtocolSession(protocol::Options options, std::shared_ptr<MemoryStore> store,
                                  SceneData data)
     : options_(withAssets(std::move(options))),
       store_(store ? std::move(store) : std::make_shared<MemoryStore>()), data_(data) {
-    session_ = std::make_unique<headless::Session>(options_, store_, std::move(data));
+    session_ = std::make_unique<protocol::Session>(options_, store_, std::move(data));
     session_->engine().log().setEcho(false);
     EXPECT_EQ(session_->startError(), "") << "the scene does not load";
 }
 
-ProtocolSession ProtocolSession::fixture(const std::string& sceneJson, headless::Options options) {
+ProtocolSession ProtocolSession::fixture(const std::string& sceneJson, protocol::Options options) {
     SceneData data;
     auto e = SceneData::parse(sceneJson, "fixture", data);
     EXPECT_EQ(e, "") << "the fixture scene does not parse";

@@ -13,8 +13,8 @@
 //
 // Options (seed, fps, screen) go to the constructor; send() takes a line of
 // text (sent as is, malformed or not) or a JSON request.
-#include "front/headless/Session.h"
 #include "platform/MemoryStore.h"
+#include "protocol/Session.h"
 
 #include <nlohmann/json.hpp>
 
@@ -25,9 +25,9 @@ namespace roadside::test {
 
 class ProtocolSession {
   public:
-    explicit ProtocolSession(headless::Options options = {}, std::shared_ptr<MemoryStore> store = nullptr);
+    explicit ProtocolSession(protocol::Options options = {}, std::shared_ptr<MemoryStore> store = nullptr);
     // A session over a scene given as JSON text (no includes).
-    static ProtocolSession fixture(const std::string& sceneJson, headless::Options options = {});
+    static ProtocolSession fixture(const std::string& sceneJson, protocol::Options options = {});
 
     // The reply to one line, parsed.
     nlohmann::json send(const std::string& line);
@@ -45,17 +45,17 @@ class ProtocolSession {
     // A new session over the same store and options, as a restarted game.
     ProtocolSession restart() const;
 
-    headless::Session& session() { return *session_; }
+    protocol::Session& session() { return *session_; }
     Engine& engine() { return session_->engine(); }
     MemoryStore& store() { return *store_; }
     const std::string& startError() const { return session_->startError(); }
 
   private:
-    ProtocolSession(headless::Options options, std::shared_ptr<MemoryStore> store, SceneData data);
+    ProtocolSession(protocol::Options options, std::shared_ptr<MemoryStore> store, SceneData data);
 
-    headless::Options options_;
+    protocol::Options options_;
     std::shared_ptr<MemoryStore> store_;
-    std::unique_ptr<headless::Session> session_;
+    std::unique_ptr<protocol::Session> session_;
     SceneData data_;
 };
 

@@ -1,16 +1,16 @@
 #include "balance/Game.h"
 
 #include "backends/posix/DataPaths.h"
-#include "front/headless/Session.h"
 #include "platform/GameObject.h"
 #include "platform/MemoryStore.h"
 #include "platform/Projection.h"
+#include "protocol/Session.h"
 
 namespace roadside::balance {
 
 Game::Game(std::uint64_t seed, const MemoryStore* save, std::int64_t nowUtc)
     : store_(save ? std::make_shared<MemoryStore>(*save) : std::make_shared<MemoryStore>()) {
-    headless::Options options;
+    protocol::Options options;
     options.seed = seed;
     options.now = nowUtc;
     options.fps = kFps;
@@ -25,7 +25,7 @@ Game::Game(std::uint64_t seed, const MemoryStore* save, std::int64_t nowUtc)
         error_ = "the scene does not read: " + e;
         return;
     }
-    session_ = std::make_unique<headless::Session>(options, store_, std::move(data));
+    session_ = std::make_unique<protocol::Session>(options, store_, std::move(data));
     session_->engine().log().setEcho(false);
     if (!session_->startError().empty()) error_ = "the scene does not load: " + session_->startError();
 }

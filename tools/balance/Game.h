@@ -17,7 +17,7 @@
 namespace roadside {
 class MemoryStore;
 class Scene;
-namespace headless {
+namespace protocol {
 class Session;
 }
 } // namespace roadside
@@ -69,7 +69,7 @@ class Game {
 
   private:
     std::shared_ptr<MemoryStore> store_;
-    std::unique_ptr<headless::Session> session_;
+    std::unique_ptr<protocol::Session> session_;
     std::string error_;
 };
 

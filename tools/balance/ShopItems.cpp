@@ -1,6 +1,11 @@
 #include "balance/ShopItems.h"
 
-#include <array>
+#include "game/shop/BusinessMembers.h"
+#include "game/shop/UpgradeMembers.h"
+
+#include <cctype>
+#include <string>
+#include <vector>
 
 namespace roadside::balance {
 namespace {
@@ -8,72 +13,75 @@ namespace {
 using enum ShopTab;
 using enum ItemKind;
 
-#define ROADSIDE_BUSINESS(name, button, field)                                                               \
-    ShopItem{name, "ShopPanel/PageLeft/" button, Left, Business, field, 1}, ShopItem {                       \
-        name " gold", "ShopPanel/PageLeft/" button "Gold", Left, Business, field, 1                          \
+ShopTab tabOf(shop::ShopPage page) {
+    switch (page) {
+    case shop::ShopPage::Left:
+        return Left;
+    case shop::ShopPage::Center:
+        return Center;
+    case shop::ShopPage::Right:
+        return Right;
     }
+    return None;
+}
 
-constexpr std::array kItems{
-    ROADSIDE_BUSINESS("car wash", "ButtonMyjnia", "myjniaCena"),
-    ROADSIDE_BUSINESS("restaurant", "ButtonRestaurant", "restaurantCena"),
-    ROADSIDE_BUSINESS("beer bar", "ButtonBeer", "BeerCena"),
-    ROADSIDE_BUSINESS("garage", "ButtonGarage", "garageCena"),
-    ROADSIDE_BUSINESS("toilet", "ButtonToilet", "ToiletCena"),
-    ROADSIDE_BUSINESS("fries stand", "ButtonFries", "FriesCena"),
-    ROADSIDE_BUSINESS("turbo tuning", "ButtonTurbo", "turboCena"),
-    ROADSIDE_BUSINESS("grocery", "ButtonGrocery", "GroceryCena"),
-    ROADSIDE_BUSINESS("hot-dog stand", "ButtonHotDog", "HotDogCena"),
-    ShopItem{"car wash up", "ShopPanel/PageCenter/ButtonMyjniaUp", Center, Upgrade, "myMyjniaUpCena", 0.5},
-    ShopItem{"restaurant up", "ShopPanel/PageCenter/ButtonRestUp", Center, Upgrade, "myRestaurantUpCena",
-             0.5},
-    ShopItem{"beer bar up", "ShopPanel/PageCenter/ButtonBeerUp", Center, Upgrade, "myBeerUpCena", 0.5},
-    ShopItem{"garage up", "ShopPanel/PageCenter/ButtonGarageUp", Center, Upgrade, "myGarageUpCena", 0.5},
-    ShopItem{"toilet up", "ShopPanel/PageCenter/ButtonToiletUp", Center, Upgrade, "myToiletUpCena", 0.5},
-    ShopItem{"fries stand up", "ShopPanel/PageCenter/ButtonFriesUp", Center, Upgrade, "myFriesUpCena", 0.5},
-    ShopItem{"turbo tuning up", "ShopPanel/PageCenter/ButtonTurboUp", Center, Upgrade, "myTurboUpCena", 0.5},
-    ShopItem{"grocery up", "ShopPanel/PageCenter/ButtonGroceryUp", Center, Upgrade, "myGroceryUpCena", 0.5},
-    ShopItem{"hot-dog stand up", "ShopPanel/PageCenter/ButtonHotDogUp", Center, Upgrade, "myHotDogUpCena",
-             0.5},
-    ShopItem{"station level", "ShopPanel/PageCenter/ButtonStationUp", Center, Station, "myStationUpCena", 0},
-    ShopItem{"car wash gold up", "ShopPanel/PageRight/ButtonMyjniaGoldUp", Right, Upgrade,
-             "myMyjniaGoldUpCena", 0.5},
-    ShopItem{"restaurant gold up", "ShopPanel/PageRight/ButtonRestGoldUp", Right, Upgrade,
-             "myRestaurantGoldUpCena", 0.5},
-    ShopItem{"beer bar gold up", "ShopPanel/PageRight/ButtonBeerGoldUp", Right, Upgrade, "myBeerGoldUpCena",
-             0.5},
-    ShopItem{"garage gold up", "ShopPanel/PageRight/ButtonGarageGoldUp", Right, Upgrade, "myGarageGoldUpCena",
-             0.5},
-    ShopItem{"toilet gold up", "ShopPanel/PageRight/ButtonToiletGoldUp", Right, Upgrade, "myToiletGoldUpCena",
-             0.5},
-    ShopItem{"fries stand gold up", "ShopPanel/PageRight/ButtonFriesGoldUp", Right, Upgrade,
-             "myFriesGoldUpCena", 0.5},
-    ShopItem{"turbo tuning gold up", "ShopPanel/PageRight/ButtonTurboGoldUp", Right, Upgrade,
-             "myTurboGoldUpCena", 0.5},
-    ShopItem{"grocery gold up", "ShopPanel/PageRight/ButtonGroceryGoldUp", Right, Upgrade,
-             "myGroceryGoldUpCena", 0.5},
-    ShopItem{"hot-dog stand gold up", "ShopPanel/PageRight/ButtonHotDogGoldUp", Right, Upgrade,
-             "myHotDogGoldUpCena", 0.5},
-    ShopItem{"dispenser upgrade", "ShopPanel/PageRight/ButtonDistributorUp", Right, DispenserUpgrade,
-             "myDistUpCena", 0},
-    ShopItem{"dispenser", "ButtonDystrybutor", None, Dispenser, "nextPrice", 0},
-};
+std::string lowerCase(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
 
-#undef ROADSIDE_BUSINESS
+std::string pathOf(shop::ShopPage page, const char* button) {
+    return std::string(shop::pagePath(page)) + "/" + button;
+}
+
+// The shop's own rows in the order a player meets them: the businesses (each
+// plain tier, then its Gold tier), the centre page's upgrades, the right
+// page's, and last the dispenser button on the station screen. Names are the
+// buttons' captions in lower case, with the tier: "car wash gold", "diner up",
+// "diner gold up".
+std::vector<ShopItem> makeItems() {
+    std::vector<ShopItem> items;
+    for (const shop::BusinessMember& m : shop::kBusinessMembers) {
+        std::string name = lowerCase(m.label);
+        if (m.tier == shop::BusinessTier::Gold) name += " gold";
+        items.push_back({name, pathOf(shop::kBusinessPage, m.button), tabOf(shop::kBusinessPage), Business,
+                         m.priceField, 1});
+    }
+    for (const shop::ShopPage page : {shop::ShopPage::Center, shop::ShopPage::Right}) {
+        for (const shop::UpgradeMember& m : shop::kUpgradeMembers) {
+            if (m.page != page) continue;
+            const ItemKind kind = m.gate == shop::UpgradeGate::None                ? Station
+                                  : m.gate == shop::UpgradeGate::BelowStationLevel ? DispenserUpgrade
+                                                                                   : Upgrade;
+            std::string name = lowerCase(m.label);
+            // Gold upgrades open once the Gold tier is owned (business level 2).
+            const bool goldTier = m.gate == shop::UpgradeGate::BusinessLevel && m.openingLevel == 2;
+            if (goldTier && name.ends_with(" up")) name.insert(name.size() - 3, " gold");
+            items.push_back({name, pathOf(m.page, m.button), tabOf(m.page), kind, m.priceField,
+                             kind == Upgrade ? 0.5 : 0});
+        }
+    }
+    items.push_back({"dispenser", "ButtonDystrybutor", None, Dispenser, "nextPrice", 0});
+    return items;
+}
 
 } // namespace
 
 std::span<const ShopItem> shopItems() {
-    return kItems;
+    static const std::vector<ShopItem> items = makeItems();
+    return items;
 }
 
 std::string_view tabPath(ShopTab tab) {
     switch (tab) {
     case Left:
-        return "ShopPanel/TabLeft";
+        return shop::tabPath(shop::ShopPage::Left);
     case Center:
-        return "ShopPanel/TabCenter";
+        return shop::tabPath(shop::ShopPage::Center);
     case Right:
-        return "ShopPanel/TabRight";
+        return shop::tabPath(shop::ShopPage::Right);
     case None:
         break;
     }

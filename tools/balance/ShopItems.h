@@ -5,7 +5,10 @@
 // named here); the bonus is what the purchase adds to the bonus sums the
 // station shows: a business tier 1, an upgrade step 1/2 (every second step
 // adds one), station levels, dispenser upgrades and dispensers nothing.
+// Made from the shop's own rows (game/shop/BusinessMembers.h and
+// UpgradeMembers.h).
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace roadside::balance {
@@ -15,9 +18,9 @@ enum class ShopTab { None, Left, Center, Right };
 enum class ItemKind { Business, Upgrade, Station, DispenserUpgrade, Dispenser };
 
 struct ShopItem {
-    std::string_view name; // short name for the events and charts
-    std::string_view path; // the button's scene path
-    ShopTab tab;           // the tab that shows it (None: on the station screen)
+    std::string name; // short name for the events and charts
+    std::string path; // the button's scene path
+    ShopTab tab;      // the tab that shows it (None: on the station screen)
     ItemKind kind;
     std::string_view priceField; // price field of the button's component
     double bonus;

@@ -1,7 +1,8 @@
 #include "backends/sqlite/StoreFiles.h"
 
+#include "platform/store/UtcStamp.h"
+
 #include <cstdio>
-#include <ctime>
 #include <filesystem>
 #include <sys/statvfs.h>
 #include <system_error>
@@ -10,19 +11,6 @@
 namespace roadside::storefiles {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-std::string utcStamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    gmtime_r(&now, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
-    return buf;
-}
-
-} // namespace
 
 bool exists(const std::string& p) {
     std::error_code ec;

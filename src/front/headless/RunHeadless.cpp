@@ -3,9 +3,9 @@
 #include "backends/posix/DataPaths.h"
 #include "backends/posix/StopSignals.h"
 #include "front/headless/Options.h"
-#include "front/headless/Session.h"
 #include "front/headless/StoreOpen.h"
 #include "platform/WallClock.h"
+#include "protocol/Session.h"
 
 #include "backends/online/CurlTransport.h"
 #include "backends/online/ServicesSetting.h"
@@ -79,7 +79,7 @@ class LineReader {
 };
 
 // The online provider when --services or the setting names a server.
-std::string chooseServices(headless::Options& options, PreferenceStore& store) {
+std::string chooseServices(protocol::Options& options, PreferenceStore& store) {
     std::string error;
     const std::string url = online::chooseServicesUrl(store, options.services, error);
     if (!error.empty() || url.empty()) return error;
@@ -94,7 +94,7 @@ std::string chooseServices(headless::Options& options, PreferenceStore& store) {
 } // namespace
 
 int runHeadless(int argc, char** argv) {
-    headless::Options options;
+    protocol::Options options;
     std::string help;
     if (auto e = headless::parseOptions(argc, argv, options, help); !e.empty()) {
         std::fprintf(stderr, "roadside: %s\n", e.c_str());
@@ -139,7 +139,7 @@ int runHeadless(int argc, char** argv) {
             std::fprintf(stderr, "roadside: %s\n", se.c_str());
             code = 1;
         } else {
-            headless::Session session(options, std::move(store), std::move(scene));
+            protocol::Session session(options, std::move(store), std::move(scene));
             if (!session.startError().empty()) {
                 std::fprintf(stderr, "roadside: broken scene: %s\n", session.startError().c_str());
                 code = 1;

@@ -5,23 +5,23 @@
 //   {"op":"screen","object":"PriceUI"} ->
 //   {"ok":true,"pixel":[x,y] (the game's column, origin bottom left),
 //    "css":[x,y] (viewport, origin top left)}
-#include "front/headless/OpTable.h"
-#include "front/headless/Session.h"
-#include "front/headless/Target.h"
 #include "front/web/Page.h"
 #include "platform/GameObject.h"
 #include "platform/PlayColumn.h"
 #include "platform/Projection.h"
+#include "protocol/OpTable.h"
+#include "protocol/Session.h"
+#include "protocol/Target.h"
 
 #include <emscripten/html5.h>
 
 ROADSIDE_PROTOCOL_OP(screen, session, request) {
-    roadside::headless::Target t;
-    if (auto e = roadside::headless::requireTarget(session.scene(), request, t); !e.empty())
-        return roadside::headless::Reply::error(e);
+    roadside::protocol::Target t;
+    if (auto e = roadside::protocol::requireTarget(session.scene(), request, t); !e.empty())
+        return roadside::protocol::Reply::error(e);
     const roadside::Vec2 screen = session.engine().input().screenSize();
     const auto aim = roadside::projection::touchPoint(session.scene(), *t.object, screen);
-    if (!aim) return roadside::headless::Reply::error("no camera shows '" + t.object->path() + "'");
+    if (!aim) return roadside::protocol::Reply::error("no camera shows '" + t.object->path() + "'");
     const double ratio = emscripten_get_device_pixel_ratio();
     double left = 0, top = 0;
     roadside::web::page::canvasOrigin(left, top);
@@ -29,7 +29,7 @@ ROADSIDE_PROTOCOL_OP(screen, session, request) {
     int canvasW = 0, canvasH = 0;
     emscripten_get_canvas_element_size("#canvas", &canvasW, &canvasH);
     const double columnX = roadside::playColumn(canvasW, canvasH).x;
-    return roadside::headless::Reply::ok(
+    return roadside::protocol::Reply::ok(
         {{"pixel", {aim->x, aim->y}},
          {"css", {left + (columnX + aim->x) / ratio, top + (screen.y - aim->y) / ratio}}});
 }

@@ -1,13 +1,13 @@
 #include "front/web/WebStore.h"
 
 #include "front/web/SaveSlots.h"
+#include "platform/store/UtcStamp.h"
 
 #include <emscripten/emscripten.h>
 #include <nlohmann/json.hpp>
 
 #include <charconv>
 #include <cstdlib>
-#include <ctime>
 #include <limits>
 
 namespace roadside::web {
@@ -103,15 +103,6 @@ std::optional<StoreValue> decodeItem(const std::string& text) {
     return v;
 }
 
-std::string utcStamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm t{};
-    gmtime_r(&now, &t);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &t);
-    return text;
-}
-
 std::string joined(const std::vector<std::string>& names) {
     std::string out;
     for (const auto& n : names)
@@ -147,20 +138,70 @@ WebStore::WebStore(std::string prefix, std::string what, Check check, const Save
     reload();
 }
 
+// The save records, the earlier format's sound and damaged items, and the
+// names of what was torn, in the order storage listed them.
+struct WebStore::StoredItems {
+    std::array<SlotRecord, 2> slots;
+    ChangeSet::Values earlier;
+    std::vector<std::string> earlierKeys;
+    std::vector<std::string> earlierDamaged;
+    // Keys of torn records, and the damage as the player is told it.
+    std::vector<std::string> tornSlots;
+    std::vector<std::string> damaged;
+};
+
+namespace {
+
+void tornRecord(WebStore::StoredItems& items, int slot, const std::string& key) {
+    items.damaged.push_back("save record " + std::to_string(slot));
+    items.tornSlots.push_back(key);
+}
+
+// Sorts the reply's items: records into their slots (a torn one noted),
+// the earlier format's by the check's verdict; unreadable items count as
+// torn records or damaged values.
+WebStore::StoredItems sortItems(const nlohmann::json& reply, const WebStore::Check& check) {
+    static const nlohmann::json kNone = nlohmann::json::object();
+    WebStore::StoredItems items;
+    for (const auto& [key, item] : (reply.contains("items") ? reply["items"] : kNone).items()) {
+        const std::string text = item.is_string() ? item.get<std::string>() : std::string();
+        if (int s = slotOf(key); s >= 0) {
+            auto& slot = items.slots[static_cast<std::size_t>(s)];
+            slot = readSlot(text, check);
+            if (!slot.whole) tornRecord(items, s, key);
+            continue;
+        }
+        auto value = decodeItem(text);
+        switch (check(key, value)) {
+        case savedKeys::Verdict::Sound:
+            items.earlier.emplace(key, std::move(*value));
+            items.earlierKeys.push_back(key);
+            break;
+        case savedKeys::Verdict::Damaged:
+            items.earlierDamaged.push_back(key);
+            break;
+        case savedKeys::Verdict::Unknown:
+            break;
+        }
+    }
+    for (const auto& key : reply.value("unreadable", nlohmann::json::array())) {
+        if (!key.is_string()) continue;
+        const std::string k = key.get<std::string>();
+        if (int s = slotOf(k); s >= 0)
+            tornRecord(items, s, k);
+        else if (check(k, std::nullopt) == savedKeys::Verdict::Damaged)
+            items.earlierDamaged.push_back(k);
+    }
+    return items;
+}
+
+} // namespace
+
 void WebStore::reload() {
-    values().clear();
-    copies_.clear();
-    removals_.clear();
-    damage_.clear();
-    newestSlot_ = -1;
-    generation_ = 0;
-    auto reply = nlohmann::json::parse(take(roadside_storage_load(prefix_.c_str())), nullptr, false);
+    forgetLoaded();
+    const auto reply = nlohmann::json::parse(take(roadside_storage_load(prefix_.c_str())), nullptr, false);
     if (!reply.is_object() || !reply.value("ok", false)) {
-        std::string why = reply.is_object() ? reply.value("error", "unknown") : "unknown";
-        notice_ = "This browser does not let the game save (" + why +
-                  "). You can play, but progress is lost when the page closes.";
-        error_ = notice_;
-        readable_ = writable_ = false;
+        refuseStorage(reply.is_object() ? reply.value("error", "unknown") : "unknown");
         return;
     }
     readable_ = true;
@@ -170,84 +211,73 @@ void WebStore::reload() {
     // Damaged items go aside under one stamp, beside the prefix.
     const std::string aside =
         prefix_.substr(0, prefix_.size() - (prefix_.ends_with(':') ? 1 : 0)) + "-corrupt:" + utcStamp() + ":";
-    std::vector<std::string> damaged;
-    bool recordTorn = false;
-    auto keepAside = [&](const std::string& key, bool remove) {
-        copies_.emplace_back(prefix_ + key, aside + key);
-        if (remove) removals_.push_back(prefix_ + key);
-    };
+    StoredItems items = sortItems(reply, check_);
+    std::vector<std::string> damaged = items.damaged;
+    for (const auto& key : items.tornSlots)
+        keepAside(key, true, aside);
+    loadNewestOrEarlier(items, damaged, aside);
+    dropEarlierFormat(items, aside);
 
-    std::array<SlotRecord, 2> slots;
-    ChangeSet::Values earlier;
-    std::vector<std::string> earlierKeys;
-    std::vector<std::string> earlierDamaged;
-    for (auto& [key, item] : reply["items"].items()) {
-        const std::string text = item.is_string() ? item.get<std::string>() : std::string();
-        if (int s = slotOf(key); s >= 0) {
-            auto& slot = slots[static_cast<std::size_t>(s)];
-            slot = readSlot(text, check_);
-            if (!slot.whole) {
-                damaged.push_back("save record " + std::to_string(s));
-                recordTorn = true;
-                keepAside(key, true);
-            }
-            continue;
-        }
-        auto value = decodeItem(text);
-        switch (check_(key, value)) {
-        case savedKeys::Verdict::Sound:
-            earlier.emplace(key, std::move(*value));
-            earlierKeys.push_back(key);
-            break;
-        case savedKeys::Verdict::Damaged:
-            earlierDamaged.push_back(key);
-            break;
-        case savedKeys::Verdict::Unknown:
-            break;
-        }
+    if (!damaged.empty()) {
+        const bool recordTorn = !items.tornSlots.empty();
+        const Loaded loaded = newestSlot_ >= 0 ? recordTorn ? Loaded::NewestWholeRecord : Loaded::TheRest
+                              : items.earlierKeys.empty() ? Loaded::Nothing
+                                                          : Loaded::TheRest;
+        const bool valuesToo = newestSlot_ >= 0 && !items.slots[newestSlot_].damaged.empty();
+        damage_ = damageReport(what_, damaged, loaded, valuesToo, aside.substr(0, aside.size() - 1));
     }
-    for (const auto& key : reply.value("unreadable", nlohmann::json::array())) {
-        if (!key.is_string()) continue;
-        const std::string k = key.get<std::string>();
-        if (int s = slotOf(k); s >= 0) {
-            damaged.push_back("save record " + std::to_string(s));
-            recordTorn = true;
-            keepAside(k, true);
-        } else if (check_(k, std::nullopt) == savedKeys::Verdict::Damaged) {
-            earlierDamaged.push_back(k);
-        }
-    }
+    writable_ = lock_.mayWrite();
+}
 
-    newestSlot_ = newestWholeSlot(slots);
+void WebStore::forgetLoaded() {
+    values().clear();
+    copies_.clear();
+    removals_.clear();
+    damage_.clear();
+    newestSlot_ = -1;
+    generation_ = 0;
+}
+
+void WebStore::refuseStorage(const std::string& why) {
+    notice_ = "This browser does not let the game save (" + why +
+              "). You can play, but progress is lost when the page closes.";
+    error_ = notice_;
+    readable_ = writable_ = false;
+}
+
+void WebStore::keepAside(const std::string& key, bool remove, const std::string& aside) {
+    copies_.emplace_back(prefix_ + key, aside + key);
+    if (remove) removals_.push_back(prefix_ + key);
+}
+
+// The newest whole record holds the game; without one, the earlier format's
+// sound items do.
+void WebStore::loadNewestOrEarlier(StoredItems& items, std::vector<std::string>& damaged,
+                                   const std::string& aside) {
+    newestSlot_ = newestWholeSlot(items.slots);
     if (newestSlot_ >= 0) {
-        SlotRecord& newest = slots[static_cast<std::size_t>(newestSlot_)];
+        SlotRecord& newest = items.slots[static_cast<std::size_t>(newestSlot_)];
         generation_ = newest.generation;
         if (!newest.damaged.empty()) {
             for (const auto& key : newest.damaged)
                 damaged.push_back(key);
-            keepAside(kSlotNames[static_cast<std::size_t>(newestSlot_)], false);
+            keepAside(kSlotNames[static_cast<std::size_t>(newestSlot_)], false, aside);
         }
         values().loadCommitted(std::move(newest.values));
     } else {
-        values().loadCommitted(std::move(earlier));
-        damaged.insert(damaged.end(), earlierDamaged.begin(), earlierDamaged.end());
+        values().loadCommitted(std::move(items.earlier));
+        damaged.insert(damaged.end(), items.earlierDamaged.begin(), items.earlierDamaged.end());
     }
+}
+
+void WebStore::dropEarlierFormat(const StoredItems& items, const std::string& aside) {
     // A damaged earlier-format item goes aside in any case; beside a record,
     // which holds the game, it is a leftover and not worth a word.
-    for (const auto& key : earlierDamaged)
-        keepAside(key, true);
+    for (const auto& key : items.earlierDamaged)
+        keepAside(key, true, aside);
     // Earlier-format items go once a record holds the game (or already does).
-    for (const auto& key : earlierKeys)
+    for (const auto& key : items.earlierKeys)
         removals_.push_back(prefix_ + key);
-
-    if (!damaged.empty()) {
-        const Loaded loaded = newestSlot_ >= 0      ? recordTorn ? Loaded::NewestWholeRecord : Loaded::TheRest
-                              : earlierKeys.empty() ? Loaded::Nothing
-                                                    : Loaded::TheRest;
-        const bool valuesToo = newestSlot_ >= 0 && !slots[newestSlot_].damaged.empty();
-        damage_ = damageReport(what_, damaged, loaded, valuesToo, aside.substr(0, aside.size() - 1));
-    }
-    writable_ = lock_.mayWrite();
 }
 
 void WebStore::commit() {

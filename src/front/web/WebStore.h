@@ -57,7 +57,17 @@ class WebStore final : public BufferedStore {
     // at start, and when this tab has just become the owner.
     void reload();
 
+    // What storage holds under the prefix, sorted (defined beside reload()).
+    struct StoredItems;
+
   private:
+    // The steps of reload(), in this order.
+    void forgetLoaded();
+    void refuseStorage(const std::string& why);
+    void keepAside(const std::string& key, bool remove, const std::string& aside);
+    void loadNewestOrEarlier(StoredItems& items, std::vector<std::string>& damaged, const std::string& aside);
+    void dropEarlierFormat(const StoredItems& items, const std::string& aside);
+
     std::string prefix_;
     std::string what_;
     Check check_;

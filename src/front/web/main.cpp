@@ -10,8 +10,6 @@
 // "frames" and "seconds" are refused.
 #include "backends/online/OnlineServices.h"
 #include "backends/openal/AudioOut.h"
-#include "front/headless/OpTable.h"
-#include "front/headless/Session.h"
 #include "front/web/FetchTransport.h"
 #include "front/web/GlLife.h"
 #include "front/web/Page.h"
@@ -25,6 +23,8 @@
 #include "game/services/SavedKeys.h"
 #include "platform/PlayColumn.h"
 #include "platform/SceneData.h"
+#include "protocol/OpTable.h"
+#include "protocol/Session.h"
 #include "render/View.h"
 
 #include <emscripten/emscripten.h>
@@ -65,7 +65,7 @@ struct WebGame {
     // The game-services client keeps its own keys, apart from the saved game.
     web::WebStore servicesStore{"roadside-services:", "game-services data (achievements and scores)",
                                 anyValue, lock};
-    std::unique_ptr<headless::Session> session;
+    std::unique_ptr<protocol::Session> session;
     std::unique_ptr<web::PageInput> input;
     web::PageLinks links;
     render::View view;
@@ -282,7 +282,7 @@ int main() {
         web::page::fail("This game draws with WebGL, which this browser does not offer or has switched off.");
         return 0;
     }
-    headless::Options options;
+    protocol::Options options;
     options.seed = static_cast<std::uint64_t>(std::time(nullptr)) ^
                    static_cast<std::uint64_t>(emscripten_get_now() * 1000.0);
     options.assetDir = ROADSIDE_ASSET_DIR;
@@ -290,7 +290,7 @@ int main() {
     float atlasScale = 0;
     error = SceneData::read(options.scene(), data);
     if (error.empty()) {
-        g.session = std::make_unique<headless::Session>(options, g.store, std::move(data));
+        g.session = std::make_unique<protocol::Session>(options, g.store, std::move(data));
         error = g.session->startError();
     }
     if (error.empty()) {

@@ -9,6 +9,7 @@
 #include "platform/ui/Animator.h"
 #include "platform/ui/Camera.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace roadside {
@@ -85,23 +86,40 @@ void swipTouch::keepOfferShown() {
 
 void swipTouch::update() {
     Vec3& cam = gameObject().localPosition;
-    const Input& in = input();
     const float dt = clock().deltaTime();
-    const float now = clock().time();
-    const Vec2 screen = in.screenSize();
-    const float halfWidth = static_cast<float>(static_cast<int>(screen.x) / 2);
-    const Vec2 pointer = in.position();
-    const bool single = in.touchCount() <= 1;
-    const bool held = in.button();
 
     keepOfferShown();
+    fitCameraToScreen();
+    followFinger(cam);
+    pulpitEkran = std::clamp(pulpitEkran, std::int32_t{1}, std::int32_t{5});
+    pulpitX_Main = restX(pulpitEkran);
+    if (!input().button()) settleOnNearestScreen(cam, dt);
+    if (cam.x > pulpitX_Main - 0.1f && cam.x < pulpitX_Main + 0.1f) cam.x = pulpitX_Main;
+    scrollColumn(cam, dt);
+    readDispenserRow();
 
+    // Away from the station's screen the column rises back to its top.
+    if (pulpitEkran != 3 && cam.y < 0) cam.y += 50.0f * dt;
+    if (cam.x != 0) switchAnimatorOff();
+}
+
+void swipTouch::fitCameraToScreen() {
+    const Vec2 screen = input().screenSize();
     if (_camera && screen.x > 0) _camera->orthographicSize = sceneWidth / screen.x * 0.5f * screen.y;
+}
+
+void swipTouch::followFinger(Vec3& cam) {
+    const Input& in = input();
+    const float now = clock().time();
+    const float halfWidth = static_cast<float>(static_cast<int>(in.screenSize().x) / 2);
+    const Vec2 pointer = in.position();
+    const bool single = in.touchCount() <= 1;
 
     if (single && in.buttonUp()) m_frameRate = 0;
 
-    if (single && held) {
-        m_frameRate += dt;
+    // A finger held past 0.15 s drags the camera sideways with it.
+    if (single && in.button()) {
+        m_frameRate += clock().deltaTime();
         if (m_frameRate > 0.15f) {
             m_Pozycja = halfWidth - pointer.x;
             m_PozycjaSub = pulpitX_Main + (m_PozycjaFirst - m_Pozycja) / -100.0f;
@@ -116,37 +134,35 @@ void swipTouch::update() {
     }
 
     if (single && in.buttonUp() && nextButtonTouch < now) evaluateSwipe(pointer);
+}
 
-    if (pulpitEkran <= 0) pulpitEkran = 1;
-    if (pulpitEkran > 5) pulpitEkran = 5;
-    pulpitX_Main = restX(pulpitEkran);
-
-    if (!held) {
-        // Later bands override earlier ones where they overlap.
-        struct Band {
-            bool match;
-            std::int32_t screen;
-        };
-        const float x = cam.x;
-        const Band bands[] = {{x < -8.9f, 1},
-                              {x > -9.0f && x < -2.9f, 2},
-                              {x > -3.0f && x < 3.1f, 3},
-                              {x > 3.0f && x < 9.1f, 4},
-                              {x > 9.0f, 5}};
-        for (const Band& b : bands) {
-            if (!b.match) continue;
-            pulpitEkran = b.screen;
-            pulpitX_Main = restX(b.screen);
-            m_Pozycja = 0;
-            m_PozycjaFirst = 0;
-        }
-
-        if (cam.x < pulpitX_Main) cam.x = cam.x + dt * 5.0f * (pulpitX_Main - cam.x);
-        if (cam.x > pulpitX_Main) cam.x = cam.x + dt * -5.0f * (cam.x - pulpitX_Main);
+void swipTouch::settleOnNearestScreen(Vec3& cam, float dt) {
+    // Later bands override earlier ones where they overlap.
+    struct Band {
+        bool match;
+        std::int32_t screen;
+    };
+    const float x = cam.x;
+    const Band bands[] = {{x < -8.9f, 1},
+                          {x > -9.0f && x < -2.9f, 2},
+                          {x > -3.0f && x < 3.1f, 3},
+                          {x > 3.0f && x < 9.1f, 4},
+                          {x > 9.0f, 5}};
+    for (const Band& b : bands) {
+        if (!b.match) continue;
+        pulpitEkran = b.screen;
+        pulpitX_Main = restX(b.screen);
+        m_Pozycja = 0;
+        m_PozycjaFirst = 0;
     }
 
-    if (cam.x > pulpitX_Main - 0.1f && cam.x < pulpitX_Main + 0.1f) cam.x = pulpitX_Main;
+    if (cam.x < pulpitX_Main) cam.x = cam.x + dt * 5.0f * (pulpitX_Main - cam.x);
+    if (cam.x > pulpitX_Main) cam.x = cam.x + dt * -5.0f * (cam.x - pulpitX_Main);
+}
 
+void swipTouch::scrollColumn(Vec3& cam, float dt) {
+    // Held between the column's bottom (yMax) and its top (0); the swipe's
+    // speed runs down by 40 a second.
     if (cam.y < yMax - 0.1f) {
         switchAnimatorOff();
         cam.y = yMax;
@@ -168,16 +184,15 @@ void swipTouch::update() {
     }
 
     if (speedTransformUp > -0.5f && speedTransformUp < 0.5f) speedTransformUp = 0;
+}
 
+void swipTouch::readDispenserRow() {
+    // The column is as long as the row of dispensers.
     static thread_local const CachedComponent<dystrybutors> row(names::kDispenserRow);
     if (auto* d = row.in(scene())) {
         dystrCount = d->dystrCount;
         yMax = static_cast<float>(dystrCount) * -1.9f + 5.8f;
     }
-
-    if (pulpitEkran != 3 && cam.y < 0) cam.y += 50.0f * dt;
-
-    if (cam.x != 0) switchAnimatorOff();
 }
 
 void swipTouch::evaluateSwipe(Vec2 pointer) {

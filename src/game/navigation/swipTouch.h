@@ -50,6 +50,12 @@ class swipTouch final : public Component {
     void keepOfferShown();
     void switchAnimatorOff();
     void evaluateSwipe(Vec2 pointer);
+    // The steps of a frame, in this order.
+    void fitCameraToScreen();
+    void followFinger(Vec3& cam);
+    void settleOnNearestScreen(Vec3& cam, float dt);
+    void scrollColumn(Vec3& cam, float dt);
+    void readDispenserRow();
 };
 
 } // namespace roadside

@@ -2,7 +2,10 @@
 // The twenty upgrade buttons: a plain and a Gold upgrade per business, the
 // station level and the dispenser upgrade. Each is bought step by step at a
 // fixed price up to its cap. One row per button; the logic that runs over a
-// row is UpgradeButton.
+// row is UpgradeButton. The rows also name the button's page, object, icon
+// and caption in the scene, which a test holds assets/scene/shop.json to,
+// and the balance lab's shop list is made from them.
+#include "game/shop/ShopPage.h"
 #include "game/station/StationKeys.h"
 #include "game/station/priceUp.h"
 
@@ -24,6 +27,12 @@ enum class UpgradeGate {
 
 struct UpgradeMember {
     const char* className;
+    // The page the button sits on, its object there, its icon's sprite and
+    // its caption.
+    ShopPage page;
+    const char* button;
+    const char* icon;
+    const char* label;
     // The station's counter; its saved key and initial value are the
     // station table's.
     std::int32_t priceUp::*counter;
@@ -44,26 +53,26 @@ struct UpgradeMember {
 
 // clang-format off
 inline constexpr std::array<UpgradeMember, 20> kUpgradeMembers{{
-    {"buyMyjniaUp",      &priceUp::myMyjniaUp,         5,  "/5",  UpgradeGate::BusinessLevel,     &priceUp::myMyjnia,     "myMyjnia",         1, "myMyjniaUpCena",         20000},
-    {"buyMyjniaGoldUp",  &priceUp::myMyjniaGoldUp,     5,  "/5",  UpgradeGate::BusinessLevel,     &priceUp::myMyjnia,     "myMyjniaGold",     2, "myMyjniaGoldUpCena",     30000},
-    {"buyRestUp",        &priceUp::myRestaurantUp,     5,  "/5",  UpgradeGate::BusinessLevel,     &priceUp::myRestaurant, "myRestaurant",     1, "myRestaurantUpCena",     30000},
-    {"buyRestGoldUp",    &priceUp::myRestaurantGoldUp, 5,  "/5",  UpgradeGate::BusinessLevel,     &priceUp::myRestaurant, "myRestaurantGold", 2, "myRestaurantGoldUpCena", 40000},
-    {"buyBeerUp",        &priceUp::myBeerUp,           10, "/10", UpgradeGate::BusinessLevel,     &priceUp::myBeer,       "myBeer",           1, "myBeerUpCena",           40000},
-    {"buyBeerGoldUp",    &priceUp::myBeerGoldUp,       5,  "/5",  UpgradeGate::BusinessLevel,     &priceUp::myBeer,       "myBeerGold",       2, "myBeerGoldUpCena",       60000},
-    {"buyGarageUp",      &priceUp::myGarageUp,         5,  "/5",  UpgradeGate::BusinessLevel,     &priceUp::myGarage,     "myGarage",         1, "myGarageUpCena",         40000},
-    {"buyGarageGoldUp",  &priceUp::myGarageGoldUp,     5,  "/5",  UpgradeGate::BusinessLevel,     &priceUp::myGarage,     "myGarageGold",     2, "myGarageGoldUpCena",     60000},
-    {"buyToiletUp",      &priceUp::myToiletUp,         5,  "/5",  UpgradeGate::BusinessLevel,     &priceUp::myToilet,     "myToilet",         1, "myToiletUpCena",         40000},
-    {"buyToiletGoldUp",  &priceUp::myToiletGoldUp,     5,  "/5",  UpgradeGate::BusinessLevel,     &priceUp::myToilet,     "myToiletGold",     2, "myToiletGoldUpCena",     60000},
-    {"buyFriesUp",       &priceUp::myFriesUp,          5,  "/5",  UpgradeGate::BusinessLevel,     &priceUp::myFries,      "myFries",          1, "myFriesUpCena",          40000},
-    {"buyFriesGoldUp",   &priceUp::myFriesGoldUp,      5,  "/5",  UpgradeGate::BusinessLevel,     &priceUp::myFries,      "myFriesGold",      2, "myFriesGoldUpCena",      60000},
-    {"buyTurboUp",       &priceUp::myTurboUp,          5,  "/5",  UpgradeGate::BusinessLevel,     &priceUp::myTurbo,      "myTurbo",          1, "myTurboUpCena",          40000},
-    {"buyTurboGoldUp",   &priceUp::myTurboGoldUp,      5,  "/5",  UpgradeGate::BusinessLevel,     &priceUp::myTurbo,      "myTurboGold",      2, "myTurboGoldUpCena",      60000},
-    {"buyGroceryUp",     &priceUp::myGroceryUp,        5,  "/5",  UpgradeGate::BusinessLevel,     &priceUp::myGrocery,    "myGrocery",        1, "myGroceryUpCena",        40000},
-    {"buyGroceryGoldUp", &priceUp::myGroceryGoldUp,    5,  "/5",  UpgradeGate::BusinessLevel,     &priceUp::myGrocery,    "myGroceryGold",    2, "myGroceryGoldUpCena",    60000},
-    {"buyHotDogUp",      &priceUp::myHotDogUp,         5,  "/5",  UpgradeGate::BusinessLevel,     &priceUp::myHotDog,     "myHotDog",         1, "myHotDogUpCena",         40000},
-    {"buyHotDogGoldUp",  &priceUp::myHotDogGoldUp,     5,  "/5",  UpgradeGate::BusinessLevel,     &priceUp::myHotDog,     "myHotDogGold",     2, "myHotDogGoldUpCena",     60000},
-    {"buyStationUp",     &priceUp::myStationUp,        6,  "/6",  UpgradeGate::None,              nullptr,                nullptr,            0, "myStationUpCena",        100000},
-    {"buyDistributorUp", &priceUp::myDistUp,           4,  "/4",  UpgradeGate::BelowStationLevel, &priceUp::myStationUp,  "myStationUp",      0, "myDistUpCena",           60000},
+    {"buyMyjniaUp",      ShopPage::Center,  "ButtonMyjniaUp",      "icon_myjnia_up",          "Car wash up",   &priceUp::myMyjniaUp,         5,  "/5",  UpgradeGate::BusinessLevel,     &priceUp::myMyjnia,     "myMyjnia",         1, "myMyjniaUpCena",         20000},
+    {"buyMyjniaGoldUp",  ShopPage::Right,   "ButtonMyjniaGoldUp",  "icon_myjnia_gold_up",     "Car wash up",   &priceUp::myMyjniaGoldUp,     5,  "/5",  UpgradeGate::BusinessLevel,     &priceUp::myMyjnia,     "myMyjniaGold",     2, "myMyjniaGoldUpCena",     30000},
+    {"buyRestUp",        ShopPage::Center,  "ButtonRestUp",        "icon_restaurant_up",      "Diner up",      &priceUp::myRestaurantUp,     5,  "/5",  UpgradeGate::BusinessLevel,     &priceUp::myRestaurant, "myRestaurant",     1, "myRestaurantUpCena",     30000},
+    {"buyRestGoldUp",    ShopPage::Right,   "ButtonRestGoldUp",    "icon_restaurant_gold_up", "Diner up",      &priceUp::myRestaurantGoldUp, 5,  "/5",  UpgradeGate::BusinessLevel,     &priceUp::myRestaurant, "myRestaurantGold", 2, "myRestaurantGoldUpCena", 40000},
+    {"buyBeerUp",        ShopPage::Center,  "ButtonBeerUp",        "icon_beer_up",            "Beer bar up",   &priceUp::myBeerUp,           10, "/10", UpgradeGate::BusinessLevel,     &priceUp::myBeer,       "myBeer",           1, "myBeerUpCena",           40000},
+    {"buyBeerGoldUp",    ShopPage::Right,   "ButtonBeerGoldUp",    "icon_beer_gold_up",       "Beer bar up",   &priceUp::myBeerGoldUp,       5,  "/5",  UpgradeGate::BusinessLevel,     &priceUp::myBeer,       "myBeerGold",       2, "myBeerGoldUpCena",       60000},
+    {"buyGarageUp",      ShopPage::Center,  "ButtonGarageUp",      "icon_garage_up",          "Garage up",     &priceUp::myGarageUp,         5,  "/5",  UpgradeGate::BusinessLevel,     &priceUp::myGarage,     "myGarage",         1, "myGarageUpCena",         40000},
+    {"buyGarageGoldUp",  ShopPage::Right,   "ButtonGarageGoldUp",  "icon_garage_gold_up",     "Garage up",     &priceUp::myGarageGoldUp,     5,  "/5",  UpgradeGate::BusinessLevel,     &priceUp::myGarage,     "myGarageGold",     2, "myGarageGoldUpCena",     60000},
+    {"buyToiletUp",      ShopPage::Center,  "ButtonToiletUp",      "icon_toilet_up",          "Toilet up",     &priceUp::myToiletUp,         5,  "/5",  UpgradeGate::BusinessLevel,     &priceUp::myToilet,     "myToilet",         1, "myToiletUpCena",         40000},
+    {"buyToiletGoldUp",  ShopPage::Right,   "ButtonToiletGoldUp",  "icon_toilet_gold_up",     "Toilet up",     &priceUp::myToiletGoldUp,     5,  "/5",  UpgradeGate::BusinessLevel,     &priceUp::myToilet,     "myToiletGold",     2, "myToiletGoldUpCena",     60000},
+    {"buyFriesUp",       ShopPage::Center,  "ButtonFriesUp",       "icon_fries_up",           "Fries up",      &priceUp::myFriesUp,          5,  "/5",  UpgradeGate::BusinessLevel,     &priceUp::myFries,      "myFries",          1, "myFriesUpCena",          40000},
+    {"buyFriesGoldUp",   ShopPage::Right,   "ButtonFriesGoldUp",   "icon_fries_gold_up",      "Fries up",      &priceUp::myFriesGoldUp,      5,  "/5",  UpgradeGate::BusinessLevel,     &priceUp::myFries,      "myFriesGold",      2, "myFriesGoldUpCena",      60000},
+    {"buyTurboUp",       ShopPage::Center,  "ButtonTurboUp",       "icon_turbo_up",           "Turbo up",      &priceUp::myTurboUp,          5,  "/5",  UpgradeGate::BusinessLevel,     &priceUp::myTurbo,      "myTurbo",          1, "myTurboUpCena",          40000},
+    {"buyTurboGoldUp",   ShopPage::Right,   "ButtonTurboGoldUp",   "icon_turbo_gold_up",      "Turbo up",      &priceUp::myTurboGoldUp,      5,  "/5",  UpgradeGate::BusinessLevel,     &priceUp::myTurbo,      "myTurboGold",      2, "myTurboGoldUpCena",      60000},
+    {"buyGroceryUp",     ShopPage::Center,  "ButtonGroceryUp",     "icon_grocery_up",         "Grocery up",    &priceUp::myGroceryUp,        5,  "/5",  UpgradeGate::BusinessLevel,     &priceUp::myGrocery,    "myGrocery",        1, "myGroceryUpCena",        40000},
+    {"buyGroceryGoldUp", ShopPage::Right,   "ButtonGroceryGoldUp", "icon_grocery_gold_up",    "Grocery up",    &priceUp::myGroceryGoldUp,    5,  "/5",  UpgradeGate::BusinessLevel,     &priceUp::myGrocery,    "myGroceryGold",    2, "myGroceryGoldUpCena",    60000},
+    {"buyHotDogUp",      ShopPage::Center,  "ButtonHotDogUp",      "icon_hotdog_up",          "Hot dog up",    &priceUp::myHotDogUp,         5,  "/5",  UpgradeGate::BusinessLevel,     &priceUp::myHotDog,     "myHotDog",         1, "myHotDogUpCena",         40000},
+    {"buyHotDogGoldUp",  ShopPage::Right,   "ButtonHotDogGoldUp",  "icon_hotdog_gold_up",     "Hot dog up",    &priceUp::myHotDogGoldUp,     5,  "/5",  UpgradeGate::BusinessLevel,     &priceUp::myHotDog,     "myHotDogGold",     2, "myHotDogGoldUpCena",     60000},
+    {"buyStationUp",     ShopPage::Center,  "ButtonStationUp",     "icon_station_up",         "Station level", &priceUp::myStationUp,        6,  "/6",  UpgradeGate::None,              nullptr,                nullptr,            0, "myStationUpCena",        100000},
+    {"buyDistributorUp", ShopPage::Right,   "ButtonDistributorUp", "icon_dispenser_up",       "Faster pumps",  &priceUp::myDistUp,           4,  "/4",  UpgradeGate::BelowStationLevel, &priceUp::myStationUp,  "myStationUp",      0, "myDistUpCena",           60000},
 }};
 // clang-format on
 

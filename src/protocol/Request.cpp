@@ -1,9 +1,9 @@
-#include "front/headless/Request.h"
+#include "protocol/Request.h"
 
 #include <cmath>
 #include <limits>
 
-namespace roadside::headless {
+namespace roadside::protocol {
 
 std::string Request::integer(const char* key, long long& out, long long min, long long max) const {
     auto range = [&] {
@@ -42,4 +42,4 @@ std::string Request::text(const char* key, std::string& out) const {
     return "";
 }
 
-} // namespace roadside::headless
+} // namespace roadside::protocol

@@ -7,15 +7,15 @@
 // "provider" ("local" or "online") and "signedIn"; the three actions that
 // steer sign-in are the local client's only.
 #include "backends/online/OnlineServices.h"
-#include "front/headless/OpTable.h"
-#include "front/headless/Session.h"
 #include "game/services/LocalServices.h"
 #include "platform/MemoryStore.h"
+#include "protocol/OpTable.h"
+#include "protocol/Session.h"
 
 #include <memory>
 #include <string>
 
-namespace roadside::headless {
+namespace roadside::protocol {
 namespace {
 
 // The session's clients; the game-services client keeps its data in a store
@@ -121,4 +121,4 @@ ROADSIDE_PROTOCOL_OP(services, session, request) {
     return Reply::ok(gamesState(games));
 }
 
-} // namespace roadside::headless
+} // namespace roadside::protocol

@@ -134,7 +134,7 @@ std::string mutate(std::mt19937& rng, std::string line) {
 TEST(ProtocolFuzz, EveryLineGetsOneJsonObjectReplyAndTheSessionGoesOn) {
     const unsigned seeds[] = {1, 2, 3, 42, 2024, 77777};
     for (unsigned seed : seeds) {
-        headless::Options options;
+        protocol::Options options;
         options.maxFramesPerOp = 120; // mutated counts stay quick
         auto s = test::ProtocolSession::fixture(test::kProbeScene, options);
         std::mt19937 rng(seed);

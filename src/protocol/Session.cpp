@@ -1,11 +1,11 @@
-#include "front/headless/Session.h"
+#include "protocol/Session.h"
 
-#include "front/headless/JsonNumbers.h"
-#include "front/headless/OpTable.h"
+#include "protocol/JsonNumbers.h"
+#include "protocol/OpTable.h"
 
 #include <cmath>
 
-namespace roadside::headless {
+namespace roadside::protocol {
 namespace {
 
 std::string knownOps() {
@@ -157,4 +157,4 @@ std::string Session::answer(std::string_view line) {
     return handle(request).line();
 }
 
-} // namespace roadside::headless
+} // namespace roadside::protocol

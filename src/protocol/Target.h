@@ -5,7 +5,7 @@
 // - "component" alone: objects carrying a component of that class;
 // - "index": the n-th of those in creation order, active or not; without
 //   it, the first active one, or the first one when none is active.
-#include "front/headless/Request.h"
+#include "protocol/Request.h"
 
 #include <string>
 
@@ -15,7 +15,7 @@ class GameObject;
 class Scene;
 } // namespace roadside
 
-namespace roadside::headless {
+namespace roadside::protocol {
 
 struct Target {
     GameObject* object = nullptr;
@@ -33,4 +33,4 @@ std::string requireTarget(const Scene& scene, const Request& request, Target& ou
 // Class names of an object's components, comma-separated, for messages.
 std::string componentList(const GameObject& o);
 
-} // namespace roadside::headless
+} // namespace roadside::protocol

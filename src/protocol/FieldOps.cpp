@@ -1,15 +1,15 @@
 // call, get, set: public operations and fields through the component
 // registry, as bound buttons and the scene loader use them. "enabled" is a
 // field of every component.
-#include "front/headless/JsonNumbers.h"
-#include "front/headless/OpTable.h"
-#include "front/headless/Session.h"
-#include "front/headless/Target.h"
 #include "platform/GameObject.h"
 #include "platform/Registry.h"
 #include "platform/Scene.h"
+#include "protocol/JsonNumbers.h"
+#include "protocol/OpTable.h"
+#include "protocol/Session.h"
+#include "protocol/Target.h"
 
-namespace roadside::headless {
+namespace roadside::protocol {
 namespace {
 
 const std::string kEnabled = "enabled";
@@ -117,4 +117,4 @@ ROADSIDE_PROTOCOL_OP(call, session, request) {
     return Reply::ok();
 }
 
-} // namespace roadside::headless
+} // namespace roadside::protocol

@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace roadside::headless {
+namespace roadside::protocol {
 
 struct Reply {
     nlohmann::ordered_json body;
@@ -31,4 +31,4 @@ struct Reply {
     std::string line() const { return body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); }
 };
 
-} // namespace roadside::headless
+} // namespace roadside::protocol

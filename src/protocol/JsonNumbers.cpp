@@ -1,10 +1,10 @@
-#include "front/headless/JsonNumbers.h"
+#include "protocol/JsonNumbers.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 
-namespace roadside::headless {
+namespace roadside::protocol {
 
 nlohmann::json floatJson(float v) {
     if (!std::isfinite(v)) return nullptr;
@@ -31,4 +31,4 @@ void tidyFloats(nlohmann::json& j) {
     }
 }
 
-} // namespace roadside::headless
+} // namespace roadside::protocol

@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace roadside::headless {
+namespace roadside::protocol {
 
 class Request {
   public:
@@ -31,4 +31,4 @@ class Request {
     const nlohmann::json& body_;
 };
 
-} // namespace roadside::headless
+} // namespace roadside::protocol

@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace roadside::headless {
+namespace roadside::protocol {
 
 nlohmann::json floatJson(float v);
 nlohmann::json vecJson(Vec3 v);
@@ -14,4 +14,4 @@ nlohmann::json colorJson(Color c);
 // Rewrites every floating-point number inside `j` as floatJson would.
 void tidyFloats(nlohmann::json& j);
 
-} // namespace roadside::headless
+} // namespace roadside::protocol

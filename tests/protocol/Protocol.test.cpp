@@ -34,7 +34,7 @@ TEST_F(Protocol, SecondsRunUntilTheClockHasAdvancedByAtLeastThatMuch) {
         long long frames;
     } cases[] = {{60, 1, 60}, {50, 1, 50}, {50, 0.01, 1}, {60, 0, 0}, {30, 2.5, 75}, {144, 0.5, 72}};
     for (const Case& c : cases) {
-        headless::Options o;
+        protocol::Options o;
         o.fps = c.fps;
         auto session = test::ProtocolSession::fixture(test::kProbeScene, o);
         session.ok({{"op", "frames"}, {"n", 1}});
@@ -287,7 +287,7 @@ TEST_F(Protocol, EveryErrorIsAReplyThatSaysWhatWasWrong) {
 }
 
 TEST_F(Protocol, TheSeedSeedsTheGamesRandomGenerator) {
-    headless::Options o;
+    protocol::Options o;
     o.seed = 12345;
     auto seeded = test::ProtocolSession::fixture(test::kProbeScene, o);
     Random expected(12345);

@@ -1,15 +1,15 @@
 // object, count, store, log, quit: looking at the game without changing it
 // (and leaving).
-#include "front/headless/JsonNumbers.h"
-#include "front/headless/OpTable.h"
-#include "front/headless/Session.h"
-#include "front/headless/Target.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/TextLabel.h"
+#include "protocol/JsonNumbers.h"
+#include "protocol/OpTable.h"
+#include "protocol/Session.h"
+#include "protocol/Target.h"
 
-namespace roadside::headless {
+namespace roadside::protocol {
 namespace {
 
 nlohmann::ordered_json describe(const GameObject& o) {
@@ -87,4 +87,4 @@ ROADSIDE_PROTOCOL_OP(quit, session, request) {
     return Reply::ok();
 }
 
-} // namespace roadside::headless
+} // namespace roadside::protocol

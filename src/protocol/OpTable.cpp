@@ -1,8 +1,8 @@
-#include "front/headless/OpTable.h"
+#include "protocol/OpTable.h"
 
 #include <cassert>
 
-namespace roadside::headless {
+namespace roadside::protocol {
 
 OpTable& OpTable::instance() {
     static OpTable table;
@@ -36,4 +36,4 @@ bool registerSetup(SetupHook hook) {
     return true;
 }
 
-} // namespace roadside::headless
+} // namespace roadside::protocol

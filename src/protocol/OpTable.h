@@ -19,14 +19,14 @@
 //
 // The op name is the identifier (here "ads"). Ops run between frames and must
 // not throw; an escaped exception still becomes an error reply.
-#include "front/headless/Reply.h"
-#include "front/headless/Request.h"
+#include "protocol/Reply.h"
+#include "protocol/Request.h"
 
 #include <map>
 #include <string>
 #include <vector>
 
-namespace roadside::headless {
+namespace roadside::protocol {
 
 class Session;
 
@@ -52,19 +52,19 @@ class OpTable {
 bool registerOp(const char* name, OpHandler handler);
 bool registerSetup(SetupHook hook);
 
-} // namespace roadside::headless
+} // namespace roadside::protocol
 
 #define ROADSIDE_PROTOCOL_OP(name, session, request)                                                         \
-    static ::roadside::headless::Reply roadsideOp_##name(::roadside::headless::Session& session,             \
-                                                         const ::roadside::headless::Request& request);      \
+    static ::roadside::protocol::Reply roadsideOp_##name(::roadside::protocol::Session& session,             \
+                                                         const ::roadside::protocol::Request& request);      \
     [[maybe_unused]] static const bool roadsideOpRegistered_##name =                                         \
-        ::roadside::headless::registerOp(#name, &roadsideOp_##name);                                         \
-    static ::roadside::headless::Reply roadsideOp_##name(                                                    \
-        [[maybe_unused]] ::roadside::headless::Session& session,                                             \
-        [[maybe_unused]] const ::roadside::headless::Request& request)
+        ::roadside::protocol::registerOp(#name, &roadsideOp_##name);                                         \
+    static ::roadside::protocol::Reply roadsideOp_##name(                                                    \
+        [[maybe_unused]] ::roadside::protocol::Session& session,                                             \
+        [[maybe_unused]] const ::roadside::protocol::Request& request)
 
 #define ROADSIDE_SESSION_SETUP(name, session)                                                                \
-    static void roadsideSetup_##name(::roadside::headless::Session& session);                                \
+    static void roadsideSetup_##name(::roadside::protocol::Session& session);                                \
     [[maybe_unused]] static const bool roadsideSetupRegistered_##name =                                      \
-        ::roadside::headless::registerSetup(&roadsideSetup_##name);                                          \
-    static void roadsideSetup_##name([[maybe_unused]] ::roadside::headless::Session& session)
+        ::roadside::protocol::registerSetup(&roadsideSetup_##name);                                          \
+    static void roadsideSetup_##name([[maybe_unused]] ::roadside::protocol::Session& session)

@@ -1,4 +1,4 @@
-#include "front/headless/Target.h"
+#include "protocol/Target.h"
 
 #include "platform/GameObject.h"
 #include "platform/Registry.h"
@@ -7,7 +7,7 @@
 #include <limits>
 #include <vector>
 
-namespace roadside::headless {
+namespace roadside::protocol {
 
 std::string componentList(const GameObject& o) {
     std::string out;
@@ -75,4 +75,4 @@ std::string requireTarget(const Scene& scene, const Request& request, Target& ou
     return findTarget(scene, request, out, message) == Lookup::Found ? "" : message;
 }
 
-} // namespace roadside::headless
+} // namespace roadside::protocol

@@ -1,14 +1,14 @@
 // Links in the headless game: every session gets a recording link opener, so
 // link buttons open nothing on the machine; the "links" op lists what they
 // asked to open.
-#include "front/headless/OpTable.h"
-#include "front/headless/Session.h"
 #include "platform/Engine.h"
 #include "platform/RecordingLinkOpener.h"
+#include "protocol/OpTable.h"
+#include "protocol/Session.h"
 
 #include <memory>
 
-namespace roadside::headless {
+namespace roadside::protocol {
 
 ROADSIDE_SESSION_SETUP(recordingLinks, session) {
     auto links = std::make_shared<RecordingLinkOpener>();
@@ -23,4 +23,4 @@ ROADSIDE_PROTOCOL_OP(links, session, request) {
     return Reply::ok({{"opened", links->opened}});
 }
 
-} // namespace roadside::headless
+} // namespace roadside::protocol

@@ -1,10 +1,10 @@
 // frames, seconds: the only ops that run frames of their own accord.
-#include "front/headless/OpTable.h"
-#include "front/headless/Session.h"
+#include "protocol/OpTable.h"
+#include "protocol/Session.h"
 
 #include <cmath>
 
-namespace roadside::headless {
+namespace roadside::protocol {
 namespace {
 
 // A stop signal ended the op early: the reply says how far it got.
@@ -44,4 +44,4 @@ ROADSIDE_PROTOCOL_OP(seconds, session, request) {
     return session.clockReply();
 }
 
-} // namespace roadside::headless
+} // namespace roadside::protocol

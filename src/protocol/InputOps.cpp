@@ -1,14 +1,14 @@
 // pointer, down, up, tap, touches: real input at pixels (origin bottom left,
 // y up), latched at the start of the next frame. event, click: pointer
 // events for one object's components only.
-#include "front/headless/OpTable.h"
-#include "front/headless/Session.h"
-#include "front/headless/Target.h"
 #include "platform/GameObject.h"
+#include "protocol/OpTable.h"
+#include "protocol/Session.h"
+#include "protocol/Target.h"
 
 #include <limits>
 
-namespace roadside::headless {
+namespace roadside::protocol {
 namespace {
 
 // Reads "x" and "y"; when both are absent and optional, keeps `out`.
@@ -106,4 +106,4 @@ ROADSIDE_PROTOCOL_OP(click, session, request) {
     return session.clockReply();
 }
 
-} // namespace roadside::headless
+} // namespace roadside::protocol

@@ -1,9 +1,9 @@
 // away: runs an absence now, as a start after it would.
-#include "front/headless/OpTable.h"
-#include "front/headless/Session.h"
 #include "game/away/awayEarnings.h"
+#include "protocol/OpTable.h"
+#include "protocol/Session.h"
 
-namespace roadside::headless {
+namespace roadside::protocol {
 
 // {"op":"away","seconds":7200} -> {"ok":true,"seconds":7200,"money":...,"cars":...}:
 // the seconds that counted (0 under a minute or with the lever off, at most
@@ -21,4 +21,4 @@ ROADSIDE_PROTOCOL_OP(away, session, request) {
     return Reply::error("the scene has no awayEarnings");
 }
 
-} // namespace roadside::headless
+} // namespace roadside::protocol

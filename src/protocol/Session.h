@@ -3,17 +3,17 @@
 // time. Frames run only when an op asks; each lasts 1/fps seconds of game
 // clock. The front end (or a test) feeds lines to answer() and stops when
 // quitting() turns true or input ends.
-#include "front/headless/Options.h"
-#include "front/headless/Reply.h"
-#include "front/headless/Request.h"
 #include "platform/Engine.h"
+#include "protocol/Reply.h"
+#include "protocol/Request.h"
+#include "protocol/SessionOptions.h"
 
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace roadside::headless {
+namespace roadside::protocol {
 
 enum class ObjectEvent { Press, Release, Enter, Over, Exit };
 
@@ -86,4 +86,4 @@ class Session {
     std::uint64_t pressedId_ = 0;
 };
 
-} // namespace roadside::headless
+} // namespace roadside::protocol
