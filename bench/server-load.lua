@@ -1,5 +1,6 @@
 -- wrk script for bench/server-load: score posts or leaderboard reads, each
--- request with the next player's token from the file ROADSIDE_BENCH_TOKENS.
+-- request with the next player's token from the file ROADSIDE_BENCH_TOKENS
+-- (mode "board": the leaderboard without a token).
 -- Each wrk thread posts for its own players with rising scores, so nearly
 -- every post is a new best: a real write.
 local threads = 0
@@ -26,6 +27,10 @@ end
 
 function request()
   n = n + 1
+  if mode == "board" then
+    -- The leaderboard as anyone sees it: no token, no rank of one's own.
+    return wrk.format("GET", "/api/v1/leaderboard?limit=10")
+  end
   local headers = { ["Authorization"] = "Bearer " .. tokens[(n % #tokens) + 1] }
   if mode == "scores" then
     headers["Content-Type"] = "application/json"

@@ -103,11 +103,14 @@ Reply Api::route(const Request& request, std::string& pattern) {
     return (this->*match.endpoint->handler)(request, match.params);
 }
 
-// The player behind the bearer token, inside the request's transaction.
-PlayerRecord Api::authenticate(Transaction& tx, const Request& request) {
+std::string Api::tokenHash(const Request& request) {
     std::string token = bearerToken(request.authorization);
     if (token.empty()) refuse(401, "missing or malformed bearer token");
-    std::string hash = hashToken(token);
+    return hashToken(token);
+}
+
+// The player behind the bearer token, inside the request's transaction.
+PlayerRecord Api::authenticate(Transaction& tx, const std::string& hash) {
     auto player = tx.playerByTokenHash(hash);
     if (!player || !sameHash(player->tokenHash, hash)) refuse(401, "unknown token");
     if (!byToken_.allow(hash))
@@ -143,8 +146,9 @@ Reply Api::postScore(const Request& request, const PathParams&) {
     }
     Standing s;
     std::int64_t id = 0;
+    const std::string hash = tokenHash(request);
     storage_.write([&](Transaction& tx) {
-        auto player = authenticate(tx, request);
+        auto player = authenticate(tx, hash);
         if (problem) throw *problem;
         id = player.id;
         s = tx.postScore(id, score);
@@ -166,9 +170,10 @@ Reply Api::leaderboard(const Request& request, const PathParams&) {
         limit = static_cast<int>(std::min<long long>(v, kMaxLimit));
     }
     json reply;
+    const std::string hash = request.authorization.empty() ? std::string() : tokenHash(request);
     storage_.read([&](Transaction& tx) {
         std::optional<PlayerRecord> me;
-        if (!request.authorization.empty()) me = authenticate(tx, request);
+        if (!hash.empty()) me = authenticate(tx, hash);
         json entries = json::array();
         for (const auto& e : tx.leaderboard(limit))
             entries.push_back({{"rank", e.rank}, {"name", e.name}, {"score", e.score}});
@@ -184,8 +189,9 @@ Reply Api::leaderboard(const Request& request, const PathParams&) {
 
 Reply Api::unlockAchievement(const Request& request, const PathParams& params) {
     const std::string_view id = params.at(0);
+    const std::string hash = tokenHash(request);
     storage_.write([&](Transaction& tx) {
-        auto player = authenticate(tx, request);
+        auto player = authenticate(tx, hash);
         if (!knownAchievement(id)) refuse(404, "unknown achievement");
         tx.unlockAchievement(player.id, id);
     });
@@ -196,8 +202,9 @@ Reply Api::unlockAchievement(const Request& request, const PathParams& params) {
 
 Reply Api::me(const Request& request, const PathParams&) {
     json reply;
+    const std::string hash = tokenHash(request);
     storage_.read([&](Transaction& tx) {
-        auto player = authenticate(tx, request);
+        auto player = authenticate(tx, hash);
         reply = standingJson(tx.standing(player.id), "best");
         reply["player"] = player.id;
         reply["name"] = player.name;
@@ -208,8 +215,9 @@ Reply Api::me(const Request& request, const PathParams&) {
 
 Reply Api::getSave(const Request& request, const PathParams&) {
     std::optional<SaveRecord> save;
+    const std::string hash = tokenHash(request);
     storage_.read([&](Transaction& tx) {
-        auto player = authenticate(tx, request);
+        auto player = authenticate(tx, hash);
         save = tx.save(player.id);
     });
     if (!save) refuse(404, "no save");
@@ -246,8 +254,9 @@ Reply Api::putSave(const Request& request, const PathParams&) {
         problem = r;
     }
     SaveWrite w;
+    const std::string hash = tokenHash(request);
     storage_.write([&](Transaction& tx) {
-        auto player = authenticate(tx, request);
+        auto player = authenticate(tx, hash);
         if (problem) throw *problem;
         w = tx.putSave(player.id, version, keysText);
     });

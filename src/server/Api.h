@@ -28,7 +28,10 @@ class Api {
   private:
     // `pattern` is set to the route's pattern, for logs and metrics.
     Reply route(const Request& request, std::string& pattern);
-    PlayerRecord authenticate(Transaction& tx, const Request& request);
+    // The hash of the request's bearer token (a 401 when there is none),
+    // made before the storage work: a write's hashing stays off the writer.
+    static std::string tokenHash(const Request& request);
+    PlayerRecord authenticate(Transaction& tx, const std::string& hash);
 
     Reply health(const Request&, const PathParams&);
     Reply createPlayer(const Request&, const PathParams&);

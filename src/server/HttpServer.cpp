@@ -83,7 +83,15 @@ struct HttpServer::Impl {
     std::unordered_map<Session*, std::weak_ptr<Session>> sessions;
     std::unordered_map<std::string, std::size_t> perAddress; // open connections by peer address
     std::optional<asio::thread_pool> handlers;
-    std::atomic<int> queued{0}; // requests waiting for a handler thread
+    std::atomic<int> queued{0};     // requests waiting for a handler thread
+    std::atomic<int> inlineBusy{0}; // loop threads answering a request themselves
+    int inlineCap = 0;
+    bool takeInlineSlot() {
+        int busy = inlineBusy.load();
+        while (busy < inlineCap)
+            if (inlineBusy.compare_exchange_weak(busy, busy + 1)) return true;
+        return false;
+    }
 };
 
 namespace {
@@ -228,27 +236,35 @@ class Session : public std::enable_shared_from_this<Session> {
         const unsigned version = req.version();
         const bool keepAlive = req.keep_alive();
         const bool head = r.method == "HEAD";
+        enter(SessionState::Handling);
+        if (limits().answerInline && limits().answerInline(r) && server_.takeInlineSlot()) {
+            Reply reply = answer(r);
+            server_.inlineBusy.fetch_sub(1);
+            return send(std::move(reply), version, keepAlive && !server_.stopping, head);
+        }
         // The handler may wait on the database: it runs on the handler
         // threads, and the event loop goes on with other connections. The
         // guard keeps the loop running until the reply is on its way.
-        enter(SessionState::Handling);
         ++server_.queued;
         asio::post(*server_.handlers, [self = shared_from_this(), r = std::move(r), version, keepAlive, head,
                                        guard = asio::make_work_guard(server_.ioc)]() mutable {
             --self->server_.queued;
-            Reply reply;
-            try {
-                reply = self->server_.handler(r);
-            } catch (const std::exception& e) {
-                std::fprintf(stderr, "request failed: %s\n", e.what());
-                reply = Reply::error(500, "internal error");
-            }
+            Reply reply = self->answer(r);
             auto executor = self->stream_.get_executor();
             asio::post(executor, [self = std::move(self), reply = std::move(reply), version, keepAlive, head,
                                   guard = std::move(guard)]() mutable {
                 self->send(std::move(reply), version, keepAlive && !self->server_.stopping, head);
             });
         });
+    }
+
+    Reply answer(const Request& r) {
+        try {
+            return server_.handler(r);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "request failed: %s\n", e.what());
+            return Reply::error(500, "internal error");
+        }
     }
 
     // Refused before the body was read: the connection cannot be reused.
@@ -428,6 +444,7 @@ ConnectionCounts HttpServer::connections() const {
 
 void HttpServer::run(int threads, int handlerThreads) {
     Impl& s = *impl_;
+    s.inlineCap = std::max(0, threads - 2);
     s.handlers.emplace(static_cast<std::size_t>(std::max(1, handlerThreads)));
     s.signals.async_wait([&s](beast::error_code ec, int) {
         if (!ec) s.stop();

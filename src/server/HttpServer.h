@@ -28,6 +28,12 @@ struct ServerLimits {
     // Peers that are proxies: a request from one names its client as the
     // last address of X-Forwarded-For (the one the proxy added).
     std::vector<std::string> proxies;
+    // Requests to answer on the event loop's own thread (reads): no
+    // hand-over to a handler thread and back. At most all but two of the
+    // loop's threads do so at once, so two are always free for the
+    // sockets; beyond that they go to the handler threads as every other
+    // request. Empty: every request goes to the handler threads.
+    std::function<bool(const Request&)> answerInline;
 };
 
 // Open connections by what they are doing, and requests waiting for a

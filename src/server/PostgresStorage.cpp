@@ -6,13 +6,16 @@
 #include <libpq-fe.h>
 #include <poll.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <iterator>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace roadside::server {
 
@@ -155,6 +158,7 @@ class PostgresConnection {
     bool broken() const { return PQstatus(conn_) != CONNECTION_OK; }
     void reset() {
         PQreset(conn_);
+        PQexitPipelineMode(conn_);
         prepared_ = false;
     }
 
@@ -169,6 +173,67 @@ class PostgresConnection {
         Result r(PQexec(conn_, sql));
         check(r, PGRES_TUPLES_OK);
         return r;
+    }
+
+    // A prepared statement with its text parameters, or with a null name,
+    // `sql` (no parameters).
+    struct Call {
+        const char* name = nullptr;
+        std::vector<std::string> params;
+        const char* sql = nullptr;
+    };
+
+    // Runs the calls in one round trip (libpq's pipeline mode) and returns
+    // their results in order. When one fails the database skips the rest;
+    // its error is thrown once every result is read. A connection that
+    // broke on the way is left for the caller to reset.
+    std::vector<Result> pipeline(const std::vector<Call>& calls) {
+        if (PQenterPipelineMode(conn_) != 1) fail();
+        std::size_t sent = 0;
+        for (const auto& call : calls) {
+            std::array<const char*, 8> values{};
+            std::array<int, 8> lengths{};
+            for (std::size_t i = 0; i < call.params.size() && i < values.size(); ++i) {
+                values[i] = call.params[i].data();
+                lengths[i] = static_cast<int>(call.params[i].size());
+            }
+            const int n = static_cast<int>(std::min(call.params.size(), values.size()));
+            const int ok =
+                call.name
+                    ? PQsendQueryPrepared(conn_, call.name, n, values.data(), lengths.data(), nullptr, 0)
+                    : PQsendQueryParams(conn_, call.sql, 0, nullptr, nullptr, nullptr, nullptr, 0);
+            if (!ok) break;
+            ++sent;
+        }
+        std::string error;
+        if (sent < calls.size() || PQpipelineSync(conn_) != 1) {
+            error = PQerrorMessage(conn_);
+            abandon();
+            throw StorageError(error);
+        }
+        std::vector<Result> out;
+        out.reserve(sent);
+        for (std::size_t i = 0; i < sent; ++i) {
+            Result r(PQgetResult(conn_));
+            const auto status = PQresultStatus(r.get());
+            if (error.empty() && status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
+                const char* m = r.get() ? PQresultErrorMessage(r.get()) : nullptr;
+                error = m && *m ? m : PQerrorMessage(conn_);
+            }
+            const bool gone = r.get() == nullptr;
+            out.push_back(std::move(r));
+            if (gone) break;
+            // Each command's results end with a null.
+            while (PGresult* more = PQgetResult(conn_))
+                PQclear(more);
+        }
+        Result sync(PQgetResult(conn_));
+        if (PQresultStatus(sync.get()) != PGRES_PIPELINE_SYNC || PQexitPipelineMode(conn_) != 1) {
+            if (error.empty()) error = PQerrorMessage(conn_);
+            abandon();
+        }
+        if (!error.empty()) throw StorageError(error);
+        return out;
     }
 
     // Runs a prepared statement with text parameters.
@@ -197,6 +262,12 @@ class PostgresConnection {
     [[noreturn]] void fail() { throw StorageError(PQerrorMessage(conn_)); }
 
   private:
+    // A pipeline that cannot be read to its end: a broken connection is
+    // left for broken() and reset(); a live one starts a new session.
+    void abandon() {
+        if (!broken()) reset();
+    }
+
     PGconn* conn_;
     bool prepared_ = false;
 };
@@ -216,14 +287,18 @@ std::string array(const std::string& list) {
     return "{" + list + "}";
 }
 
+using Call = PostgresConnection::Call;
+
 class PostgresTransaction : public Transaction {
   public:
     // `begin` null: the statements run each on its own, with no transaction.
-    PostgresTransaction(PostgresConnection& c, const char* begin) : c_(&c), done_(begin == nullptr) {
-        if (begin) c_->begin(begin);
+    // Else `begin` goes out with the first statement, in one round trip.
+    PostgresTransaction(PostgresConnection& c, const char* begin)
+        : c_(&c), begin_(begin), done_(begin == nullptr) {
+        if (begin) c_->ready();
     }
     ~PostgresTransaction() override {
-        if (!done_) {
+        if (!done_ && !begin_) {
             try {
                 c_->exec("ROLLBACK");
             } catch (const StorageError&) {
@@ -233,13 +308,13 @@ class PostgresTransaction : public Transaction {
     }
 
     std::int64_t createPlayer(std::string_view name, std::string_view tokenHash) override {
-        auto r = c_->run("create_player", {std::string(name), std::string(tokenHash)});
+        auto r = run("create_player", {std::string(name), std::string(tokenHash)});
         if (r.rows() != 1) throw StorageError("no id for the new player");
         return r.integer(0, 0);
     }
 
     std::optional<PlayerRecord> playerByTokenHash(std::string_view tokenHash) override {
-        auto r = c_->run("player_by_token", {std::string(tokenHash)});
+        auto r = run("player_by_token", {std::string(tokenHash)});
         if (r.rows() == 0) return std::nullopt;
         return PlayerRecord{r.integer(0, 0), r.text(0, 1), r.text(0, 2)};
     }
@@ -248,13 +323,13 @@ class PostgresTransaction : public Transaction {
         auto before = place("place_for_update", player);
         std::optional<Result> written;
         if (!before) {
-            written.emplace(c_->run("insert_score", {num(player), num(score)}));
+            written.emplace(run("insert_score", {num(player), num(score)}));
             // Another request of this player inserted first: its row is
             // committed now, so lock it and go on as for any stored best.
             if (written->rows() == 0) before = place("place_for_update", player);
         }
         if (before && score <= before->best) return {before->best, rank(*before)};
-        if (before) written.emplace(c_->run("update_score", {num(player), num(score)}));
+        if (before) written.emplace(run("update_score", {num(player), num(score)}));
         if (!written || written->rows() != 1) throw StorageError("score vanished during its write");
         const RankPlace after{score, written->integer(0, 0)};
 
@@ -265,9 +340,11 @@ class PostgresTransaction : public Transaction {
             appendItem(parts, d.cell.part);
             appendItem(changes, d.change);
         }
-        c_->run("delta_add", {array(levels), array(scores), array(parts), array(changes)});
+        // The changes and the new rank in one round trip.
+        auto results = runAll(
+            {{"delta_add", {array(levels), array(scores), array(parts), array(changes)}}, rankCall(after)});
         written_ = true;
-        return {after.best, rank(after)};
+        return {after.best, rankOf(results[1])};
     }
 
     std::optional<Standing> standing(std::int64_t player) override {
@@ -277,7 +354,7 @@ class PostgresTransaction : public Transaction {
     }
 
     std::vector<LeaderboardEntry> leaderboard(int limit) override {
-        auto r = c_->run("leaderboard", {num(limit)});
+        auto r = run("leaderboard", {num(limit)});
         std::vector<LeaderboardEntry> out;
         for (int i = 0; i < r.rows(); ++i)
             out.push_back({i + 1, r.text(i, 0), r.integer(i, 1)});
@@ -285,11 +362,11 @@ class PostgresTransaction : public Transaction {
     }
 
     void unlockAchievement(std::int64_t player, std::string_view id) override {
-        c_->run("unlock", {num(player), std::string(id)});
+        run("unlock", {num(player), std::string(id)});
     }
 
     std::vector<std::string> achievements(std::int64_t player) override {
-        auto r = c_->run("achievements", {num(player)});
+        auto r = run("achievements", {num(player)});
         std::vector<std::string> out;
         for (int i = 0; i < r.rows(); ++i)
             out.push_back(r.text(i, 0));
@@ -297,21 +374,21 @@ class PostgresTransaction : public Transaction {
     }
 
     SaveWrite putSave(std::int64_t player, std::int64_t expected, std::string_view keys) override {
-        auto r = expected == 0 ? c_->run("insert_save", {num(player), std::string(keys)})
-                               : c_->run("update_save", {num(player), num(expected), std::string(keys)});
+        auto r = expected == 0 ? run("insert_save", {num(player), std::string(keys)})
+                               : run("update_save", {num(player), num(expected), std::string(keys)});
         if (r.rows() == 1) return {true, r.integer(0, 0)};
         auto stored = save(player);
         return {false, stored ? stored->version : 0};
     }
 
     std::optional<SaveRecord> save(std::int64_t player) override {
-        auto r = c_->run("save", {num(player)});
+        auto r = run("save", {num(player)});
         if (r.rows() == 0) return std::nullopt;
         return SaveRecord{r.integer(0, 0), r.text(0, 1)};
     }
 
     void commit() {
-        c_->exec("COMMIT");
+        if (!begin_) c_->exec("COMMIT"); // else nothing ran, nothing to end
         done_ = true;
     }
     void ping() override { c_->exec("SELECT 1"); }
@@ -320,13 +397,49 @@ class PostgresTransaction : public Transaction {
     bool addedRankDeltas() const { return written_; }
 
   private:
+    Result run(const char* name, std::initializer_list<std::string> params) {
+        if (!begin_) return c_->run(name, params);
+        auto results = runAll({{name, params}});
+        return std::move(results[0]);
+    }
+
+    // Statements of this transaction in one round trip; the first of the
+    // transaction take the BEGIN along.
+    std::vector<Result> runAll(std::vector<Call> calls) {
+        if (!begin_) return c_->pipeline(calls);
+        calls.insert(calls.begin(), Call{nullptr, {}, begin_});
+        std::vector<Result> results;
+        try {
+            results = c_->pipeline(calls);
+        } catch (const StorageError&) {
+            // A connection the database closed while it sat in the pool:
+            // nothing was committed, so begin again on a new session.
+            if (!c_->broken()) {
+                begin_ = nullptr; // the BEGIN ran: the destructor rolls back
+                throw;
+            }
+            c_->reset();
+            c_->ready();
+            results = c_->pipeline(calls);
+        }
+        begin_ = nullptr;
+        return {std::make_move_iterator(results.begin() + 1), std::make_move_iterator(results.end())};
+    }
+
     std::optional<RankPlace> place(const char* statement, std::int64_t player) {
-        auto r = c_->run(statement, {num(player)});
+        auto r = run(statement, {num(player)});
         if (r.rows() == 0) return std::nullopt;
         return RankPlace{r.integer(0, 0), r.integer(0, 1)};
     }
 
-    std::int64_t rank(const RankPlace& p) {
+    std::int64_t rank(const RankPlace& p) { return rankOf(runAll({rankCall(p)})[0]); }
+
+    static std::int64_t rankOf(const Result& r) {
+        if (r.rows() != 1) throw StorageError("no rank");
+        return r.integer(0, 0);
+    }
+
+    static Call rankCall(const RankPlace& p) {
         std::string levels, scoreLows, scoreHighs, partLows, partHighs;
         for (const auto& r : rankRangesAhead(p)) {
             appendItem(levels, r.level);
@@ -336,14 +449,13 @@ class PostgresTransaction : public Transaction {
             appendItem(partHighs, r.partHigh);
         }
         const auto tail = rankTail(p);
-        auto r =
-            c_->run("rank", {array(levels), array(scoreLows), array(scoreHighs), array(partLows),
-                             array(partHighs), num(tail.best), num(tail.reachedLow), num(tail.reachedHigh)});
-        if (r.rows() != 1) throw StorageError("no rank");
-        return r.integer(0, 0);
+        return {"rank",
+                {array(levels), array(scoreLows), array(scoreHighs), array(partLows), array(partHighs),
+                 num(tail.best), num(tail.reachedLow), num(tail.reachedHigh)}};
     }
 
     PostgresConnection* c_;
+    const char* begin_; // still to send, with the first statement
     bool done_ = false;
     bool written_ = false;
 };

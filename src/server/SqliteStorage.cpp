@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <string>
@@ -192,11 +193,27 @@ class Query {
     int index_ = 0;
 };
 
+// What a writer's batch keeps between its requests: the next `reached`
+// number (the batch holds the write lock, so none is taken meanwhile) and
+// the rank changes, summed over the batch and written once before its
+// commit. A request's own changes join the sum only once it succeeded.
+struct BatchState {
+    std::optional<std::int64_t> nextReached;
+    std::vector<RankDelta> request; // the running request's changes
+    std::map<RankCell, std::int64_t> sum;
+
+    void keepRequest() {
+        for (const auto& d : request)
+            sum[d.cell] += d.change;
+        request.clear();
+    }
+};
+
 // A request's statements on one connection; the transaction around them is
 // the caller's (a read's BEGIN, or the writer's batch with a savepoint each).
 class SqliteTransaction : public Transaction {
   public:
-    explicit SqliteTransaction(SqliteConnection& c) : c_(&c) {}
+    explicit SqliteTransaction(SqliteConnection& c, BatchState* batch = nullptr) : c_(&c), batch_(batch) {}
 
     std::int64_t createPlayer(std::string_view name, std::string_view tokenHash) override {
         Query q(*c_, kCreatePlayer);
@@ -217,19 +234,19 @@ class SqliteTransaction : public Transaction {
     Standing postScore(std::int64_t player, std::int64_t score) override {
         // The rank is left to a read after the commit (rank 0): the one
         // writer does only what must be written.
+        if (!batch_) throw StorageError("a score is written only by the writer");
         auto before = place(player);
         if (before && score <= before->best) return {before->best, 0};
-        Query next(*c_, kNextReached);
-        if (!next.row()) c_->fail();
-        const RankPlace after{score, next.integer(0)};
+        if (!batch_->nextReached) {
+            Query next(*c_, kNextReached);
+            if (!next.row()) c_->fail();
+            batch_->nextReached = next.integer(0);
+        }
+        const RankPlace after{score, (*batch_->nextReached)++};
         Query(*c_, kPutScore).bind(player).bind(after.best).bind(after.reached).run();
-        // Every change in one statement; the counts that fall to zero are
-        // dropped once for the writer's whole batch (dropEmptyRankCounts).
+        // The rank changes are written with the batch's (writeRankChanges).
         const auto deltas = rankDeltas(before, after);
-        Query add(*c_, countAdd(deltas.size()));
-        for (const auto& d : deltas)
-            add.bind(d.cell.level).bind(d.cell.score).bind(d.cell.part).bind(d.change);
-        add.run();
+        batch_->request.insert(batch_->request.end(), deltas.begin(), deltas.end());
         return {after.best, 0};
     }
 
@@ -305,7 +322,28 @@ class SqliteTransaction : public Transaction {
     }
 
     SqliteConnection* c_;
+    BatchState* batch_;
 };
+
+// The batch's rank changes, many cells a statement; then the counts that
+// fell to zero are dropped.
+void writeRankChanges(SqliteConnection& c, const std::map<RankCell, std::int64_t>& sum) {
+    constexpr std::size_t kCellsPerStatement = 64;
+    std::vector<std::pair<RankCell, std::int64_t>> changes;
+    for (const auto& [cell, n] : sum)
+        if (n != 0) changes.emplace_back(cell, n);
+    for (std::size_t i = 0; i < changes.size(); i += kCellsPerStatement) {
+        const std::size_t n = std::min(kCellsPerStatement, changes.size() - i);
+        Query add(c, countAdd(n));
+        for (std::size_t k = i; k < i + n; ++k)
+            add.bind(changes[k].first.level)
+                .bind(changes[k].first.score)
+                .bind(changes[k].first.part)
+                .bind(changes[k].second);
+        add.run();
+    }
+    if (!changes.empty()) Query(c, kDropEmptyCounts).run();
+}
 
 } // namespace
 
@@ -340,19 +378,22 @@ void migrate(SqliteConnection& c) {
 void runBatch(SqliteConnection& c, std::vector<GroupCommit::Job*>& batch) {
     c.exec("BEGIN IMMEDIATE");
     try {
-        SqliteTransaction tx(c);
+        BatchState state;
+        SqliteTransaction tx(c, &state);
         for (auto* job : batch) {
             Query(c, kSavepoint).run();
             try {
                 (*job->work)(tx);
                 Query(c, kRelease).run();
+                state.keepRequest();
             } catch (...) {
                 job->error = std::current_exception();
+                state.request.clear();
                 Query(c, kRollbackTo).run();
                 Query(c, kRelease).run();
             }
         }
-        Query(c, kDropEmptyCounts).run();
+        writeRankChanges(c, state.sum);
         c.exec("COMMIT");
     } catch (...) {
         try {

@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const int cores = static_cast<int>(std::thread::hardware_concurrency());
-    const int threads = options->threads > 0 ? options->threads : std::clamp(cores, 2, 16);
+    const int loopThreads = options->threads > 0 ? options->threads : std::clamp(cores, 2, 16);
     // PostgreSQL: about two per core of a database on a machine like this
     // one, and well under its default max_connections of 100 for a few
     // servers. SQLite: the reading connections (writes have their own).
@@ -89,6 +89,10 @@ int main(int argc, char** argv) {
     // writer's next batch holds a thread: the batch can only be as large
     // as the threads waiting, so there are enough for hundreds.
     const int handlerThreads = dbConnections + (isPostgresUri(options->database) ? 64 : 512);
+    // A PostgreSQL read answered on the loop holds its thread for its round
+    // trips: by default as many more loop threads as connections.
+    const int threads =
+        options->threads > 0 || !isPostgresUri(options->database) ? loopThreads : loopThreads + dbConnections;
     try {
         auto storage = openStorage(*options, dbConnections);
         RateLimiter byAddress(options->ratePerAddress);
@@ -111,6 +115,16 @@ int main(int argc, char** argv) {
         limits.maxPerAddress = static_cast<std::size_t>(options->connectionsPerAddress);
         limits.timeout = std::chrono::seconds(options->timeoutSeconds);
         limits.proxies = options->proxyFrom;
+        // Reads (and the metrics) are answered where they arrive: a read
+        // never waits for another request (SQLite's readers are apart from
+        // its writer; PostgreSQL's take a pooled connection), and each
+        // hand-over between threads costs a wake-up.
+        limits.answerInline = [](const Request& r) {
+            if (r.method != "GET" && r.method != "HEAD") return false;
+            const auto path = r.path();
+            return path == "/api/v1/me" || path == "/api/v1/leaderboard" || path == "/api/v1/save" ||
+                   path == "/healthz" || path == "/metrics";
+        };
         HttpServer server(
             options->host, options->port,
             [&](const Request& r) {

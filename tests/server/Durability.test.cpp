@@ -146,6 +146,23 @@ TEST_P(DatabaseOutage, PostgresDownMeansUnavailableThenServedAgain) {
     auto r = request(port, "POST", "/api/v1/scores", R"({"score": 5})", {bearer(p.token)});
     EXPECT_EQ(r.status, 200);
     EXPECT_EQ(r.json()["best"], 5);
+
+    // Once more, with writes first: each finds its broken connection as it
+    // begins, and begins again on a new session.
+    ASSERT_TRUE(cluster->stop());
+    ASSERT_TRUE(cluster->restart());
+    std::vector<std::thread> posters;
+    for (int i = 0; i < 16; ++i)
+        posters.emplace_back([&, i] {
+            auto post = request(port, "POST", "/api/v1/scores", "{\"score\": " + std::to_string(6 + i) + "}",
+                                {bearer(p.token)});
+            EXPECT_EQ(post.status, 200) << post.body;
+        });
+    for (auto& t : posters)
+        t.join();
+    auto me = request(port, "GET", "/api/v1/me", "", {bearer(p.token)});
+    EXPECT_EQ(me.json()["best"], 21);
+    EXPECT_EQ(me.json()["rank"], 1);
     EXPECT_EQ(server->stop(), 0) << server->log();
 }
 
