@@ -48,7 +48,8 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/scene ${PROJECT_SOURCE_DIR}/asset
 # The desktop game draws from the atlas in blocks (atlas.dxt5) and reads the
 # PNG only when there are no blocks.
 if(TARGET roadside_atlas_dxt5)
-  install(FILES ${ROADSIDE_ATLAS_DIR}/atlas.json ${ROADSIDE_ATLAS_DIR}/atlas.dxt5 DESTINATION ${ROADSIDE_DATA_DEST}/atlas)
+  install(FILES ${ROADSIDE_ATLAS_DIR}/atlas.json ${ROADSIDE_ATLAS_DIR}/atlas.dxt5 ${ROADSIDE_ATLAS_DIR}/glyphs.dxt5
+          DESTINATION ${ROADSIDE_DATA_DEST}/atlas)
 else()
   install(FILES ${ROADSIDE_ATLAS_DIR}/atlas.json ${ROADSIDE_ATLAS_DIR}/atlas.png DESTINATION ${ROADSIDE_DATA_DEST}/atlas)
 endif()

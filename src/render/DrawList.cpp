@@ -1,6 +1,7 @@
 #include "render/DrawList.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace roadside::render {
 
@@ -42,6 +43,36 @@ bool clipQuad(const Vertex* v, const Box& box, Vertex out[4]) {
     return true;
 }
 
+void snapToGrid(Vertex* v, int subpixelBits) {
+    const float steps = static_cast<float>(1 << std::clamp(subpixelBits, 0, 16));
+    for (int i = 0; i < 4; ++i)
+        v[i].x = std::round(v[i].x * steps) / steps, v[i].y = std::round(v[i].y * steps) / steps;
+}
+
+namespace {
+
+// The pixels of a quad from (x0, y0) to (x1, y1) over `uv` that the part
+// `solid` of the texture maps to.
+Box solidPixels(float x0, float y0, float x1, float y1, const UvRect& uv, const UvRect& solid) {
+    if (uv.u1 == uv.u0 || uv.v1 == uv.v0) return {};
+    // u runs from x0 to x1, v from y1 (v0) to y0 (v1), either way round.
+    auto x = [&](float u) { return x0 + (x1 - x0) * (u - uv.u0) / (uv.u1 - uv.u0); };
+    auto y = [&](float v) { return y1 + (y0 - y1) * (v - uv.v0) / (uv.v1 - uv.v0); };
+    float ax = x(solid.u0), bx = x(solid.u1), ay = y(solid.v0), by = y(solid.v1);
+    Box box{std::min(ax, bx), std::min(ay, by), std::max(ax, bx), std::max(ay, by)};
+    const Box whole{std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
+    box = {std::max(box.lx, whole.lx), std::max(box.ly, whole.ly), std::min(box.hx, whole.hx),
+           std::min(box.hy, whole.hy)};
+    return box.empty() ? Box{} : box;
+}
+
+Box intersect(const Box& a, const Box& b) {
+    const Box r{std::max(a.lx, b.lx), std::max(a.ly, b.ly), std::min(a.hx, b.hx), std::min(a.hy, b.hy)};
+    return r.empty() ? Box{} : r;
+}
+
+} // namespace
+
 void DrawList::reset() {
     vertices_.clear();
     passes_.clear();
@@ -64,21 +95,43 @@ void DrawList::quad(float x0, float y0, float x1, float y1, const UvRect& uv, Co
     const bool full = c >> 24 == 255;
     opaque_.push_back(opaque && full ? 1 : 0);
     Box box;
-    if (full && opaque) {
+    if (full && opaque)
         box = {std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
-    } else if (full && solid && uv.u1 != uv.u0 && uv.v1 != uv.v0) {
-        // u runs from x0 to x1, v from y1 (v0) to y0 (v1), either way round.
-        auto x = [&](float u) { return x0 + (x1 - x0) * (u - uv.u0) / (uv.u1 - uv.u0); };
-        auto y = [&](float v) { return y1 + (y0 - y1) * (v - uv.v0) / (uv.v1 - uv.v0); };
-        float ax = x(solid->u0), bx = x(solid->u1), ay = y(solid->v0), by = y(solid->v1);
-        box = {std::min(ax, bx), std::min(ay, by), std::max(ax, bx), std::max(ay, by)};
-        const Box whole{std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
-        box = {std::max(box.lx, whole.lx), std::max(box.ly, whole.ly), std::min(box.hx, whole.hx),
-               std::min(box.hy, whole.hy)};
-        if (box.empty()) box = {};
-    }
+    else if (full && solid)
+        box = solidPixels(x0, y0, x1, y1, uv, *solid);
     solid_.push_back(box);
     ++passes_.back().quadCount;
+}
+
+void DrawList::quadParts(float x0, float y0, float x1, float y1, const UvRect& uv, Color tint,
+                         const std::vector<UvPart>& parts, int subpixelBits) {
+    if (uv.u1 == uv.u0 || uv.v1 == uv.v0) return quad(x0, y0, x1, y1, uv, tint);
+    const std::uint32_t c = packColor(tint);
+    const bool full = c >> 24 == 255;
+    Vertex whole[4] = {{x0, y0, uv.u0, uv.v1, c},
+                       {x1, y0, uv.u1, uv.v1, c},
+                       {x1, y1, uv.u1, uv.v0, c},
+                       {x0, y1, uv.u0, uv.v0, c}};
+    snapToGrid(whole, subpixelBits);
+    const float steps = static_cast<float>(1 << std::clamp(subpixelBits, 0, 16));
+    auto grid = [steps](float p) { return std::round(p * steps) / steps; };
+    // Where a texture coordinate falls on the snapped quad; cuts on the
+    // rasterizer's grid too, so a piece's corners are where it draws them.
+    auto x = [&](float u) {
+        return grid(whole[0].x + (whole[1].x - whole[0].x) * (u - uv.u0) / (uv.u1 - uv.u0));
+    };
+    auto y = [&](float v) {
+        return grid(whole[0].y + (whole[3].y - whole[0].y) * (v - uv.v1) / (uv.v0 - uv.v1));
+    };
+    for (const UvPart& p : parts) {
+        const float ax = x(p.area.u0), bx = x(p.area.u1), ay = y(p.area.v0), by = y(p.area.v1);
+        const Box area{std::min(ax, bx), std::min(ay, by), std::max(ax, bx), std::max(ay, by)};
+        Vertex piece[4];
+        if (!clipQuad(whole, area, piece)) continue;
+        const Box solid =
+            full && p.solid ? intersect(solidPixels(x0, y0, x1, y1, uv, *p.solid), quadBounds(piece)) : Box{};
+        append(piece, false, solid);
+    }
 }
 
 void DrawList::reserve(std::size_t quads) {

@@ -30,6 +30,14 @@ struct Box {
     friend bool operator==(const Box&, const Box&) = default;
 };
 
+// A part of a sprite drawn on its own (render/SpriteParts.h): the texture
+// coordinates it spans (it may reach past the sprite's, which it is cut to)
+// and its solid area, where it has one.
+struct UvPart {
+    UvRect area;
+    std::optional<UvRect> solid;
+};
+
 struct Pass {
     Rect scissor;
     std::optional<Color> clear;
@@ -53,6 +61,14 @@ class DrawList {
     // what lies under them.
     void quad(float x0, float y0, float x1, float y1, const UvRect& uv, Color tint, bool opaque = false,
               const UvRect* solid = nullptr);
+
+    // The same quad drawn as its parts: each the whole quad's piece over the
+    // part's texture coordinates, its corners taken where a rasterizer of
+    // 2^subpixelBits steps a pixel puts the whole quad's, so the pieces
+    // sample the texture as the whole quad would. Parts must not overlap;
+    // what lies outside them must draw nothing.
+    void quadParts(float x0, float y0, float x1, float y1, const UvRect& uv, Color tint,
+                   const std::vector<UvPart>& parts, int subpixelBits);
 
     // A quad as it stands (four vertices as quadVertices gives them), with
     // its opaque flag and solid box.
@@ -91,6 +107,11 @@ struct PixelRect {
     int x = 0, y = 0, w = 0, h = 0;
 };
 PixelRect scissorPixels(const Rect& scissor, int fbw, int fbh);
+
+// Moves a quad's corners to where a rasterizer with 2^subpixelBits steps a
+// pixel puts them (texture coordinates stay: it keeps them at the moved
+// corners too).
+void snapToGrid(Vertex* v, int subpixelBits);
 
 // The box quad q's vertices span now.
 Box quadBounds(const Vertex* v);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -63,7 +64,32 @@ std::string FrameTexture::parseIndex(const std::string& text, std::map<std::stri
                 solid.x + solid.w > rect.x + rect.w || solid.y + solid.h > rect.y + rect.h)
                 return "atlas index: '" + name + "' has a solid area outside the sprite";
         }
-        result[name] = {rect, units, opaque, solid};
+        std::vector<AtlasEntry::Part> parts;
+        if (r->is_object() && r->contains("parts")) {
+            const json& list = (*r)["parts"];
+            if (!list.is_array()) return "atlas index: '" + name + "' has bad parts";
+            auto inside = [](const Rect& in, const Rect& box) {
+                return in.w > 0 && in.h > 0 && in.x >= box.x && in.y >= box.y &&
+                       in.x + in.w <= box.x + box.w && in.y + in.h <= box.y + box.h;
+            };
+            for (const json& a : list) {
+                if (!a.is_array() || (a.size() != 4 && a.size() != 8) ||
+                    !std::all_of(a.begin(), a.end(), [](auto& e) { return e.is_number(); }))
+                    return "atlas index: '" + name + "' has a bad part";
+                auto at = [&](std::size_t i) { return a[i].get<float>(); };
+                AtlasEntry::Part part{{rect.x + at(0), rect.y + at(1), at(2), at(3)}};
+                if (a.size() == 8) part.solid = {rect.x + at(4), rect.y + at(5), at(6), at(7)};
+                if (!inside(part.area, rect) || (a.size() == 8 && !inside(part.solid, part.area)))
+                    return "atlas index: '" + name + "' has a part outside the sprite";
+                for (const AtlasEntry::Part& other : parts)
+                    if (part.area.x < other.area.x + other.area.w &&
+                        other.area.x < part.area.x + part.area.w &&
+                        part.area.y < other.area.y + other.area.h && other.area.y < part.area.y + part.area.h)
+                        return "atlas index: '" + name + "' has parts that overlap";
+                parts.push_back(part);
+            }
+        }
+        result[name] = {rect, units, opaque, solid, std::move(parts)};
     }
     out = std::move(result);
     return "";
@@ -84,7 +110,12 @@ std::string FrameTexture::loadExternalAtlas(const std::string& dir, int width, i
     if (width <= 0 || height <= 0 || !(scale > 0)) return "the atlas image is empty";
     for (auto& [name, e] : index) {
         e.pixels = {e.pixels.x * scale, e.pixels.y * scale, e.pixels.w * scale, e.pixels.h * scale};
-        e.solid = {e.solid.x * scale, e.solid.y * scale, e.solid.w * scale, e.solid.h * scale};
+        auto scaled = [scale](const Rect& r) {
+            return Rect{r.x * scale, r.y * scale, r.w * scale, r.h * scale};
+        };
+        e.solid = scaled(e.solid);
+        for (AtlasEntry::Part& p : e.parts)
+            p = {scaled(p.area), scaled(p.solid)};
     }
     setAtlas(width, height, std::shared_ptr<const std::uint8_t>(), std::move(index));
     external_ = true;
@@ -108,6 +139,7 @@ std::string FrameTexture::loadAtlas(const std::string& dir) {
     if (!ec2 && (ec1 || packedTime >= pngTime) && mapBlockImage(packed, w, h, blocks, &mapped).empty()) {
         setBlockAtlas(w, h, std::move(blocks), std::move(index));
         mapped_ = mapped;
+        glyphDir_ = dir;
         return "";
     }
     unsigned char* data = stbi_load(png.c_str(), &w, &h, &n, 4);
@@ -133,6 +165,7 @@ void FrameTexture::setAtlas(int width, int height, std::shared_ptr<const std::ui
     external_ = false;
     blocks_ = false;
     mapped_ = false;
+    glyphDir_.clear();
 }
 
 void FrameTexture::setBlockAtlas(int width, int height, std::shared_ptr<const std::uint8_t> blocks,
@@ -142,6 +175,57 @@ void FrameTexture::setBlockAtlas(int width, int height, std::shared_ptr<const st
 }
 
 namespace {
+
+constexpr char kGlyphMagic[4] = {'R', 'S', 'G', 'B'};
+constexpr std::size_t kGlyphHead = 4 + 8 + 4 + 4;
+
+// A 64-bit fingerprint of the glyphs' pixels and size, eight bytes at a time.
+std::uint64_t fingerprint(const std::vector<std::uint8_t>& px, int w, int h) {
+    std::uint64_t k =
+        0x9e3779b97f4a7c15ULL ^ (static_cast<std::uint64_t>(w) << 32 | static_cast<std::uint32_t>(h));
+    auto mix = [&k](std::uint64_t v) {
+        k ^= v + 0x9e3779b97f4a7c15ULL + (k << 6) + (k >> 2);
+        k *= 0xff51afd7ed558ccdULL;
+    };
+    std::size_t i = 0;
+    for (; i + 8 <= px.size(); i += 8) {
+        std::uint64_t v = 0;
+        std::memcpy(&v, px.data() + i, 8);
+        mix(v);
+    }
+    for (; i < px.size(); ++i)
+        mix(px[i]);
+    return k ^ (k >> 29);
+}
+
+void putWord(std::string& out, std::uint64_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+        out += static_cast<char>(v >> (8 * i) & 0xff);
+}
+
+std::uint64_t word(const std::string& in, std::size_t at, int bytes) {
+    std::uint64_t v = 0;
+    for (int i = 0; i < bytes; ++i)
+        v |= static_cast<std::uint64_t>(static_cast<unsigned char>(in[at + static_cast<std::size_t>(i)]))
+             << (8 * i);
+    return v;
+}
+
+// The blocks of glyphs.dxt5 when it holds glyphs of this fingerprint and
+// size; empty otherwise.
+std::vector<std::uint8_t> readGlyphBlocks(const std::string& path, std::uint64_t key, int w, int h) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {};
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    const std::string data = ss.str();
+    const std::size_t bytes = blockBytes(w, h);
+    if (data.size() != kGlyphHead + bytes || data.compare(0, 4, kGlyphMagic, 4) != 0 ||
+        word(data, 4, 8) != key || word(data, 12, 4) != static_cast<std::uint64_t>(w) ||
+        word(data, 16, 4) != static_cast<std::uint64_t>(h))
+        return {};
+    return {data.begin() + static_cast<std::ptrdiff_t>(kGlyphHead), data.end()};
+}
 
 bool overlaps(const Rect& a, const Rect& b) {
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
@@ -208,7 +292,13 @@ void FrameTexture::build(const Font& font) {
                             4;
             std::fill_n(fontRgba_.begin() + static_cast<std::ptrdiff_t>(p), 4, 255);
         }
-    if (blocks_) fontRgba_ = encodeBlocks(regionW, regionH, fontRgba_.data());
+    if (blocks_) {
+        glyphKey_ = fingerprint(fontRgba_, regionW, regionH);
+        auto made = glyphDir_.empty()
+                        ? std::vector<std::uint8_t>{}
+                        : readGlyphBlocks(glyphDir_ + "/glyphs.dxt5", glyphKey_, regionW, regionH);
+        fontRgba_ = made.empty() ? encodeBlocks(regionW, regionH, fontRgba_.data()) : std::move(made);
+    }
     float fw = static_cast<float>(width_), fh = static_cast<float>(height_);
     float ax = static_cast<float>(fontX_ + wx), ay = static_cast<float>(fontY_ + wy);
     white_ = {(ax + 1.5f) / fw, (ay + 1.5f) / fh, (ax + 2.5f) / fw, (ay + 2.5f) / fh};
@@ -226,13 +316,34 @@ void FrameTexture::build(const Font& font) {
             r.h,
             entry.units,
             entry.opaque,
-            std::nullopt};
-        const Rect& q = entry.solid;
-        float lx = 0, hx = 0, ly = 0, hy = 0;
-        if (q.w > 0 && q.h > 0 && solidSpan(q.x, q.x + q.w, 1, lx, hx) &&
-            solidSpan(q.y, q.y + q.h, 1, ly, hy))
-            info.solid = UvRect{lx / fw, ly / fh, hx / fw, hy / fh};
+            std::nullopt,
+            {}};
+        // Where sampling reads only the texels of the rectangle q.
+        auto solidUv = [fw, fh](const Rect& q) -> std::optional<UvRect> {
+            float lx = 0, hx = 0, ly = 0, hy = 0;
+            if (q.w > 0 && q.h > 0 && solidSpan(q.x, q.x + q.w, 1, lx, hx) &&
+                solidSpan(q.y, q.y + q.h, 1, ly, hy))
+                return UvRect{lx / fw, ly / fh, hx / fw, hy / fh};
+            return std::nullopt;
+        };
+        info.solid = solidUv(entry.solid);
+        for (const AtlasEntry::Part& p : entry.parts)
+            info.parts.push_back(
+                {{p.area.x / fw, p.area.y / fh, (p.area.x + p.area.w) / fw, (p.area.y + p.area.h) / fh},
+                 solidUv(p.solid)});
     }
+}
+
+std::string FrameTexture::writeGlyphBlocks(const std::string& path) const {
+    if (!blocks_ || fontRgba_.empty()) return "no glyph blocks: the atlas is not in blocks";
+    std::string out(kGlyphMagic, 4);
+    putWord(out, glyphKey_, 8);
+    putWord(out, static_cast<std::uint64_t>(fontRegionW_), 4);
+    putWord(out, static_cast<std::uint64_t>(fontRegionH_), 4);
+    out.append(reinterpret_cast<const char*>(fontRgba_.data()), fontRgba_.size());
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(out.data(), static_cast<std::streamsize>(out.size()));
+    return file ? "" : path + ": cannot write";
 }
 
 std::vector<FrameTexture::Piece> FrameTexture::pieces() const {

@@ -25,6 +25,9 @@ struct SpriteInfo {
     // Where linear sampling reads only texels of alpha 1 (atlas index
     // "solid"), when the sprite has such a part.
     std::optional<UvRect> solid;
+    // The parts it draws as (atlas index "parts"), each with its own solid
+    // area; empty: the whole box with `solid`.
+    std::vector<UvPart> parts{};
 };
 
 // One sprite of the atlas index: its pixels (from the top left) and its
@@ -36,6 +39,16 @@ struct AtlasEntry {
     // The largest rectangle of texels with alpha 1, in the same units as
     // `pixels` (empty: none). The index gives it relative to the sprite.
     Rect solid{};
+    // The rectangles the sprite draws as, which do not overlap, each with
+    // its own solid rectangle (render/SpriteParts.h); in the same units as
+    // `pixels`, given by the index relative to the sprite as [x, y, w, h]
+    // or [x, y, w, h, solid x, y, w, h].
+    struct Part {
+        Rect area;
+        Rect solid{};
+        friend bool operator==(const Part&, const Part&) = default;
+    };
+    std::vector<Part> parts{};
     friend bool operator==(const AtlasEntry&, const AtlasEntry&) = default;
 };
 
@@ -66,8 +79,14 @@ class FrameTexture {
     void setBlockAtlas(int width, int height, std::shared_ptr<const std::uint8_t> blocks,
                        std::map<std::string, AtlasEntry> index);
     // Lays out the final image: atlas, glyphs of `font`, white block. With a
-    // block atlas the glyphs are encoded too, on whole blocks.
+    // block atlas the glyphs are encoded too, on whole blocks; a block atlas
+    // from loadAtlas takes them from the folder's glyphs.dxt5 instead when
+    // that holds these very glyphs (written at build time: encoding them
+    // well takes longer than the rest of the start).
     void build(const Font& font);
+    // Writes the glyphs' blocks as build() made them, for build() to take
+    // (roadside_glyph_blocks); "" or what failed.
+    std::string writeGlyphBlocks(const std::string& path) const;
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -104,6 +123,8 @@ class FrameTexture {
     bool external_ = false;
     bool blocks_ = false;
     bool mapped_ = false;
+    std::string glyphDir_;       // where glyphs.dxt5 may be (a block atlas's folder)
+    std::uint64_t glyphKey_ = 0; // what the glyphs' pixels were before encoding
 
     int width_ = 0, height_ = 0;
     int atlasRows_ = 0;

@@ -46,14 +46,6 @@ void moveEdgeY(Vertex* v, float from, float to) {
         v[i].y = to, v[i].v = t;
 }
 
-// A quad's corners where a rasterizer with `subpixels` steps a pixel puts
-// them (texture coordinates stay: it keeps them at the moved corners too).
-void snapToGrid(Vertex* v, float subpixels) {
-    for (int i = 0; i < 4; ++i)
-        v[i].x = std::round(v[i].x * subpixels) / subpixels,
-        v[i].y = std::round(v[i].y * subpixels) / subpixels;
-}
-
 float area(const Box& b) {
     return b.empty() ? 0 : (b.hx - b.lx) * (b.hy - b.ly);
 }
@@ -61,14 +53,14 @@ float area(const Box& b) {
 // A cover that hides at least this many pixels of a quad without reaching
 // across it splits the quad into the pieces around it (a piece costs four
 // vertices; a pixel not drawn saves a texture read and a blend).
-constexpr float kSplitArea = 48 * 48;
-constexpr std::size_t kMaxPieces = 16;
+constexpr float kSplitArea = 32 * 32;
+constexpr std::size_t kMaxPieces = 64;
 
 // The quads (already trimmed) that covers lie within are cut into the
 // pieces around them: below, above, left and right of each cover. The list
 // is made again with the pieces in their quad's place. Returns the number
 // of quads no piece was left of.
-std::size_t splitAround(DrawList& list, const std::vector<Cover>& covers, float subpixels) {
+std::size_t splitAround(DrawList& list, const std::vector<Cover>& covers, int subpixelBits) {
     // The pieces of every split quad in one array, each quad's run given by
     // its first piece and count: a frame allocates a few arrays, not one
     // per quad.
@@ -130,7 +122,7 @@ std::size_t splitAround(DrawList& list, const std::vector<Cover>& covers, float 
             // the whole quad would have had; the cuts lie on whole pixels.
             Vertex whole[4];
             std::copy(v, v + 4, whole);
-            snapToGrid(whole, subpixels);
+            snapToGrid(whole, subpixelBits);
             std::size_t kept = 0;
             for (std::uint32_t i = run.first; i < run.first + run.count; ++i) {
                 const Box& b = pieces[i];
@@ -147,7 +139,6 @@ std::size_t splitAround(DrawList& list, const std::vector<Cover>& covers, float 
 } // namespace
 
 std::size_t hideCovered(DrawList& list, int subpixelBits) {
-    const float subpixels = static_cast<float>(1 << std::clamp(subpixelBits, 0, 16));
     std::vector<Cover> covers;
     for (const Pass& p : list.passes())
         for (std::size_t q = p.firstQuad; q < p.firstQuad + p.quadCount; ++q) {
@@ -198,7 +189,7 @@ std::size_t hideCovered(DrawList& list, int subpixelBits) {
             if (left.ly > seen.ly) moveEdgeY(v, whole.ly, left.ly);
             if (left.hy < seen.hy) moveEdgeY(v, whole.hy, left.hy);
         }
-    return hidden + splitAround(list, covers, subpixels);
+    return hidden + splitAround(list, covers, subpixelBits);
 }
 
 } // namespace roadside::render

@@ -43,12 +43,26 @@ struct SceneDrawer::Mapping {
 };
 
 namespace {
+bool culled(const Rect& clip, float x0, float y0, float x1, float y1, Color c) {
+    if (c.a <= 0) return true;
+    float lx = std::min(x0, x1), hx = std::max(x0, x1), ly = std::min(y0, y1), hy = std::max(y0, y1);
+    return hx < clip.x || lx > clip.x + clip.w || hy < clip.y || ly > clip.y + clip.h;
+}
+
+// Parts pay where a sprite covers many pixels; far smaller than its atlas
+// size, a cut moves its texture by more than a level at its sharp edges
+// (and saves a few pixels), so it draws whole. An opaque sprite draws whole
+// too: all of it hides what lies under it.
+bool drawsInParts(const SpriteInfo& s, float w, float h) {
+    constexpr float kLeast = 64 * 64, kSmallest = 0.5f;
+    w = std::abs(w), h = std::abs(h);
+    return !s.parts.empty() && !s.opaque && w * h >= kLeast && w >= kSmallest * s.width &&
+           h >= kSmallest * s.height;
+}
+
 void emit(DrawList& out, const Rect& clip, float x0, float y0, float x1, float y1, const UvRect& uv, Color c,
           bool opaque = false, const UvRect* solid = nullptr) {
-    if (c.a <= 0) return;
-    float lx = std::min(x0, x1), hx = std::max(x0, x1), ly = std::min(y0, y1), hy = std::max(y0, y1);
-    if (hx < clip.x || lx > clip.x + clip.w || hy < clip.y || ly > clip.y + clip.h) return;
-    out.quad(x0, y0, x1, y1, uv, c, opaque, solid);
+    if (!culled(clip, x0, y0, x1, y1, c)) out.quad(x0, y0, x1, y1, uv, c, opaque, solid);
 }
 } // namespace
 
@@ -192,6 +206,7 @@ bool SceneDrawer::skipped(const GameObject& o, bool textOnly) const {
 void SceneDrawer::drawObject(const GameObject& o, const Mapping& base, DrawList& out) {
     if (!skip_.empty() && skipped(o, false)) return;
     std::size_t firstVertex = out.vertices().size();
+    std::optional<Rect> graphic; // the sprite's box when drawn as parts
     Animator::Pose pose;
     if (auto* a = o.get<Animator>(); a && a->enabled) pose = a->pose();
     const Mapping m = posed(o, base);
@@ -223,7 +238,17 @@ void SceneDrawer::drawObject(const GameObject& o, const Mapping& base, DrawList&
             float y0 = m.origin.y - g->pivot.y * size.y * m.scale.y;
             float x1 = x0 + size.x * m.scale.x, y1 = y0 + size.y * m.scale.y;
             if (g->flipX) std::swap(uv.u0, uv.u1);
-            emit(out, m.clip, x0, y0, x1, y1, uv, tint, s && s->opaque, s && s->solid ? &*s->solid : nullptr);
+            if (s && drawsInParts(*s, x1 - x0, y1 - y0)) {
+                // Only what the parts hold draws; the object still counts
+                // as its whole box where it was drawn.
+                if (!culled(m.clip, x0, y0, x1, y1, tint)) {
+                    out.quadParts(x0, y0, x1, y1, uv, tint, s->parts, subpixelBits_);
+                    graphic = Rect{std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0)};
+                }
+            } else {
+                emit(out, m.clip, x0, y0, x1, y1, uv, tint, s && s->opaque,
+                     s && s->solid ? &*s->solid : nullptr);
+            }
         }
     }
     std::size_t firstGlyph = out.vertices().size();
@@ -231,11 +256,13 @@ void SceneDrawer::drawObject(const GameObject& o, const Mapping& base, DrawList&
     lastLineBox_ = {};
     if (auto* t = o.get<TextLabel>(); t && t->enabled && (skip_.empty() || !skipped(o, true)))
         drawText(o, m, out);
-    if (record_ && out.vertices().size() > firstVertex) {
+    if (record_ && (out.vertices().size() > firstVertex || graphic)) {
         const auto& v = out.vertices();
         auto bounds = [&](std::size_t from) {
-            if (from >= v.size()) return Rect{};
-            float lx = v[from].x, hx = lx, ly = v[from].y, hy = ly;
+            const bool whole = from == firstVertex && graphic;
+            if (from >= v.size() && !whole) return Rect{};
+            float lx = whole ? graphic->x : v[from].x, hx = whole ? graphic->x + graphic->w : lx;
+            float ly = whole ? graphic->y : v[from].y, hy = whole ? graphic->y + graphic->h : ly;
             for (std::size_t i = from; i < v.size(); ++i) {
                 lx = std::min(lx, v[i].x), hx = std::max(hx, v[i].x);
                 ly = std::min(ly, v[i].y), hy = std::max(hy, v[i].y);

@@ -6,7 +6,12 @@
 namespace roadside::render {
 
 TexelRect largestSolidRect(const std::uint8_t* rgba, int width, int height) {
+    return largestSolidRect(rgba, width, {0, 0, width, height});
+}
+
+TexelRect largestSolidRect(const std::uint8_t* rgba, int stride, const TexelRect& within) {
     TexelRect best;
+    const int width = within.w, height = within.h;
     if (width <= 0 || height <= 0) return best;
     // Row by row, the run of solid texels above each column; the largest
     // rectangle under that histogram ends on this row.
@@ -15,7 +20,10 @@ TexelRect largestSolidRect(const std::uint8_t* rgba, int width, int height) {
     stack.reserve(static_cast<std::size_t>(width) + 1);
     long long bestArea = 0;
     for (int y = 0; y < height; ++y) {
-        const std::uint8_t* row = rgba + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 4;
+        const std::uint8_t* row =
+            rgba + (static_cast<std::size_t>(within.y + y) * static_cast<std::size_t>(stride) +
+                    static_cast<std::size_t>(within.x)) *
+                       4;
         for (int x = 0; x < width; ++x)
             run[static_cast<std::size_t>(x)] =
                 row[x * 4 + 3] == 255 ? run[static_cast<std::size_t>(x)] + 1 : 0;
@@ -29,7 +37,7 @@ TexelRect largestSolidRect(const std::uint8_t* rgba, int width, int height) {
                 long long area = static_cast<long long>(top) * (x - left);
                 if (area > bestArea) {
                     bestArea = area;
-                    best = {left, y - top + 1, x - left, top};
+                    best = {within.x + left, within.y + y - top + 1, x - left, top};
                 }
             }
             stack.push_back(x);

@@ -17,6 +17,9 @@ struct TexelRect {
 // The largest (by area) axis-aligned rectangle of texels with alpha 255 in
 // RGBA rows of width x height, top row first; empty when there is none.
 TexelRect largestSolidRect(const std::uint8_t* rgba, int width, int height);
+// The same within `within` of an image `stride` texels wide (the result in the
+// image's texels).
+TexelRect largestSolidRect(const std::uint8_t* rgba, int stride, const TexelRect& within);
 
 // [a, b) is solid in source units; the atlas holds it at `scale` texels a
 // unit. Sets [lo, hi] to the texel coordinates (texel i's centre at i + 0.5)

@@ -1,5 +1,7 @@
 // The packed atlas index of the build: one rectangle per sprite SVG, inside
 // the texture, and no two different pictures sharing pixels.
+#include "render/FrameTexture.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -7,6 +9,7 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -81,5 +84,22 @@ TEST(AtlasIndex, CoversEverySpriteInsideTheTextureWithoutOverlap) {
                              p.y + p.h + m <= q.y - m || q.y + q.h + m <= p.y - m;
                 EXPECT_TRUE(apart) << list[a].second << " and " << list[b].second << " overlap";
             }
+    }
+}
+
+// The renderer reads both indexes whole (a sprite it refused would leave
+// every sprite drawn as missing), and the hills of the backdrop, wide and
+// clear above, draw as parts in both.
+TEST(AtlasIndex, TheRendererReadsBothWithTheirParts) {
+    for (const char* dir : {"atlas", "vector-atlas"}) {
+        SCOPED_TRACE(dir);
+        std::ifstream in(fs::path(ROADSIDE_BINARY_DIR) / dir / "atlas.json");
+        ASSERT_TRUE(in) << "not built";
+        std::stringstream text;
+        text << in.rdbuf();
+        std::map<std::string, roadside::render::AtlasEntry> index;
+        EXPECT_EQ(roadside::render::FrameTexture::parseIndex(text.str(), index), "");
+        ASSERT_TRUE(index.count("backdrop_3"));
+        EXPECT_FALSE(index["backdrop_3"].parts.empty());
     }
 }

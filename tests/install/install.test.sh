@@ -85,7 +85,7 @@ deb)
     has() { grep -qx -- "$2" "$tmp/$1" || fail "$1 package lacks $2"; }
     lacks() { ! grep -q -- "$2" "$tmp/$1" || fail "$1 package holds $2: $(grep -- "$2" "$tmp/$1")"; }
     for f in ./usr/games/roadside ./usr/share/roadside/assets/scene/main.json ./usr/share/roadside/atlas/atlas.json \
-        ./usr/share/roadside/atlas/atlas.dxt5 ./usr/share/applications/$app.desktop \
+        ./usr/share/roadside/atlas/atlas.dxt5 ./usr/share/roadside/atlas/glyphs.dxt5 ./usr/share/applications/$app.desktop \
         ./usr/share/metainfo/$app.metainfo.xml ./usr/share/icons/hicolor/256x256/apps/$app.png \
         ./usr/share/man/man6/roadside.6.gz ./usr/share/doc/roadside/copyright ./usr/share/doc/roadside/changelog.gz; do
         has game "$f"

@@ -89,3 +89,52 @@ TEST(DrawList, ClippingKeepsCornerOrderAndTexturePositions) {
     EXPECT_FLOAT_EQ(part[2].v, 0);
     EXPECT_FALSE(clipQuad(l.quadVertices(0), {200, 0, 300, 100}, part)) << "outside the quad";
 }
+
+TEST(DrawList, PartsDrawThePiecesOfTheWholeQuadTheyHold) {
+    // A sprite over u 0.2 .. 0.6, v 0.1 .. 0.5, in two parts side by side
+    // (the first reaching past the sprite's left edge, as parts may), the
+    // second with a solid area; drawn on a grid of 16 steps a pixel.
+    const UvRect uv{0.2f, 0.1f, 0.6f, 0.5f};
+    const std::vector<UvPart> parts = {{{0.1f, 0.1f, 0.4f, 0.5f}, std::nullopt},
+                                       {{0.4f, 0.3f, 0.6f, 0.5f}, UvRect{0.45f, 0.35f, 0.55f, 0.45f}}};
+    struct Case {
+        const char* what;
+        float x0, x1;
+        Color tint;
+        Box first, second; // each part's piece
+        bool solid;        // the second piece hides what lies under it
+    } cases[] = {
+        {"upright", 10.03f, 90, kFull, {10, 20, 50, 60}, {50, 20, 90, 40}, true},
+        {"mirrored", 90, 10.03f, kFull, {50, 20, 90, 60}, {10, 20, 50, 40}, true},
+        {"faded", 10.03f, 90, {1, 1, 1, 0.5f}, {10, 20, 50, 60}, {50, 20, 90, 40}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DrawList l;
+        l.quadParts(c.x0, 20, c.x1, 60, uv, c.tint, parts, 4);
+        ASSERT_EQ(l.quadCount(), 2u);
+        EXPECT_EQ(boxOf(l.quadVertices(0)), c.first);
+        EXPECT_EQ(boxOf(l.quadVertices(1)), c.second);
+        // Texture positions where the whole quad, with its corners on the
+        // grid, has them (10.03 is drawn at 10).
+        DrawList whole;
+        whole.quad(c.x0 < c.x1 ? 10 : 90, 20, c.x0 < c.x1 ? 90 : 10, 60, uv, c.tint);
+        for (std::size_t q = 0; q < 2; ++q)
+            for (int i = 0; i < 4; ++i) {
+                const Vertex& p = l.quadVertices(q)[i];
+                const Vertex* w = whole.quadVertices(0);
+                EXPECT_NEAR(p.u, w[0].u + (w[1].u - w[0].u) * (p.x - w[0].x) / (w[1].x - w[0].x), 1e-6);
+                EXPECT_NEAR(p.v, w[0].v + (w[3].v - w[0].v) * (p.y - w[0].y) / (w[3].y - w[0].y), 1e-6);
+            }
+        EXPECT_TRUE(l.solid(0).empty());
+        EXPECT_EQ(!l.solid(1).empty(), c.solid);
+        if (c.solid) {
+            // u 0.45 .. 0.55 is x 60 .. 80 (mirrored: 20 .. 40); v 0.45 .. 0.35 is y 25 .. 35.
+            const Box b = l.solid(1);
+            EXPECT_NEAR(b.lx, c.x0 < c.x1 ? 60 : 20, 0.1);
+            EXPECT_NEAR(b.hx, c.x0 < c.x1 ? 80 : 40, 0.1);
+            EXPECT_NEAR(b.ly, 25, 0.1);
+            EXPECT_NEAR(b.hy, 35, 0.1);
+        }
+    }
+}

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 using namespace roadside;
 using roadside::render::AtlasEntry;
@@ -31,6 +32,19 @@ TEST(FrameTexture, ReadsTheAtlasIndexInItsForms) {
          {{1, 2, 30, 40}, {0.3f, 0.4f}, false, {3, 5, 10, 20}}},
         {R"({"car": {"x": 1, "y": 2, "w": 30, "h": 40, "solid": [2, 3, 29, 20]}})", false, {}},
         {R"({"car": {"x": 1, "y": 2, "w": 30, "h": 40, "solid": [2, 3, 10]}})", false, {}},
+        {R"({"car": {"x": 1, "y": 2, "w": 30, "h": 40, "parts": [[0, 0, 30, 20], [4, 20, 20, 20, 6, 22, 10, 10]]}})",
+         true,
+         {{1, 2, 30, 40}, {0.3f, 0.4f}, false, {}, {{{1, 2, 30, 20}}, {{5, 22, 20, 20}, {7, 24, 10, 10}}}}},
+        {R"({"car": {"x": 1, "y": 2, "w": 30, "h": 40, "parts": [[0, 0, 31, 20]]}})", false, {}},
+        {R"({"car": {"x": 1, "y": 2, "w": 30, "h": 40, "parts": [[0, 0, 30, 21], [0, 20, 30, 20]]}})",
+         false,
+         {}},
+        {R"({"car": {"x": 1, "y": 2, "w": 30, "h": 40, "parts": [[0, 0, 30, 20, 0, 15, 10, 10]]}})",
+         false,
+         {}},
+        {R"({"car": {"x": 1, "y": 2, "w": 30, "h": 40, "parts": [[0, 0, 30]]}})", false, {}},
+        {R"({"car": {"x": 1, "y": 2, "w": 30, "h": 40, "parts": [[0, 0, 0, 20]]}})", false, {}},
+        {R"({"car": {"x": 1, "y": 2, "w": 30, "h": 40, "parts": {}}})", false, {}},
         {R"({"car": [1, 2, 0, 40]})", false, {}},
         {R"({"sprites": {"car": "big"}})", false, {}},
         {R"([1, 2])", false, {}},
@@ -43,6 +57,7 @@ TEST(FrameTexture, ReadsTheAtlasIndexInItsForms) {
         if (c.ok) {
             EXPECT_EQ(index["car"].pixels, c.car.pixels) << c.json;
             EXPECT_EQ(index["car"].solid, c.car.solid) << c.json;
+            EXPECT_EQ(index["car"].parts, c.car.parts) << c.json;
             EXPECT_NEAR(index["car"].units.x, c.car.units.x, 1e-5) << c.json;
             EXPECT_NEAR(index["car"].units.y, c.car.units.y, 1e-5) << c.json;
         }
@@ -181,7 +196,7 @@ TEST(FrameTexture, ScalesAnExternalAtlasIndexAndLeavesItsPixelsToTheFrontEnd) {
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "atlas.json")
         << R"({"width": 4096, "height": 2048, "sprites": {"car": {"x": 0, "y": 0, "w": 800, "h": 400, "units": [2, 1],
-              "solid": [8, 4, 784, 392]},
+              "solid": [8, 4, 784, 392], "parts": [[0, 0, 400, 400, 8, 4, 392, 392], [400, 0, 400, 400]]},
               "sky": {"x": 0, "y": 404, "w": 4000, "h": 1600, "units": [6, 2.4]}}})";
     struct Case {
         float scale;
@@ -205,6 +220,18 @@ TEST(FrameTexture, ScalesAnExternalAtlasIndexAndLeavesItsPixelsToTheFrontEnd) {
         EXPECT_NEAR(t.sprite("car")->solid->u0 * static_cast<float>(t.width()), c.solidLeft, 1e-3);
         EXPECT_NEAR(t.sprite("car")->solid->u1 * static_cast<float>(t.width()), c.solidRight, 1e-3);
         EXPECT_FALSE(t.sprite("sky")->solid.has_value());
+        // The parts in texture coordinates at this scale, the first one's
+        // solid kept off its edges as the whole sprite's is.
+        const auto& parts = t.sprite("car")->parts;
+        ASSERT_EQ(parts.size(), 2u);
+        EXPECT_NEAR(parts[0].area.u1 * static_cast<float>(t.width()), 400 * c.scale, 1e-3);
+        EXPECT_NEAR(parts[1].area.u0 * static_cast<float>(t.width()), 400 * c.scale, 1e-3);
+        EXPECT_NEAR(parts[1].area.v1 * static_cast<float>(t.height()), 400 * c.scale, 1e-3);
+        ASSERT_TRUE(parts[0].solid.has_value());
+        EXPECT_NEAR(parts[0].solid->u0 * static_cast<float>(t.width()), c.solidLeft, 1e-3);
+        EXPECT_NEAR(parts[0].solid->u1 * static_cast<float>(t.width()), 400 * c.scale - 1.5f, 1e-3);
+        EXPECT_FALSE(parts[1].solid.has_value());
+        EXPECT_TRUE(t.sprite("sky")->parts.empty());
         auto pieces = t.pieces();
         ASSERT_EQ(pieces.size(), 2u);
         EXPECT_EQ(pieces[0].rgba, nullptr);
@@ -223,5 +250,64 @@ TEST(FrameTexture, ScalesAnExternalAtlasIndexAndLeavesItsPixelsToTheFrontEnd) {
     FrameTexture t;
     EXPECT_NE(t.loadExternalAtlas((dir / "none").string(), 64, 64, 1), "");
     EXPECT_NE(t.loadExternalAtlas(dir.string(), 0, 64, 1), "");
+    std::filesystem::remove_all(dir);
+}
+
+// A block atlas loaded from its folder takes the glyphs' blocks from
+// glyphs.dxt5 when that file holds these very glyphs, and encodes them
+// itself when it holds others (another font size) or is damaged.
+TEST(FrameTexture, TakesGlyphBlocksMadeAtBuildTimeOnlyForTheSameGlyphs) {
+    const auto dir = std::filesystem::temp_directory_path() / "roadside-glyph-blocks";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const int w = 256, h = 64;
+    std::vector<std::uint8_t> px(w * h * 4, 0);
+    auto blocks = render::encodeBlocks(w, h, px.data());
+    ASSERT_EQ(render::writeBlockImage((dir / "atlas.dxt5").string(), w, h, blocks.data()), "");
+    std::ofstream(dir / "atlas.json") << R"({"van": [0, 0, 40, 20]})";
+    auto glyphBlocks = [&](const render::Font& font) {
+        FrameTexture t;
+        EXPECT_EQ(t.loadAtlas(dir.string()), "");
+        t.build(font);
+        EXPECT_TRUE(t.blocks());
+        const auto pieces = t.pieces();
+        EXPECT_EQ(pieces.size(), 2u);
+        const auto& g = pieces.back();
+        return std::vector<std::uint8_t>(g.rgba, g.rgba + render::blockBytes(g.w, g.h));
+    };
+    render::Font font, other;
+    ASSERT_EQ(font.load(ROADSIDE_SOURCE_DIR "/assets/fonts/Comfortaa-Bold.ttf", {20}), "");
+    ASSERT_EQ(other.load(ROADSIDE_SOURCE_DIR "/assets/fonts/Comfortaa-Bold.ttf", {22}), "");
+    const auto encoded = glyphBlocks(font);
+    {
+        FrameTexture t;
+        ASSERT_EQ(t.loadAtlas(dir.string()), "");
+        t.build(font);
+        ASSERT_EQ(t.writeGlyphBlocks((dir / "glyphs.dxt5").string()), "");
+    }
+    EXPECT_EQ(glyphBlocks(font), encoded);
+    // The file's blocks are what is used: marked ones show up.
+    std::string file;
+    {
+        std::ifstream in(dir / "glyphs.dxt5", std::ios::binary);
+        std::ostringstream ss;
+        ss << in.rdbuf();
+        file = ss.str();
+    }
+    std::string marked = file;
+    marked[marked.size() - 1] = static_cast<char>(marked.back() ^ 0x5a);
+    std::ofstream(dir / "glyphs.dxt5", std::ios::binary | std::ios::trunc) << marked;
+    auto used = glyphBlocks(font);
+    EXPECT_NE(used, encoded);
+    EXPECT_EQ(used.back(), static_cast<std::uint8_t>(encoded.back() ^ 0x5a));
+    // Other glyphs, or a file cut short: encoded here, as without the file.
+    const auto otherEncoded = [&] {
+        std::filesystem::remove(dir / "glyphs.dxt5");
+        return glyphBlocks(other);
+    }();
+    std::ofstream(dir / "glyphs.dxt5", std::ios::binary | std::ios::trunc) << marked;
+    EXPECT_EQ(glyphBlocks(other), otherEncoded);
+    std::ofstream(dir / "glyphs.dxt5", std::ios::binary | std::ios::trunc) << file.substr(0, file.size() / 2);
+    EXPECT_EQ(glyphBlocks(font), encoded);
     std::filesystem::remove_all(dir);
 }

@@ -50,7 +50,7 @@ TEST(Occlusion, TrimsDropsAndKeeps) {
          {29, 10, 100, 50}},
         {"small cover in the middle: kept whole",
          {0, 0, 100, 100},
-         {40, 40, 80, 80},
+         {40, 40, 70, 70},
          true,
          kSolid,
          {0, 0, 100, 100}},
@@ -149,7 +149,7 @@ TEST(Occlusion, SplitsAQuadAroundACoverWithinIt) {
          false,
          &inner,
          {{0.03f, 0, 200, 81}, {0.03f, 159, 200, 200}, {0.03f, 81, 51, 159}, {149, 81, 200, 159}}},
-        {"cover too small to pay", {90, 90, 130, 130}, kSolid, true, nullptr, {{0.03f, 0, 200, 200}}},
+        {"cover too small to pay", {90, 90, 120, 120}, kSolid, true, nullptr, {{0.03f, 0, 200, 200}}},
         {"cover at half alpha", {50, 60, 150, 140}, {1, 1, 1, 0.5f}, true, nullptr, {{0.03f, 0, 200, 200}}},
         {"no solid part", {50, 60, 150, 140}, kSolid, false, nullptr, {{0.03f, 0, 200, 200}}},
     };

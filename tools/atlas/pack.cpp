@@ -9,15 +9,20 @@
 // Each sprite gets a padded cell whose border repeats the sprite's edge
 // pixels, so linear filtering never bleeds a neighbour in. Identical
 // pictures share one cell.
-// OUT.json: {"sprites": {name: {"x","y","w","h","units":[w,h],"solid":[x,y,w,h]}},
-// "width", "height"}; "units" is the SVG viewBox size / 100, the sprite's
-// natural size in scene units; "solid", where the sprite has one, its
-// largest rectangle of fully opaque pixels, in its own pixels (drawing skips
-// what that hides, as the vector atlas's index lets the web build do).
-// --solid writes only each sprite's largest rectangle of fully opaque
-// pixels: {name: [x, y, w, h, png width, png height]} (the vector atlas
-// takes it into its index).
+// OUT.json: {"sprites": {name: {"x","y","w","h","units":[w,h],"solid":[x,y,w,h],
+// "parts":[[x,y,w,h(,sx,sy,sw,sh)],...]}}, "width", "height"}; "units" is the
+// SVG viewBox size / 100, the sprite's natural size in scene units; "solid",
+// where the sprite has one, its largest rectangle of fully opaque pixels, in
+// its own pixels (drawing skips what that hides, as the vector atlas's index
+// lets the web build do); "parts", where drawing the sprite in pieces pays,
+// the rectangles it draws as (render/SpriteParts.h), each with its own solid
+// rectangle when it has one.
+// --solid writes only each sprite's solid rectangle and parts, for the
+// vector atlas's index: {name: {"size": [png width, png height], "solid":
+// [x, y, w, h], "parts": [...]}}, with parts that also hold at the page's
+// coarsest atlas scale.
 #include "render/SolidArea.h"
+#include "render/SpriteParts.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -42,6 +47,14 @@ constexpr int kPad = 2; // pixels around each sprite: 1 extruded edge + 1 clear 
 constexpr int kMaxSize = 8192;
 constexpr int kPortableSize = 4096;
 constexpr int kBlock = 4; // the DXT5 block, on the atlas's grid
+// Texels around what is not clear that parts keep: linear sampling reads
+// one texel either way, and a DXT5 block's clear texels may come back a
+// little opaque when others in its block are not (three more).
+constexpr int kReach = 5;
+// The page paints the vector atlas at as little as a quarter of these
+// pixels: one of its texels there spans four, and sampling reads a texel
+// either way (and a unit more for rounding to the vector atlas's units).
+constexpr int kPageReach = 9;
 
 struct Sprite {
     std::string name, png, svg;
@@ -95,6 +108,26 @@ bool pack(std::vector<stbrp_rect>& rects, int w, int h) {
     return stbrp_pack_rects(&ctx, rects.data(), static_cast<int>(rects.size())) == 1;
 }
 
+std::string jsonRect(const roadside::render::TexelRect& r) {
+    return std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.w) + ", " +
+           std::to_string(r.h);
+}
+
+// A sprite's parts as JSON: [[x, y, w, h], [x, y, w, h, sx, sy, sw, sh], ...];
+// `solid` turns a part's solid rectangle into what the index keeps (empty:
+// none).
+template <class Solid>
+std::string jsonParts(const std::vector<roadside::render::SpritePart>& parts, Solid solid) {
+    std::string out = "[";
+    for (size_t i = 0; i < parts.size(); ++i) {
+        out += (i ? ", [" : "[") + jsonRect(parts[i].area);
+        const roadside::render::TexelRect s = solid(parts[i].solid);
+        if (!s.empty()) out += ", " + jsonRect(s);
+        out += "]";
+    }
+    return out + "]";
+}
+
 std::string jsonString(const std::string& s) {
     std::string out = "\"";
     for (char c : s) {
@@ -144,11 +177,18 @@ int main(int argc, char** argv) {
     if (solidOnly) {
         std::ofstream json(argv[2]);
         json << "{";
+        roadside::render::PartRules rules;
+        rules.reach = kPageReach;
         for (size_t i = 0; i < sprites.size(); ++i) {
             const Sprite& s = sprites[i];
             roadside::render::TexelRect r = roadside::render::largestSolidRect(s.rgba.data(), s.w, s.h);
-            json << (i ? ",\n" : "\n") << jsonString(s.name) << ": [" << r.x << ", " << r.y << ", " << r.w
-                 << ", " << r.h << ", " << s.w << ", " << s.h << "]";
+            json << (i ? ",\n" : "\n") << jsonString(s.name) << ": {\"size\": [" << s.w << ", " << s.h
+                 << "], \"solid\": [" << jsonRect(r) << "]";
+            const auto parts = roadside::render::spriteParts(s.rgba.data(), s.w, s.h, rules);
+            if (!parts.empty())
+                json << ", \"parts\": "
+                     << jsonParts(parts, [](const roadside::render::TexelRect& t) { return t; });
+            json << "}";
         }
         json << "\n}\n";
         if (!json) {
@@ -225,13 +265,21 @@ int main(int argc, char** argv) {
              << ", \"w\": " << s.w << ", \"h\": " << s.h << ", \"units\": " << units;
         // Only whole 4x4 blocks of the atlas: the DXT5 encoding keeps a
         // block's alpha at 255 exactly when all its texels are.
-        const roadside::render::TexelRect r = roadside::render::largestSolidRect(s.rgba.data(), s.w, s.h);
-        const int lx = (x + r.x + kBlock - 1) / kBlock * kBlock - x,
-                  hx = (x + r.x + r.w) / kBlock * kBlock - x;
-        const int ly = (y + r.y + kBlock - 1) / kBlock * kBlock - y,
-                  hy = (y + r.y + r.h) / kBlock * kBlock - y;
-        if (!r.empty() && hx > lx && hy > ly)
-            json << ", \"solid\": [" << lx << ", " << ly << ", " << hx - lx << ", " << hy - ly << "]";
+        auto onBlocks = [x = x, y = y](const roadside::render::TexelRect& r) {
+            const int lx = (x + r.x + kBlock - 1) / kBlock * kBlock - x,
+                      hx = (x + r.x + r.w) / kBlock * kBlock - x;
+            const int ly = (y + r.y + kBlock - 1) / kBlock * kBlock - y,
+                      hy = (y + r.y + r.h) / kBlock * kBlock - y;
+            return r.empty() || hx <= lx || hy <= ly ? roadside::render::TexelRect{}
+                                                     : roadside::render::TexelRect{lx, ly, hx - lx, hy - ly};
+        };
+        const roadside::render::TexelRect r =
+            onBlocks(roadside::render::largestSolidRect(s.rgba.data(), s.w, s.h));
+        if (!r.empty()) json << ", \"solid\": [" << jsonRect(r) << "]";
+        roadside::render::PartRules rules;
+        rules.reach = kReach;
+        const auto parts = roadside::render::spriteParts(s.rgba.data(), s.w, s.h, rules);
+        if (!parts.empty()) json << ", \"parts\": " << jsonParts(parts, onBlocks);
         json << "}";
     }
     json << "\n}}\n";

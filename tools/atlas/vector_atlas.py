@@ -15,10 +15,13 @@ Every cell's position and size are multiples of 4, so at scales of 1/4,
 no seams between tiles). A clear gap of 4 units follows each cell, so
 filtering never picks up a neighbour. Identical pictures share one cell.
 
-SOLID_FILE (the raster packer's --solid output: {name: [x, y, w, h, png
-width, png height]}) gives each sprite's largest fully opaque rectangle in
-its raster; the index carries it as "solid": [x, y, w, h] in the sprite's
-own units, shrunk to whole units inside.
+SOLID_FILE (the raster packer's --solid output: {name: {"size": [png width,
+png height], "solid": [x, y, w, h], "parts": [[x, y, w, h(, sx, sy, sw,
+sh)], ...]}}) gives each sprite's largest fully opaque rectangle in its
+raster and the parts it draws as; the index carries them as "solid": [x, y,
+w, h] in the sprite's own units, shrunk to whole units inside, and "parts"
+with every edge on the nearest unit (parts that meet still meet; the packer
+left a margin for the rest), each part's solid shrunk inside as well.
 """
 import json
 import math
@@ -170,10 +173,11 @@ def scoped(body, prefix):
     return re.sub(r'href="#([^"]*)"', lambda m: f'href="#{prefix}{m.group(1)}"', body)
 
 
-def solid_area(entry, cell_w, cell_h):
+def solid_area(rect, size, cell_w, cell_h):
     """The opaque rectangle of a raster of png_w x png_h, in a cell of
     cell_w x cell_h units: edges rounded inwards; None when nothing is left."""
-    x, y, w, h, png_w, png_h = entry
+    x, y, w, h = rect
+    png_w, png_h = size
     if w <= 0 or h <= 0 or png_w <= 0 or png_h <= 0:
         return None
     fx, fy = cell_w / png_w, cell_h / png_h
@@ -182,6 +186,31 @@ def solid_area(entry, cell_w, cell_h):
     if x1 <= x0 or y1 <= y0:
         return None
     return [x0, y0, x1 - x0, y1 - y0]
+
+
+def part_areas(parts, size, cell_w, cell_h):
+    """The parts of a raster of png_w x png_h in a cell of cell_w x cell_h
+    units: each edge on its nearest unit, the same for every part that has
+    it, so parts that met still meet and none overlap; each with its solid
+    rectangle shrunk inside it. None when a part comes to nothing."""
+    png_w, png_h = size
+    fx, fy = cell_w / png_w, cell_h / png_h
+    out = []
+    for p in parts:
+        x, y, w, h = p[:4]
+        x0, x1 = min(cell_w, round(x * fx)), min(cell_w, round((x + w) * fx))
+        y0, y1 = min(cell_h, round(y * fy)), min(cell_h, round((y + h) * fy))
+        if x1 <= x0 or y1 <= y0:
+            return None
+        area = [x0, y0, x1 - x0, y1 - y0]
+        solid = solid_area(p[4:8], size, cell_w, cell_h) if len(p) == 8 else None
+        if solid:
+            sx0, sy0 = max(solid[0], x0), max(solid[1], y0)
+            sx1, sy1 = min(solid[0] + solid[2], x1), min(solid[1] + solid[3], y1)
+            if sx1 > sx0 and sy1 > sy0:
+                area += [sx0, sy0, sx1 - sx0, sy1 - sy0]
+        out.append(area)
+    return out
 
 
 def main(argv):
@@ -235,9 +264,13 @@ def main(argv):
         if opaque(s["box"], s["body"]):
             index[s["name"]]["opaque"] = True
         if s["name"] in solids:
-            area = solid_area(solids[s["name"]], s["w"], s["h"])
+            found = solids[s["name"]]
+            area = solid_area(found["solid"], found["size"], s["w"], s["h"])
             if area:
                 index[s["name"]]["solid"] = area
+            parts = part_areas(found.get("parts", []), found["size"], s["w"], s["h"])
+            if parts and not index[s["name"]].get("opaque"):
+                index[s["name"]]["parts"] = parts
     with open(out_json, "w", encoding="utf-8") as f:
         json.dump({"width": WIDTH, "height": height, "sprites": index}, f, separators=(",", ":"))
     print(f"vector atlas: {len(sprites)} sprites ({len(cells)} distinct) in {WIDTH}x{height}")
