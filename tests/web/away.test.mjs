@@ -63,7 +63,11 @@ for (const { away, counts } of [{ away: 30, counts: false }, { away: 2 * 3600, c
         const text = (await send(page, { op: "get", object: "AwayWelcome(Clone)/Text", component: "TextLabel",
                                          field: "text" })).value;
         assert.match(text, /^While you were away \(2 h\):\n\+\d+(\.\d)?k?, \d+ cars$/);
-        assert.equal(await value(page, "AwayEarnings", "lastSeconds"), 7200);
+        // The shift, and the real seconds that hiding and showing took (a
+        // loaded machine takes one or two): no more than the page's clock moved.
+        const shownBy = Math.floor((await page.evaluate(() => Date.now())) / 1000);
+        const seconds = await value(page, "AwayEarnings", "lastSeconds");
+        assert.ok(seconds >= away && seconds <= shownBy - hiddenAt, `${seconds} s away, ${shownBy - hiddenAt} s at most`);
         const earned = await value(page, "AwayEarnings", "lastMoney");
         assert.ok(earned > 20000, `earned ${earned}`);
         assert.ok((await value(page, "PriceUI", "myMoney")) >= money + earned);
