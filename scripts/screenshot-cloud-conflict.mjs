@@ -38,7 +38,7 @@ try {
   await send(page, { op: "set", object: "PriceUI", field: "myMoney", value: 1234 });
   await send(page, { op: "frames", n: 60 });
   await send(page, { op: "click", object: "ButtonCloudSave" });
-  await until("the first save", status, (r) => r.value === "Saved to the cloud");
+  await until("the first save", status, (r) => r.value === "Saved to\nthe cloud");
   // The other device, with the same player's token, saves on top of it.
   const put = await fetch(`${url}/api/v1/save`, {
     method: "PUT",

@@ -43,11 +43,21 @@ void Engine::finish() {
     for (Component* c : snapshot_)
         if (runs(*c)) c->fixedUpdate();
     store_->commit();
+    leaving();
+}
+
+void Engine::leaving() {
+    // A hook may add hooks: walk by index over those there at the start.
+    for (std::size_t i = leaveHooks_.size(); i-- > 0;) {
+        auto hook = leaveHooks_[i];
+        hook();
+    }
 }
 
 void Engine::frame(float dt) {
     int steps = clock_.advance(dt);
     input_.beginFrame();
+    text_.deliver();
     for (auto& h : frameStartHooks_)
         h();
     scene_->startPending();

@@ -14,6 +14,7 @@
 #include "platform/Scene.h"
 #include "platform/SceneData.h"
 #include "platform/Services.h"
+#include "platform/TextEntry.h"
 #include "platform/WallClock.h"
 
 #include <functional>
@@ -51,7 +52,7 @@ class Engine {
     // The game ends normally (quit, end of input, the window closed, a stop
     // signal): the fixed-step hooks run once more without the clock moving,
     // so the store gets the state the last frame left (a purchase and its
-    // price together), and the store commits.
+    // price together), and the store commits; then the leave hooks run.
     void finish();
 
     Scene& scene() { return *scene_; }
@@ -59,6 +60,7 @@ class Engine {
     Clock& clock() { return clock_; }
     WallClock& wallClock() { return wallClock_; }
     Input& input() { return input_; }
+    TextEntry& textEntry() { return text_; }
     Random& random() { return random_; }
     PreferenceStore& store() { return *store_; }
     Log& log() { return log_; }
@@ -76,6 +78,11 @@ class Engine {
     // Called right after the frame's pointer events were delivered; the
     // automation protocol delivers its own object events here.
     void addPointerHook(std::function<void()> hook) { pointerHooks_.push_back(std::move(hook)); }
+    // Called when the game goes away or out of sight (it ends, the page is
+    // hidden), newest first: a component registers after the clients it
+    // uses, so it hands them its last work before they finish theirs.
+    void addLeaveHook(std::function<void()> hook) { leaveHooks_.push_back(std::move(hook)); }
+    void leaving();
     // Called right after a reload built the new scene.
     void addReloadHook(std::function<void()> hook) { reloadHooks_.push_back(std::move(hook)); }
 
@@ -91,6 +98,7 @@ class Engine {
     WallClock wallClock_;
     Random random_;
     Input input_;
+    TextEntry text_;
     Log log_;
     Routines routines_;
     Services services_;
@@ -100,6 +108,7 @@ class Engine {
     std::vector<std::function<void()>> frameStartHooks_;
     std::vector<std::function<void()>> pointerHooks_;
     std::vector<std::function<void()>> reloadHooks_;
+    std::vector<std::function<void()>> leaveHooks_;
     // The components stepped in this pass; a member so a frame allocates
     // nothing once the scene has settled.
     std::vector<Component*> snapshot_;

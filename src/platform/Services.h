@@ -8,12 +8,14 @@ class AdsClient;
 class CloudSaveClient;
 class GameServicesClient;
 class LinkOpener;
+class PlayerAccount;
 class AudioSettings;
 
 struct Services {
     AdsClient* ads = nullptr;
     GameServicesClient* games = nullptr;
     CloudSaveClient* cloud = nullptr; // only with an online provider
+    PlayerAccount* account = nullptr; // only with an online provider
     LinkOpener* links = nullptr;
 };
 

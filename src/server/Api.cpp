@@ -2,6 +2,7 @@
 
 #include "server/AchievementIds.h"
 #include "server/JsonText.h"
+#include "server/LinkCode.h"
 #include "server/PlayerName.h"
 #include "server/Token.h"
 
@@ -48,6 +49,15 @@ std::int64_t int64Member(const json& j, const char* name) {
     return it->get<std::int64_t>();
 }
 
+// A player's or a device's name: a string of the name rules.
+std::string nameMember(const json& j, const char* member) {
+    auto it = j.find(member);
+    if (it == j.end() || !it->is_string()) refuse(400, std::string("\"") + member + "\" must be a string");
+    const auto& text = it->get_ref<const std::string&>();
+    if (auto problem = checkPlayerName(text); !problem.empty()) refuse(400, problem);
+    return text;
+}
+
 json standingJson(const std::optional<Standing>& s, const char* scoreName) {
     return {{scoreName, s ? json(s->best) : json(nullptr)}, {"rank", s ? json(s->rank) : json(nullptr)}};
 }
@@ -65,6 +75,11 @@ const std::vector<Route<Api::Endpoint>>& Api::routes() {
         {"GET", "/api/v1/me", {&Api::me}},
         {"GET", "/api/v1/save", {&Api::getSave}},
         {"PUT", "/api/v1/save", {&Api::putSave}},
+        {"PATCH", "/api/v1/me", {&Api::rename}},
+        {"POST", "/api/v1/link-codes", {&Api::makeLinkCode}},
+        {"POST", "/api/v1/devices", {&Api::addDevice}},
+        {"GET", "/api/v1/devices", {&Api::listDevices}},
+        {"DELETE", "/api/v1/devices/{id}", {&Api::removeDevice}},
     };
     return table;
 }
@@ -126,13 +141,15 @@ Reply Api::health(const Request&, const PathParams&) {
 
 Reply Api::createPlayer(const Request& request, const PathParams&) {
     json body = parseBody(request);
-    auto name = body.find("name");
-    if (name == body.end() || !name->is_string()) refuse(400, "\"name\" must be a string");
-    const auto& text = name->get_ref<const std::string&>();
-    if (auto problem = checkPlayerName(text); !problem.empty()) refuse(400, problem);
+    const std::string text = nameMember(body, "name");
+    const std::string device = body.contains("device") ? nameMember(body, "device") : "first device";
     std::string token = newToken();
+    const std::string hash = hashToken(token);
     std::int64_t id = 0;
-    storage_.write([&](Transaction& tx) { id = tx.createPlayer(text, hashToken(token)); });
+    storage_.write([&](Transaction& tx) {
+        id = tx.createPlayer(text, hash);
+        tx.addDevice(id, device, hash);
+    });
     return Reply::json(201, {{"player", id}, {"token", token}});
 }
 
@@ -149,6 +166,7 @@ Reply Api::postScore(const Request& request, const PathParams&) {
     const std::string hash = tokenHash(request);
     storage_.write([&](Transaction& tx) {
         auto player = authenticate(tx, hash);
+        tx.seenDevice(player.device);
         if (problem) throw *problem;
         id = player.id;
         s = tx.postScore(id, score);
@@ -192,6 +210,7 @@ Reply Api::unlockAchievement(const Request& request, const PathParams& params) {
     const std::string hash = tokenHash(request);
     storage_.write([&](Transaction& tx) {
         auto player = authenticate(tx, hash);
+        tx.seenDevice(player.device);
         if (!knownAchievement(id)) refuse(404, "unknown achievement");
         tx.unlockAchievement(player.id, id);
     });
@@ -200,17 +219,108 @@ Reply Api::unlockAchievement(const Request& request, const PathParams& params) {
     return r;
 }
 
+json Api::meJson(Transaction& tx, const PlayerRecord& player) {
+    json reply = standingJson(tx.standing(player.id), "best");
+    reply["player"] = player.id;
+    reply["name"] = player.name;
+    reply["achievements"] = tx.achievements(player.id);
+    return reply;
+}
+
 Reply Api::me(const Request& request, const PathParams&) {
     json reply;
     const std::string hash = tokenHash(request);
-    storage_.read([&](Transaction& tx) {
+    storage_.read([&](Transaction& tx) { reply = meJson(tx, authenticate(tx, hash)); });
+    return Reply::json(200, reply);
+}
+
+Reply Api::rename(const Request& request, const PathParams&) {
+    std::optional<Refusal> problem;
+    std::string name;
+    try {
+        name = nameMember(parseBody(request), "name");
+    } catch (const Refusal& r) {
+        problem = r;
+    }
+    json reply;
+    const std::string hash = tokenHash(request);
+    storage_.write([&](Transaction& tx) {
         auto player = authenticate(tx, hash);
-        reply = standingJson(tx.standing(player.id), "best");
-        reply["player"] = player.id;
-        reply["name"] = player.name;
-        reply["achievements"] = tx.achievements(player.id);
+        if (problem) throw *problem;
+        tx.seenDevice(player.device);
+        tx.renamePlayer(player.id, name);
+        player.name = name;
+        reply = meJson(tx, player);
     });
     return Reply::json(200, reply);
+}
+
+Reply Api::makeLinkCode(const Request& request, const PathParams&) {
+    const std::string code = newLinkCode();
+    const std::string codeHash = hashToken(*readLinkCode(code));
+    const std::string hash = tokenHash(request);
+    storage_.write([&](Transaction& tx) {
+        auto player = authenticate(tx, hash);
+        tx.seenDevice(player.device);
+        tx.addLinkCode(player.id, codeHash, kLinkCodeSeconds);
+    });
+    return Reply::json(201, {{"code", code}, {"expires", kLinkCodeSeconds}});
+}
+
+Reply Api::addDevice(const Request& request, const PathParams&) {
+    json body = parseBody(request);
+    auto text = body.find("code");
+    if (text == body.end() || !text->is_string()) refuse(400, "\"code\" must be a string");
+    const std::string name = nameMember(body, "name");
+    if (wrongCodes_.spent(request.client))
+        return Reply::error(429, "too many wrong link codes")
+            .header("Retry-After", std::to_string(wrongCodes_.retryAfterSeconds()));
+    // Wrong, used and expired codes get one and the same answer.
+    const auto code = readLinkCode(text->get_ref<const std::string&>());
+    const std::string token = newToken();
+    std::optional<std::int64_t> player;
+    if (code) {
+        const std::string codeHash = hashToken(*code), tokenHashed = hashToken(token);
+        storage_.write([&](Transaction& tx) {
+            player = tx.takeLinkCode(codeHash);
+            if (player) tx.addDevice(*player, name, tokenHashed);
+        });
+    }
+    if (!player) {
+        wrongCodes_.allow(request.client);
+        refuse(404, "unknown link code");
+    }
+    return Reply::json(201, {{"player", *player}, {"token", token}});
+}
+
+Reply Api::listDevices(const Request& request, const PathParams&) {
+    json list = json::array();
+    const std::string hash = tokenHash(request);
+    storage_.read([&](Transaction& tx) {
+        auto player = authenticate(tx, hash);
+        for (const DeviceRecord& d : tx.devices(player.id))
+            list.push_back({{"id", d.id},
+                            {"name", d.name},
+                            {"created", d.created},
+                            {"lastSeen", d.lastSeen},
+                            {"current", d.id == player.device}});
+    });
+    return Reply::json(200, {{"devices", std::move(list)}});
+}
+
+Reply Api::removeDevice(const Request& request, const PathParams& params) {
+    const std::string_view text = params.at(0);
+    std::int64_t id = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
+    const bool number = ec == std::errc() && end == text.data() + text.size();
+    const std::string hash = tokenHash(request);
+    storage_.write([&](Transaction& tx) {
+        auto player = authenticate(tx, hash);
+        if (!number || !tx.removeDevice(player.id, id)) refuse(404, "no such device");
+    });
+    Reply r;
+    r.status = 204;
+    return r;
 }
 
 Reply Api::getSave(const Request& request, const PathParams&) {
@@ -257,6 +367,7 @@ Reply Api::putSave(const Request& request, const PathParams&) {
     const std::string hash = tokenHash(request);
     storage_.write([&](Transaction& tx) {
         auto player = authenticate(tx, hash);
+        tx.seenDevice(player.device);
         if (problem) throw *problem;
         w = tx.putSave(player.id, version, keysText);
     });

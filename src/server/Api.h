@@ -7,12 +7,16 @@
 #include "server/Router.h"
 #include "server/Storage.h"
 
+#include <nlohmann/json.hpp>
+
 namespace roadside::server {
 
 class Api {
   public:
-    Api(Storage& storage, RateLimiter& byAddress, RateLimiter& byToken)
-        : storage_(storage), byAddress_(byAddress), byToken_(byToken) {}
+    // `wrongCodes` counts the wrong link codes of each client address
+    // (kWrongCodesPerMinute): guessing stops after a few.
+    Api(Storage& storage, RateLimiter& byAddress, RateLimiter& byToken, RateLimiter& wrongCodes)
+        : storage_(storage), byAddress_(byAddress), byToken_(byToken), wrongCodes_(wrongCodes) {}
 
     // True for the paths this class answers (everything under /api/ and /healthz).
     static bool owns(std::string_view path);
@@ -41,12 +45,23 @@ class Api {
     Reply me(const Request&, const PathParams&);
     Reply getSave(const Request&, const PathParams&);
     Reply putSave(const Request&, const PathParams&);
+    Reply rename(const Request&, const PathParams&);
+    Reply makeLinkCode(const Request&, const PathParams&);
+    Reply addDevice(const Request&, const PathParams&);
+    Reply listDevices(const Request&, const PathParams&);
+    Reply removeDevice(const Request&, const PathParams&);
+    // GET /me's reply, in the request's transaction.
+    nlohmann::json meJson(Transaction& tx, const PlayerRecord& player);
 
     static const std::vector<Route<Endpoint>>& routes();
 
     Storage& storage_;
     RateLimiter& byAddress_;
     RateLimiter& byToken_;
+    RateLimiter& wrongCodes_;
+
+  public:
+    static constexpr int kWrongCodesPerMinute = 10;
 };
 
 } // namespace roadside::server

@@ -43,6 +43,19 @@ CREATE UNLOGGED TABLE rate_buckets(
   key TEXT PRIMARY KEY, tokens DOUBLE PRECISION NOT NULL, updated TIMESTAMPTZ NOT NULL);
 CREATE INDEX rate_buckets_updated ON rate_buckets(updated);
 )",
+        // 4: a token per device; every player's token so far is its first
+        // device's. Link codes, kept as hashes.
+        R"(
+CREATE TABLE devices(
+  id BIGSERIAL PRIMARY KEY, player BIGINT NOT NULL REFERENCES players(id), name TEXT NOT NULL,
+  token_hash TEXT NOT NULL UNIQUE, created TIMESTAMPTZ NOT NULL DEFAULT now(),
+  last_seen TIMESTAMPTZ NOT NULL DEFAULT now());
+CREATE INDEX devices_player ON devices(player);
+INSERT INTO devices(player, name, token_hash, created, last_seen)
+  SELECT id, 'first device', token_hash, created, created FROM players ORDER BY id;
+CREATE TABLE link_codes(
+  code_hash TEXT PRIMARY KEY, player BIGINT NOT NULL REFERENCES players(id), expires TIMESTAMPTZ NOT NULL);
+)",
     };
     return steps;
 }

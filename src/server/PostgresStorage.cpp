@@ -29,7 +29,20 @@ struct Prepared {
 // `reached` orders equal scores: a new best takes the next number of the sequence.
 const std::array kStatements{
     Prepared{"create_player", "INSERT INTO players(name, token_hash) VALUES($1, $2) RETURNING id"},
-    Prepared{"player_by_token", "SELECT id, name, token_hash FROM players WHERE token_hash = $1"},
+    Prepared{"player_by_token", "SELECT p.id, p.name, d.token_hash, d.id FROM devices d "
+                                "JOIN players p ON p.id = d.player WHERE d.token_hash = $1"},
+    Prepared{"rename", "UPDATE players SET name = $2 WHERE id = $1"},
+    Prepared{"add_device", "INSERT INTO devices(player, name, token_hash) VALUES($1, $2, $3) RETURNING id"},
+    Prepared{"devices", "SELECT id, name, extract(epoch FROM created)::bigint, "
+                        "extract(epoch FROM last_seen)::bigint FROM devices WHERE player = $1 ORDER BY id"},
+    Prepared{"remove_device", "DELETE FROM devices WHERE player = $1 AND id = $2 RETURNING id"},
+    Prepared{"seen_device", "UPDATE devices SET last_seen = now() "
+                            "WHERE id = $1 AND last_seen < now() - interval '1 minute'"},
+    Prepared{"drop_expired_codes", "DELETE FROM link_codes WHERE expires <= now()"},
+    Prepared{"add_link_code", "INSERT INTO link_codes(code_hash, player, expires) "
+                              "VALUES($1, $2, now() + make_interval(secs => $3))"},
+    Prepared{"take_link_code",
+             "DELETE FROM link_codes WHERE code_hash = $1 RETURNING player, expires > now()"},
     Prepared{"place", "SELECT best, reached FROM scores WHERE player = $1"},
     Prepared{"place_for_update", "SELECT best, reached FROM scores WHERE player = $1 FOR UPDATE"},
     Prepared{"insert_score",
@@ -55,15 +68,18 @@ const std::array kStatements{
              "AND d.part BETWEEN q.part_low AND q.part_high) x), 0) "
              "+ (SELECT COUNT(*) FROM scores WHERE best = $6 AND reached BETWEEN $7 AND $8)"},
     // A token bucket refilled for the time since its last request, then
-    // taken from: one statement, so servers sharing it never race.
-    Prepared{"rate_take",
-             "INSERT INTO rate_buckets(key, tokens, updated) VALUES($1, $2::float8 - 1, clock_timestamp()) "
-             "ON CONFLICT(key) DO UPDATE SET tokens = LEAST($2::float8, rate_buckets.tokens + "
-             "EXTRACT(EPOCH FROM clock_timestamp() - rate_buckets.updated)::float8 * $3::float8) - 1, "
-             "updated = clock_timestamp() "
-             "WHERE LEAST($2::float8, rate_buckets.tokens + "
-             "EXTRACT(EPOCH FROM clock_timestamp() - rate_buckets.updated)::float8 * $3::float8) >= 1 "
-             "RETURNING tokens"},
+    // taken from ($4: 1, or 0 to look): one statement, so servers sharing
+    // it never race.
+    Prepared{
+        "rate_take",
+        "INSERT INTO rate_buckets(key, tokens, updated) VALUES($1, $2::float8 - $4::float8, "
+        "clock_timestamp()) "
+        "ON CONFLICT(key) DO UPDATE SET tokens = LEAST($2::float8, rate_buckets.tokens + "
+        "EXTRACT(EPOCH FROM clock_timestamp() - rate_buckets.updated)::float8 * $3::float8) - $4::float8, "
+        "updated = clock_timestamp() "
+        "WHERE LEAST($2::float8, rate_buckets.tokens + "
+        "EXTRACT(EPOCH FROM clock_timestamp() - rate_buckets.updated)::float8 * $3::float8) >= 1 "
+        "RETURNING tokens"},
     // Buckets idle this long are full again: the same as no bucket.
     Prepared{"rate_sweep",
              "DELETE FROM rate_buckets WHERE updated < clock_timestamp() - interval '10 minutes'"},
@@ -316,7 +332,42 @@ class PostgresTransaction : public Transaction {
     std::optional<PlayerRecord> playerByTokenHash(std::string_view tokenHash) override {
         auto r = run("player_by_token", {std::string(tokenHash)});
         if (r.rows() == 0) return std::nullopt;
-        return PlayerRecord{r.integer(0, 0), r.text(0, 1), r.text(0, 2)};
+        return PlayerRecord{r.integer(0, 0), r.text(0, 1), r.text(0, 2), r.integer(0, 3)};
+    }
+
+    void renamePlayer(std::int64_t player, std::string_view name) override {
+        c_->run("rename", {num(player), std::string(name)});
+    }
+
+    std::int64_t addDevice(std::int64_t player, std::string_view name, std::string_view tokenHash) override {
+        auto r = c_->run("add_device", {num(player), std::string(name), std::string(tokenHash)});
+        if (r.rows() != 1) throw StorageError("no id for the new device");
+        return r.integer(0, 0);
+    }
+
+    std::vector<DeviceRecord> devices(std::int64_t player) override {
+        auto r = c_->run("devices", {num(player)});
+        std::vector<DeviceRecord> out;
+        for (int i = 0; i < r.rows(); ++i)
+            out.push_back({r.integer(i, 0), r.text(i, 1), r.integer(i, 2), r.integer(i, 3)});
+        return out;
+    }
+
+    bool removeDevice(std::int64_t player, std::int64_t device) override {
+        return c_->run("remove_device", {num(player), num(device)}).rows() > 0;
+    }
+
+    void seenDevice(std::int64_t device) override { c_->run("seen_device", {num(device)}); }
+
+    void addLinkCode(std::int64_t player, std::string_view codeHash, int seconds) override {
+        c_->run("drop_expired_codes", {});
+        c_->run("add_link_code", {std::string(codeHash), num(player), num(seconds)});
+    }
+
+    std::optional<std::int64_t> takeLinkCode(std::string_view codeHash) override {
+        auto r = c_->run("take_link_code", {std::string(codeHash)});
+        if (r.rows() == 0 || r.text(0, 1) != "t") return std::nullopt;
+        return r.integer(0, 0);
     }
 
     Standing postScore(std::int64_t player, std::int64_t score) override {
@@ -612,17 +663,18 @@ void PostgresStorage::write(const Work& work) {
     if (tx.addedRankDeltas()) compactor_->poke();
 }
 
-std::function<bool(const std::string&, double, double)> PostgresStorage::sharedRateBuckets() {
-    return [this](const std::string& key, double capacity, double perSecond) {
+RateLimiter::SharedBuckets PostgresStorage::sharedRateBuckets() {
+    return [this](const std::string& key, double capacity, double perSecond, double cost) {
         try {
             auto c = pool_.take();
             c->ready();
             // Now and then, drop the buckets nobody used for a while.
             if (++rateTakes_ % 4096 == 0) c->run("rate_sweep", {});
-            char cap[32], rate[32];
+            char cap[32], rate[32], take[32];
             std::snprintf(cap, sizeof cap, "%.17g", capacity);
             std::snprintf(rate, sizeof rate, "%.17g", perSecond);
-            return c->run("rate_take", {key, cap, rate}).rows() == 1;
+            std::snprintf(take, sizeof take, "%.17g", cost);
+            return c->run("rate_take", {key, cap, rate, take}).rows() == 1;
         } catch (const StorageError& e) {
             // The request's own work finds the database gone and says so.
             std::fprintf(stderr, "rate limit: %s", e.what());

@@ -24,7 +24,7 @@ class PostgresStorage : public Storage {
     void write(const Work& work) override;
     StorageStats stats() override;
     // In the table rate_buckets, for every server on this database.
-    std::function<bool(const std::string&, double, double)> sharedRateBuckets() override;
+    RateLimiter::SharedBuckets sharedRateBuckets() override;
 
   private:
     ConnectionPool<PostgresConnection> pool_;

@@ -15,7 +15,7 @@ void RateLimiter::share(SharedBuckets buckets, std::string prefix) {
 
 bool RateLimiter::allow(const std::string& key, Clock::time_point now) {
     if (capacity_ <= 0) return true;
-    if (shared_) return shared_(prefix_ + key, capacity_, perSecond_);
+    if (shared_) return shared_(prefix_ + key, capacity_, perSecond_, 1);
     std::lock_guard lock(mutex_);
     auto it = buckets_.find(key);
     if (it == buckets_.end()) {
@@ -29,6 +29,17 @@ bool RateLimiter::allow(const std::string& key, Clock::time_point now) {
     if (b.tokens < 1.0) return false;
     b.tokens -= 1.0;
     return true;
+}
+
+bool RateLimiter::spent(const std::string& key, Clock::time_point now) {
+    if (capacity_ <= 0) return false;
+    if (shared_) return !shared_(prefix_ + key, capacity_, perSecond_, 0);
+    std::lock_guard lock(mutex_);
+    auto it = buckets_.find(key);
+    if (it == buckets_.end()) return false;
+    const Bucket& b = it->second;
+    double elapsed = std::chrono::duration<double>(now - b.last).count();
+    return std::min(capacity_, b.tokens + std::max(0.0, elapsed) * perSecond_) < 1.0;
 }
 
 int RateLimiter::retryAfterSeconds() const {

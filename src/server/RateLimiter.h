@@ -16,9 +16,11 @@ class RateLimiter {
   public:
     using Clock = std::chrono::steady_clock;
 
-    // Takes one request from the bucket `key` of the given capacity and
-    // refill rate, kept elsewhere; false when it is empty.
-    using SharedBuckets = std::function<bool(const std::string& key, double capacity, double perSecond)>;
+    // Refills the bucket `key` of the given capacity and refill rate, kept
+    // elsewhere, and takes `cost` from it (0 or 1); false, taking nothing,
+    // when it holds less than one request.
+    using SharedBuckets =
+        std::function<bool(const std::string& key, double capacity, double perSecond, double cost)>;
 
     // perMinute 0 lets everything through.
     explicit RateLimiter(int perMinute, std::size_t maxKeys = 100000);
@@ -29,6 +31,8 @@ class RateLimiter {
 
     // True when `key` may make one more request now (and counts it).
     bool allow(const std::string& key, Clock::time_point now = Clock::now());
+    // True when `key` has nothing left now (counts nothing).
+    bool spent(const std::string& key, Clock::time_point now = Clock::now());
     // Whole seconds until `key` earns its next request.
     int retryAfterSeconds() const;
 

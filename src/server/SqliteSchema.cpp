@@ -42,6 +42,18 @@ CREATE TABLE IF NOT EXISTS saves(
         rankCountsStep(),
         // 3: the counts that fell to zero, found at once to be dropped.
         "CREATE INDEX rank_counts_empty ON rank_counts(level) WHERE n = 0;",
+        // 4: a token per device; every player's token so far is its first
+        // device's. Link codes, kept as hashes.
+        R"(
+CREATE TABLE devices(
+  id INTEGER PRIMARY KEY, player INTEGER NOT NULL REFERENCES players(id), name TEXT NOT NULL,
+  token_hash TEXT NOT NULL UNIQUE, created INTEGER NOT NULL, last_seen INTEGER NOT NULL);
+CREATE INDEX devices_player ON devices(player);
+INSERT INTO devices(player, name, token_hash, created, last_seen)
+  SELECT id, 'first device', token_hash, created, created FROM players ORDER BY id;
+CREATE TABLE link_codes(
+  code_hash TEXT PRIMARY KEY, player INTEGER NOT NULL REFERENCES players(id), expires INTEGER NOT NULL);
+)",
     };
     return steps;
 }

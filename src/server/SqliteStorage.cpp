@@ -34,7 +34,20 @@ void configureSqliteOnce() {
 
 const char* const kCreatePlayer =
     "INSERT INTO players(name, token_hash, created) VALUES(?1, ?2, unixepoch()) RETURNING id";
-const char* const kPlayerByToken = "SELECT id, name, token_hash FROM players WHERE token_hash = ?1";
+const char* const kPlayerByToken = "SELECT p.id, p.name, d.token_hash, d.id FROM devices d "
+                                   "JOIN players p ON p.id = d.player WHERE d.token_hash = ?1";
+const char* const kRename = "UPDATE players SET name = ?2 WHERE id = ?1";
+const char* const kAddDevice = "INSERT INTO devices(player, name, token_hash, created, last_seen) "
+                               "VALUES(?1, ?2, ?3, unixepoch(), unixepoch()) RETURNING id";
+const char* const kDevices = "SELECT id, name, created, last_seen FROM devices WHERE player = ?1 ORDER BY id";
+const char* const kRemoveDevice = "DELETE FROM devices WHERE player = ?1 AND id = ?2";
+const char* const kSeenDevice =
+    "UPDATE devices SET last_seen = unixepoch() WHERE id = ?1 AND last_seen < unixepoch() - 60";
+const char* const kDropExpiredCodes = "DELETE FROM link_codes WHERE expires <= unixepoch()";
+const char* const kAddLinkCode =
+    "INSERT INTO link_codes(code_hash, player, expires) VALUES(?1, ?2, unixepoch() + ?3)";
+const char* const kTakeLinkCode =
+    "DELETE FROM link_codes WHERE code_hash = ?1 RETURNING player, expires > unixepoch()";
 // `reached` orders equal scores: a new best takes the next number.
 const char* const kPlace = "SELECT best, reached FROM scores WHERE player = ?1";
 const char* const kNextReached = "SELECT COALESCE(MAX(reached), 0) + 1 FROM scores";
@@ -143,6 +156,8 @@ class SqliteConnection {
     }
 
     [[noreturn]] void fail() { throw StorageError(sqlite3_errmsg(db_)); }
+    // Rows the last statement changed.
+    int changes() { return sqlite3_changes(db_); }
 
   private:
     sqlite3* db_ = nullptr;
@@ -228,7 +243,52 @@ class SqliteTransaction : public Transaction {
         Query q(*c_, kPlayerByToken);
         q.bind(tokenHash);
         if (!q.row()) return std::nullopt;
-        return PlayerRecord{q.integer(0), q.text(1), q.text(2)};
+        return PlayerRecord{q.integer(0), q.text(1), q.text(2), q.integer(3)};
+    }
+
+    void renamePlayer(std::int64_t player, std::string_view name) override {
+        Query(*c_, kRename).bind(player).bind(name).run();
+    }
+
+    std::int64_t addDevice(std::int64_t player, std::string_view name, std::string_view tokenHash) override {
+        Query q(*c_, kAddDevice);
+        q.bind(player).bind(name).bind(tokenHash);
+        if (!q.row()) c_->fail();
+        std::int64_t id = q.integer(0);
+        q.run();
+        return id;
+    }
+
+    std::vector<DeviceRecord> devices(std::int64_t player) override {
+        Query q(*c_, kDevices);
+        q.bind(player);
+        std::vector<DeviceRecord> out;
+        while (q.row())
+            out.push_back({q.integer(0), q.text(1), q.integer(2), q.integer(3)});
+        return out;
+    }
+
+    bool removeDevice(std::int64_t player, std::int64_t device) override {
+        Query(*c_, kRemoveDevice).bind(player).bind(device).run();
+        return c_->changes() > 0;
+    }
+
+    void seenDevice(std::int64_t device) override { Query(*c_, kSeenDevice).bind(device).run(); }
+
+    void addLinkCode(std::int64_t player, std::string_view codeHash, int seconds) override {
+        Query(*c_, kDropExpiredCodes).run();
+        Query(*c_, kAddLinkCode).bind(codeHash).bind(player).bind(static_cast<std::int64_t>(seconds)).run();
+    }
+
+    std::optional<std::int64_t> takeLinkCode(std::string_view codeHash) override {
+        Query q(*c_, kTakeLinkCode);
+        q.bind(codeHash);
+        if (!q.row()) return std::nullopt;
+        const std::int64_t player = q.integer(0);
+        const bool valid = q.integer(1) != 0;
+        q.run();
+        if (!valid) return std::nullopt;
+        return player;
     }
 
     Standing postScore(std::int64_t player, std::int64_t score) override {

@@ -3,6 +3,8 @@
 // request runs its work in one Transaction: nothing is visible to others,
 // and nothing is acknowledged, before read() or write() returns. Storage
 // errors are thrown as StorageError and become a 503 at the edge.
+#include "server/RateLimiter.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -22,6 +24,15 @@ struct PlayerRecord {
     std::int64_t id = 0;
     std::string name;
     std::string tokenHash;
+    std::int64_t device = 0; // the device whose token it is
+};
+
+// One of a player's devices: each has a token of its own.
+struct DeviceRecord {
+    std::int64_t id = 0;
+    std::string name;
+    std::int64_t created = 0;  // seconds since 1970
+    std::int64_t lastSeen = 0; // seconds since 1970
 };
 
 // A player's place on the leaderboard: rank 1 is the best score; equal
@@ -70,6 +81,20 @@ class Transaction {
     virtual SaveWrite putSave(std::int64_t player, std::int64_t expected, std::string_view keys) = 0;
     virtual std::optional<SaveRecord> save(std::int64_t player) = 0;
 
+    virtual void renamePlayer(std::int64_t player, std::string_view name) = 0;
+    // Devices: the token is kept as its hash. A player made by createPlayer
+    // has no device until one is added.
+    virtual std::int64_t addDevice(std::int64_t player, std::string_view name,
+                                   std::string_view tokenHash) = 0;
+    virtual std::vector<DeviceRecord> devices(std::int64_t player) = 0;
+    // False when the player has no such device.
+    virtual bool removeDevice(std::int64_t player, std::int64_t device) = 0;
+    // Notes the device was seen now (written at most once a minute).
+    virtual void seenDevice(std::int64_t device) = 0;
+    // A link code, as its hash, valid for `seconds`; expired codes go.
+    virtual void addLinkCode(std::int64_t player, std::string_view codeHash, int seconds) = 0;
+    // Takes a code once: its player while it is valid, else nothing.
+    virtual std::optional<std::int64_t> takeLinkCode(std::string_view codeHash) = 0;
     // A round trip to the database, for /healthz.
     virtual void ping() {}
 };
@@ -97,7 +122,7 @@ class Storage {
     virtual void onCommitBatch(std::function<void(std::size_t)> observe) { (void)observe; }
     // Rate-limit buckets every server on this database shares (see
     // RateLimiter::SharedBuckets); empty when they stay in each process.
-    virtual std::function<bool(const std::string&, double, double)> sharedRateBuckets() { return {}; }
+    virtual RateLimiter::SharedBuckets sharedRateBuckets() { return {}; }
 };
 
 } // namespace roadside::server

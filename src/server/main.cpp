@@ -97,11 +97,13 @@ int main(int argc, char** argv) {
         auto storage = openStorage(*options, dbConnections);
         RateLimiter byAddress(options->ratePerAddress);
         RateLimiter byToken(options->ratePerToken);
+        RateLimiter wrongCodes(Api::kWrongCodesPerMinute);
         if (auto shared = storage->sharedRateBuckets()) {
             byAddress.share(shared, "address:");
             byToken.share(shared, "token:");
+            wrongCodes.share(shared, "link:");
         }
-        Api api(*storage, byAddress, byToken);
+        Api api(*storage, byAddress, byToken, wrongCodes);
         std::unique_ptr<SiteFiles> site;
         if (!options->site.empty()) site = std::make_unique<SiteFiles>(options->site);
 

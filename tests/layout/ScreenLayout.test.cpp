@@ -5,6 +5,7 @@
 // nothing covers a control or a text, every control is at least 44 x 44 CSS
 // pixels on a 390 x 844 phone, and no two controls' hit areas overlap. A tap
 // on the banner goes to the banner; the longest price fits its board.
+#include "game/services/CloudSaveButton.h"
 #include "platform/GameObject.h"
 #include "platform/Projection.h"
 #include "platform/Scene.h"
@@ -380,6 +381,21 @@ std::vector<Seen> everyText(const Shape& shape, Drawing& d) {
                 collectTexts(g, d, shape.screen, where + ", " + page, seen);
             }
         }
+    // The cloud's longest status lines beside the player's button.
+    g.show(1, kMenus[2]);
+    for (const char* status :
+         {CloudSaveButton::kLoaded, CloudSaveButton::kRestored, CloudSaveButton::kWorking}) {
+        g.object("SettingsPanel/ButtonCloudSave/CloudStatus").get<TextLabel>()->text = status;
+        collectTexts(g, d, shape.screen, std::string(shape.name) + ", cloud status", seen);
+    }
+    g.object("SettingsPanel/ButtonCloudSave/CloudStatus").get<TextLabel>()->text = "";
+    // The player's screen (here without online services: it says so).
+    g.s.ok({{"op", "click"}, {"object", "SettingsPanel/ButtonAccount"}});
+    g.s.ok({{"op", "frames"}, {"n", 2}});
+    EXPECT_NE(g.scene().find("AccountScreen(Clone)"), nullptr) << shape.name << ": no player's screen";
+    collectTexts(g, d, shape.screen, std::string(shape.name) + ", player's screen", seen);
+    g.s.ok({{"op", "click"}, {"object", "AccountScreen(Clone)/Close"}});
+    g.s.ok({{"op", "frames"}, {"n", 2}});
     g.show(1, kMenus[1]);
     for (const char* button : {"Services/ButtonAchievements", "Services/ButtonLeaderboard"}) {
         g.s.ok({{"op", "click"}, {"object", button}});

@@ -80,7 +80,21 @@ std::unique_ptr<OnlineGame> conflictOn(const Server& server, const Device& d) {
 
 } // namespace
 
-TEST(CloudSave, AnUploadedGameIsRestoredOnTheSecondDeviceAfterAskingWhichToKeep) {
+TEST(CloudSave, AStartWithTheCloudsVersionUnchangedOnBothSidesDoesNothing) {
+    Server server;
+    Device d;
+    playLevel(d, "900", 3);
+    uploadFrom(server, d);
+    OnlineGame g(url(server.port), d);
+    ASSERT_TRUE(g.until([&](const json&) { return server.logged("GET /api/v1/save") == 1; }));
+    g.frames(30);
+    EXPECT_EQ(server.logged("PUT /api/v1/save"), 1) << "only the first upload";
+    EXPECT_EQ(g.s.engine().scene().find("CloudSaveConflict(Clone)"), nullptr);
+    EXPECT_EQ(g.s.get("PriceUI", "myMoney"), 900);
+    EXPECT_EQ(g.state()["lastSync"], 1);
+}
+
+TEST(CloudSave, ANewerCloudCopyLoadsOnADeviceThatDidNotChangeSinceAndSaysSo) {
     Server server;
     Device first;
     playLevel(first, "123456", 4);
@@ -89,15 +103,46 @@ TEST(CloudSave, AnUploadedGameIsRestoredOnTheSecondDeviceAfterAskingWhichToKeep)
     EXPECT_EQ(saved["keys"]["myMoneyString"], "123456");
     EXPECT_EQ(saved["keys"]["myStationUp"], 4);
 
+    // A second device with a new game takes the cloud's game at start.
     Device second = secondDevice(first);
-    auto game = conflictOn(server, second);
-    OnlineGame& b = *game;
-    EXPECT_EQ(dialogText(b, "Device"), "THIS DEVICE  $0  LEVEL 1");
+    {
+        OnlineGame b(url(server.port), second);
+        ASSERT_TRUE(waitForStatus(b, CloudSaveButton::kLoaded)) << cloudStatus(b);
+        EXPECT_EQ(b.s.get("PriceUI", "myMoney"), 123456);
+        EXPECT_EQ(b.s.get("PriceUI", "myStationUp"), 4);
+        EXPECT_EQ(b.state()["lastSync"], 1);
+        // Played on there and saved.
+        b.s.set("PriceUI", "myStationUp", 5);
+        b.frames(2);
+        press(b, "ButtonCloudSave");
+        ASSERT_TRUE(waitForStatus(b, CloudSaveButton::kSaved));
+        EXPECT_EQ(b.state()["lastSync"], 2);
+    }
+    // The first device has not changed since its upload: it loads version 2.
+    OnlineGame a(url(server.port), first);
+    ASSERT_TRUE(waitForStatus(a, CloudSaveButton::kLoaded)) << cloudStatus(a);
+    EXPECT_EQ(a.s.get("PriceUI", "myStationUp"), 5);
+    EXPECT_EQ(a.s.get("PriceUI", "myMoney"), 123456);
+    EXPECT_EQ(a.state()["lastSync"], 2);
+    // In step with the cloud: nothing goes up again at once.
+    a.frames(30);
+    EXPECT_EQ(server.logged("PUT /api/v1/save"), 2);
+}
+
+TEST(CloudSave, BothChangedAsksWhichToKeepAndKeepingTheCloudsRestoresIt) {
+    Server server;
+    Device first;
+    playLevel(first, "123456", 4);
+    uploadFrom(server, first);
+    Device second = secondDevice(first);
+    playLevel(second, "10", 2);
+    OnlineGame b(url(server.port), second);
+    ASSERT_TRUE(waitForDialog(b)) << "asked at start, with no press";
+    EXPECT_EQ(dialogText(b, "Device"), "THIS DEVICE  $10  LEVEL 2");
     EXPECT_EQ(dialogText(b, "Cloud"), "CLOUD  $123.5k  LEVEL 4");
     press(b, "KeepCloud");
-    ASSERT_TRUE(b.until(
-        [&](const json&) { return b.s.engine().scene().find("CloudSaveConflict(Clone)") == nullptr; }));
-    b.frames(2); // the scene is built again from the restored game
+    ASSERT_TRUE(waitForStatus(b, CloudSaveButton::kRestored));
+    EXPECT_EQ(b.s.engine().scene().find("CloudSaveConflict(Clone)"), nullptr);
     EXPECT_EQ(b.s.get("PriceUI", "myMoney"), 123456);
     EXPECT_EQ(b.s.get("PriceUI", "myStationUp"), 4);
     EXPECT_EQ(b.state()["saveVersion"], 1);
@@ -105,6 +150,32 @@ TEST(CloudSave, AnUploadedGameIsRestoredOnTheSecondDeviceAfterAskingWhichToKeep)
     press(b, "ButtonCloudSave");
     ASSERT_TRUE(waitForStatus(b, CloudSaveButton::kSaved));
     EXPECT_EQ(b.state()["saveVersion"], 2);
+}
+
+TEST(CloudSave, TheGameGoesUpByItselfAtTheEndAndAfterFiveMinutesOfPlay) {
+    Server server;
+    Device d;
+    {
+        OnlineGame g(url(server.port), d);
+        ASSERT_TRUE(g.until([&](const json&) { return server.logged("GET /api/v1/save") == 1; }));
+        g.frames(5);
+        EXPECT_EQ(server.logged("PUT /api/v1/save"), 0) << "a new game with no copy anywhere";
+        g.s.set("PriceUI", "myStationUp", 3);
+        g.frames(2);
+        g.s.engine().finish(); // the game ends
+    }
+    EXPECT_EQ(cloudCopy(server, d)["keys"]["myStationUp"], 3);
+    EXPECT_EQ(d.services->getString("online.saveVersion", ""), "1");
+
+    OnlineGame g(url(server.port), d);
+    ASSERT_TRUE(g.until([&](const json&) { return server.logged("GET /api/v1/save") == 3; }));
+    g.s.set("PriceUI", "myStationUp", 4);
+    g.s.ok({{"op", "seconds"}, {"s", 290}});
+    g.frames(5);
+    EXPECT_EQ(server.logged("PUT /api/v1/save"), 1) << "not before five minutes";
+    g.s.ok({{"op", "seconds"}, {"s", 15}});
+    ASSERT_TRUE(g.until([](const json& s) { return s["lastSync"] == 2; }));
+    EXPECT_EQ(cloudCopy(server, d)["keys"]["myStationUp"], 4);
 }
 
 TEST(CloudSave, KeepingThisDevicesGameReplacesTheCloudsCopy) {

@@ -8,6 +8,7 @@
 #include "game/services/Varnholt.h"
 #include "online/TestServer.h"
 #include "platform/FindDescendant.h"
+#include "platform/games/GameServicesClient.h"
 #include "platform/ui/TextLabel.h"
 #include "support/ProtocolProcess.h"
 
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -74,12 +76,15 @@ TEST(OnlineServices, SignInThenAPostedScoreIsOnTheServersLeaderboardAndScreen) {
     EXPECT_EQ(g.state()["rank"], 2);
     const json board = server.leaderboard();
     ASSERT_EQ(board["entries"].size(), 3u) << board;
-    EXPECT_EQ(board["entries"][1]["name"], "Player");
+    // A new player without a name of the device's own is a driver with a number.
+    const std::string name = g.state()["player"];
+    EXPECT_TRUE(std::regex_match(name, std::regex("Driver [1-9][0-9]{3}"))) << name;
+    EXPECT_EQ(board["entries"][1]["name"], name);
     EXPECT_EQ(board["entries"][1]["score"], 12);
 
     g.call("ShowLeaderboard");
     ASSERT_TRUE(g.until([](const json& s) { return s["screen"] == "leaderboard"; }));
-    EXPECT_EQ(rowTexts(g, "Player"), (std::vector<std::string>{"Rival", "Player (you)", "Slowpoke"}));
+    EXPECT_EQ(rowTexts(g, "Player"), (std::vector<std::string>{"Rival", name + " (you)", "Slowpoke"}));
     EXPECT_EQ(rowTexts(g, "Score"), (std::vector<std::string>{"50", "12", "3"}));
     EXPECT_EQ(server.logged("POST /api/v1/scores"), 2 + 2) << "two rivals, then both buttons posted";
 
@@ -89,6 +94,25 @@ TEST(OnlineServices, SignInThenAPostedScoreIsOnTheServersLeaderboardAndScreen) {
     const json log = g.s.ok({{"op", "log"}});
     for (const auto& line : log["lines"])
         EXPECT_EQ(line.get<std::string>().find(token), std::string::npos) << line;
+}
+
+TEST(OnlineServices, TheLeaderboardScreenShowsTheTopTenOfTwelvePlayers) {
+    Server server;
+    for (int i = 1; i <= 12; ++i)
+        server.createPlayer("Rival " + std::to_string(i), 100 + i);
+    Device d;
+    OnlineGame g(url(server.port), d);
+    ASSERT_TRUE(g.until(signedIn));
+    // The device's own player posts nothing, so no row of its own is added below.
+    g.s.engine().services().games->showLeaderboard(Varnholt::leaderboard_highest_price);
+    ASSERT_TRUE(g.until([](const json& s) { return s["screen"] == "leaderboard"; }));
+    EXPECT_EQ(rowTexts(g, "Rank"),
+              (std::vector<std::string>{"1.", "2.", "3.", "4.", "5.", "6.", "7.", "8.", "9.", "10."}));
+    EXPECT_EQ(rowTexts(g, "Player"),
+              (std::vector<std::string>{"Rival 12", "Rival 11", "Rival 10", "Rival 9", "Rival 8", "Rival 7",
+                                        "Rival 6", "Rival 5", "Rival 4", "Rival 3"}));
+    EXPECT_EQ(rowTexts(g, "Score"), (std::vector<std::string>{"112", "111", "110", "109", "108", "107", "106",
+                                                              "105", "104", "103"}));
 }
 
 TEST(OnlineServices, AnEarnedAchievementReachesTheServerOnceAcrossRestarts) {
@@ -123,10 +147,16 @@ TEST(OnlineServices, ReportsMadeWhileTheServerIsDownAtStartAreSentOnceItAnswers)
     ASSERT_TRUE(g.until([&](const json&) { return g.status() == "Failed to Authenticate"; }));
     EXPECT_FALSE(g.state()["online"]);
     g.s.set("PriceUI", "totalCars", 10);
+    g.s.ok({{"op", "log"}});
     g.call("SaveResult");
     ASSERT_TRUE(g.until([](const json& s) {
         return has(s["queue"], kQueuedFirst) && has(s["queue"], queuedScore(7));
     })) << g.state();
+    // The post writes its score's line as soon as it is queued, though the
+    // server has not taken it; the status line keeps its text.
+    g.frames(1);
+    EXPECT_TRUE(has(g.s.ok({{"op", "log"}})["lines"], "7"));
+    EXPECT_EQ(g.status(), "Failed to Authenticate");
     g.frames(120); // the game plays on
     EXPECT_NE(g.status(), "Successfully Save");
     // Pressed again while offline: one score waits, not two.

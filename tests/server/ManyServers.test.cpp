@@ -108,6 +108,32 @@ TEST_P(ManyServers, RateLimitsHoldAcrossServers) {
     EXPECT_EQ(requestFrom("127.0.0.5", nginx->port(), "GET", "/api/v1/leaderboard").status, 200);
 }
 
+TEST_P(ManyServers, WrongLinkCodesCountOnEveryServer) {
+    startPair({"--rate-address", "0"});
+    ASSERT_TRUE(a_->started() && b_->started());
+    Player ana = createPlayer(a_->port(), "Ana");
+    auto made = request(a_->port(), "POST", "/api/v1/link-codes", "", {bearer(ana.token)});
+    ASSERT_EQ(made.status, 201) << made.body;
+    const std::string code = made.json()["code"];
+    auto link = [](const char* from, int port, const std::string& c) {
+        return requestFrom(from, port, "POST", "/api/v1/devices",
+                           json{{"code", c}, {"name", "phone"}}.dump());
+    };
+    // Ten wrong codes, half on each server: the eleventh try is refused on
+    // both, even with the right code; another address still links.
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(
+            link("127.0.0.6", i % 2 ? b_->port() : a_->port(), "2345-678" + std::to_string(2 + i % 8)).status,
+            404)
+            << i;
+    for (int port : {a_->port(), b_->port()}) {
+        auto refused = link("127.0.0.6", port, code);
+        EXPECT_EQ(refused.status, 429) << port;
+        EXPECT_EQ(refused.header("retry-after"), "6");
+    }
+    EXPECT_EQ(link("127.0.0.7", b_->port(), code).status, 201);
+}
+
 TEST_P(ManyServers, OneKilledUnderLoadLosesNothingAcknowledged) {
     constexpr int kWriters = 8;
     constexpr int kAcksBeforeKill = 120, kAcksAfterKill = 120;

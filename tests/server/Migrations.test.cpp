@@ -1,6 +1,7 @@
 // The schema's version: a database made before it was kept is upgraded in
 // place with its data, a newer one is refused, and servers starting at
 // once on a fresh database agree on one schema.
+#include "server/Migrations.h"
 #include "support/ServerTest.h"
 #include "support/Sql.h"
 
@@ -107,6 +108,11 @@ TEST_P(Migrations, ReleaseDatabaseIsUpgradedWithItsData) {
     }
     EXPECT_EQ(request(port, "GET", "/api/v1/me", "", {bearer(kTokenAna)}).json()["achievements"],
               json::array({kAchievementA}));
+    // Each player's token is its first device.
+    auto devices = request(port, "GET", "/api/v1/devices", "", {bearer(kTokenAna)}).json()["devices"];
+    ASSERT_EQ(devices.size(), 1u) << devices;
+    EXPECT_EQ(devices[0]["name"], "first device");
+    EXPECT_EQ(devices[0]["current"], true);
     auto save = request(port, "GET", "/api/v1/save", "", {bearer(kTokenAna)});
     ASSERT_EQ(save.status, 200);
     EXPECT_EQ(save.json(), json::parse(R"({"version": 3, "keys": {"myMoney": 12, "station": "north"}})"));
@@ -135,6 +141,52 @@ TEST_P(Migrations, ReleaseDatabaseIsUpgradedWithItsData) {
     EXPECT_EQ(request(again->port(), "GET", "/api/v1/me", "", {bearer(kTokenBo)}).json()["rank"], 2);
     EXPECT_EQ(again->stop(), 0);
     EXPECT_EQ(querySql(database_, "SELECT version FROM schema_version"), version);
+}
+
+// A database of the release that kept its schema in three steps, with
+// the same players: every token goes on working as its player's first
+// device, and devices can be linked.
+TEST_P(Migrations, ThreeStepDatabaseGainsDevicesWithEveryTokenKept) {
+    const bool sqlite = GetParam() == Backend::Sqlite;
+    const auto& steps = sqlite ? server::sqliteSchemaSteps() : server::postgresSchemaSteps();
+    ASSERT_GT(steps.size(), 3u);
+    ASSERT_EQ(execSql(database_, steps[0]), "");
+    ASSERT_EQ(execSql(database_, releaseData(GetParam())), "");
+    ASSERT_EQ(execSql(database_, steps[1]), "");
+    ASSERT_EQ(execSql(database_, steps[2]), "");
+    ASSERT_EQ(execSql(database_, "CREATE TABLE schema_version(version BIGINT NOT NULL);"
+                                 "INSERT INTO schema_version(version) VALUES(3)"),
+              "");
+
+    auto server = startServer();
+    ASSERT_TRUE(server->started()) << server->log();
+    const int port = server->port();
+    EXPECT_EQ(querySql(database_, "SELECT version FROM schema_version"), std::to_string(steps.size()));
+    const std::pair<const std::string*, const char*> players[] = {
+        {&kTokenAna, "Ana"}, {&kTokenBo, "Bo"}, {&kTokenCy, "Cy"}};
+    for (const auto& [token, name] : players) {
+        SCOPED_TRACE(name);
+        auto me = request(port, "GET", "/api/v1/me", "", {bearer(*token)});
+        ASSERT_EQ(me.status, 200) << me.body;
+        EXPECT_EQ(me.json()["name"], name);
+        auto devices = request(port, "GET", "/api/v1/devices", "", {bearer(*token)}).json()["devices"];
+        ASSERT_EQ(devices.size(), 1u) << devices;
+        EXPECT_EQ(devices[0]["name"], "first device");
+        EXPECT_EQ(devices[0]["current"], true);
+    }
+    EXPECT_EQ(request(port, "GET", "/api/v1/me", "", {bearer(kTokenCy)}).json()["rank"], 1);
+
+    // Bo's second device takes his game.
+    auto code = request(port, "POST", "/api/v1/link-codes", "", {bearer(kTokenBo)});
+    ASSERT_EQ(code.status, 201) << code.body;
+    auto linked = request(port, "POST", "/api/v1/devices",
+                          json{{"code", code.json()["code"]}, {"name", "tablet"}}.dump());
+    ASSERT_EQ(linked.status, 201) << linked.body;
+    EXPECT_EQ(linked.json()["player"], 2);
+    auto me = request(port, "GET", "/api/v1/me", "", {bearer(linked.json()["token"].get<std::string>())});
+    EXPECT_EQ(me.json()["name"], "Bo");
+    EXPECT_EQ(me.json()["best"], 500);
+    EXPECT_EQ(server->stop(), 0) << server->log();
 }
 
 TEST_P(Migrations, NewerSchemaIsRefusedAndLeftAlone) {

@@ -32,7 +32,10 @@ TEST_P(Routes, MethodsAndPathsReachTheirRoutes) {
         {"PUT", "/api/v1/achievements/" + a, 204, ""},
         {"PUT", "/api/v1/achievements/" + a + "/more", 404, ""},
         {"PUT", "/api/v1/achievements", 404, ""},
-        {"PUT", "/api/v1/me", 405, "GET"},
+        {"PUT", "/api/v1/me", 405, "GET, PATCH"},
+        {"PUT", "/api/v1/devices", 405, "POST, GET"},
+        {"GET", "/api/v1/devices/7", 405, "DELETE"},
+        {"GET", "/api/v1/link-codes", 405, "POST"},
         {"DELETE", "/api/v1/save", 405, "GET, PUT"},
         {"GET", "/api/v1/save", 404, ""}, // no save yet: the route's own 404
         {"GET", "/api/v1/me/", 404, ""},

@@ -70,7 +70,9 @@ test("the page signs in at its own origin and its score is on the server's leade
       await send(page, { op: "call", object: "Services", operation: "ShowLeaderboard" });
       await until("the leaderboard screen", () => services(page), (s) => s.screen === "leaderboard");
       const board = await api(server, "GET", "/api/v1/leaderboard?limit=10");
-      assert.deepEqual(board.body.entries.map((e) => [e.name, e.score]), [["Rival", 50], ["Player", 12]]);
+      // A new player on the page is a driver with a number of its own.
+      assert.match(signed.player, /^Driver [1-9][0-9]{3}$/);
+      assert.deepEqual(board.body.entries.map((e) => [e.name, e.score]), [["Rival", 50], [signed.player, 12]]);
     });
   } finally {
     await server.stop();
@@ -93,6 +95,61 @@ test("a score posted while the server is down reaches it when it is back", async
       await until("the queue to be sent", () => services(page), (s) => s.online && s.queue.length === 0);
       const board = await api(server, "GET", "/api/v1/leaderboard?limit=10");
       assert.ok(board.body.entries.some((e) => e.score === 33), JSON.stringify(board.body));
+    });
+  } finally {
+    await server.stop();
+  }
+});
+
+test("a name typed with the phone's keyboard in the page's own input becomes the player's", async () => {
+  const server = await startServer();
+  try {
+    await withGame(`${server.url}/?test`, async ({ page }) => {
+      await until("the page to sign in", () => services(page), (s) => s.signedIn);
+      assert.ok((await send(page, { op: "click", object: "ButtonAccount" })).ok);
+      await until("the player's screen", () => send(page, { op: "count", object: "AccountScreen(Clone)" }),
+                  (r) => r.value === 1);
+      assert.ok((await send(page, { op: "click", object: "AccountScreen(Clone)/EditName" })).ok);
+      // The page's own input, over the canvas, focused for the phone's keyboard.
+      const input = page.locator("#text-entry");
+      await input.waitFor({ state: "visible" });
+      assert.equal(await page.evaluate(() => document.activeElement?.id), "text-entry");
+      await input.tap();
+      await page.keyboard.press("Control+A");
+      await page.keyboard.press("Backspace");
+      await page.keyboard.type("Road Queen");
+      await page.keyboard.press("Enter");
+      await input.waitFor({ state: "hidden" });
+      await until("the name on the server", () => services(page),
+                  (s) => s.name === "Road Queen" && s.queue.length === 0);
+      await send(page, { op: "set", object: "PriceUI", field: "priceGas", value: 21 });
+      await until("the price to be saved", () => storedPrice(page), (p) => p === 21);
+      await send(page, { op: "call", object: "Services", operation: "SaveResult" });
+      await until("the score posted", () => services(page), (s) => s.posts.length > 0 && s.queue.length === 0);
+      const board = await api(server, "GET", "/api/v1/leaderboard?limit=10");
+      // The earlier tests' players share this server's database.
+      assert.ok(board.body.entries.some((e) => e.name === "Road Queen" && e.score === 21),
+                JSON.stringify(board.body));
+    });
+  } finally {
+    await server.stop();
+  }
+});
+
+test("the page's game goes up to the cloud by itself when the page is hidden", async () => {
+  const server = await startServer();
+  try {
+    await withGame(`${server.url}/?test`, async ({ page }) => {
+      await until("the page to sign in", () => services(page), (s) => s.signedIn);
+      await send(page, { op: "set", object: "PriceUI", field: "myStationUp", value: 3 });
+      await until("the level to be saved", () => send(page, { op: "store", key: "myStationUp" }),
+                  (r) => r.value === 3);
+      assert.equal((await services(page)).lastSync, 0);
+      await page.evaluate(() => {
+        Object.defineProperty(document, "visibilityState", { configurable: true, get: () => "hidden" });
+        document.dispatchEvent(new Event("visibilitychange"));
+      });
+      await until("the upload's answer", () => services(page), (s) => s.lastSync === 1);
     });
   } finally {
     await server.stop();

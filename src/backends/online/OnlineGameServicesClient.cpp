@@ -1,11 +1,14 @@
 #include "backends/online/OnlineGameServicesClient.h"
 
+#include "backends/online/DriverName.h"
 #include "platform/Engine.h"
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <optional>
+#include <thread>
 
 namespace roadside::online {
 namespace {
@@ -15,8 +18,9 @@ constexpr const char* kQueueKey = "online.queue";
 constexpr const char* kHeldKey = "online.held";
 constexpr const char* kLeaderboardKey = "online.leaderboard";
 constexpr const char* kSaveVersionKey = "online.saveVersion";
-// The name the server is asked for when it refuses the player's own.
-constexpr const char* kPlainName = "Player";
+constexpr const char* kNameKey = "online.name";
+constexpr const char* kPlayerKey = "online.player";
+constexpr const char* kSyncedKeysKey = "online.syncedKeys";
 
 nlohmann::json parse(const std::string& text) {
     if (text.empty()) return nullptr;
@@ -43,9 +47,18 @@ OnlineGameServicesClient::OnlineGameServicesClient(Engine& engine, PreferenceSto
                                                    GameServicesCatalog catalog, std::string playerName,
                                                    std::unique_ptr<HttpTransport> transport)
     : engine_(engine), store_(store), catalog_(std::move(catalog)), transport_(std::move(transport)),
-      screen_(engine), player_(playerName.empty() ? kPlainName : std::move(playerName)) {
+      screen_(engine) {
+    // The name is the device's own (the system user's) or a new driver's,
+    // kept once the server has the player (nothing is written before: a
+    // store that refuses writes is not touched at start).
+    player_ = store_.getString(kNameKey, "");
+    if (player_.empty()) player_ = playerName.empty() ? newDriverName() : std::move(playerName);
+    serverName_ = player_;
     token_ = store_.getString(kTokenKey, "");
+    playerId_ = parseInt64(store_.getString(kPlayerKey, "0"));
     saveVersion_ = parseInt64(store_.getString(kSaveVersionKey, "0"));
+    syncedKeys_ = parse(store_.getString(kSyncedKeysKey, ""));
+    if (!syncedKeys_.is_object()) syncedKeys_ = nullptr;
     // What the store holds was written by this client; anything else in it
     // (a damaged file) is dropped, entry by entry.
     nlohmann::json queue = parse(store_.getString(kQueueKey, "[]"));
@@ -62,6 +75,9 @@ OnlineGameServicesClient::OnlineGameServicesClient(Engine& engine, PreferenceSto
     engine_.addFrameStartHook([this, alive] {
         if (alive.lock()) frameStart();
     });
+    engine_.addLeaveHook([this, alive] {
+        if (alive.lock() && settleOnLeave > 0) settle(settleOnLeave);
+    });
 }
 
 OnlineGameServicesClient::~OnlineGameServicesClient() = default;
@@ -76,13 +92,20 @@ void OnlineGameServicesClient::frameStart() {
 }
 
 void OnlineGameServicesClient::pump() {
-    if (busy_ || !signInWanted_ || engine_.clock().preciseTime() < retryAt_) return;
+    if (busy_ || engine_.clock().preciseTime() < retryAt_) return;
+    if (!calls_.empty() && calls_.front().anonymous) {
+        busy_ = true;
+        transport_->send(calls_.front().request, [this](HttpResponse r) { answered(std::move(r)); });
+        return;
+    }
+    if (!signInWanted_) return;
     if (!signedIn_) {
         signIn();
         return;
     }
     if (calls_.empty()) return;
     busy_ = true;
+    if (calls_.front().make) calls_.front().request = calls_.front().make();
     HttpRequest request = calls_.front().request;
     request.token = token_;
     transport_->send(std::move(request), [this](HttpResponse r) { answered(std::move(r)); });
@@ -102,13 +125,31 @@ void OnlineGameServicesClient::signedInAs(SignInStatus status) {
         if (h) h(status);
 }
 
+void OnlineGameServicesClient::signedOut() {
+    engine_.log().write("online services: this device is signed out");
+    forgetPlayer();
+    signedOut_ = true;
+    signedIn_ = false;
+    online_ = false;
+    signInWanted_ = false;
+    signInFailed_ = true;
+    devices_ = nullptr;
+    linkCode_ = nullptr;
+    dropWaitingCalls();
+    signedInAs(SignInStatus::Failed);
+}
+
 void OnlineGameServicesClient::forgetPlayer() {
     // The server does not know the token (a new database): the next sign-in
     // makes a new player, whose cloud save starts from nothing.
     token_.clear();
+    playerId_ = 0;
     saveVersion_ = 0;
+    syncedKeys_ = nullptr;
     held_.clear();
+    store_.setString(kSyncedKeysKey, "");
     store_.setString(kTokenKey, "");
+    store_.setString(kPlayerKey, "0");
     store_.setString(kSaveVersionKey, "0");
     persistHeld();
 }
@@ -118,7 +159,7 @@ void OnlineGameServicesClient::signIn() {
     HttpRequest request;
     if (token_.empty()) {
         request = {"POST", "/api/v1/players",
-                   nlohmann::json{{"name", renamed_ ? kPlainName : player_}}.dump(), ""};
+                   nlohmann::json{{"name", player_}, {"device", deviceName}}.dump(), ""};
     } else {
         request = {"GET", "/api/v1/me", "", token_};
     }
@@ -132,7 +173,11 @@ void OnlineGameServicesClient::signIn() {
         const bool known = !creating && status == 200 && takeMe(body);
         if (created) {
             token_ = body["token"].get<std::string>();
+            playerId_ = isInt(body, "player") ? body["player"].get<std::int64_t>() : 0;
+            serverName_ = player_;
             store_.setString(kTokenKey, token_);
+            store_.setString(kPlayerKey, std::to_string(playerId_));
+            store_.setString(kNameKey, player_);
             store_.commit();
         } else if (!known) {
             signInFailedWith(creating, status);
@@ -141,6 +186,7 @@ void OnlineGameServicesClient::signIn() {
         signInFailed_ = false;
         signedIn_ = true;
         online_ = true;
+        ++signIns_;
         backoff_ = kFirstRetry;
         signedInAs(SignInStatus::Success);
     });
@@ -148,11 +194,13 @@ void OnlineGameServicesClient::signIn() {
 
 void OnlineGameServicesClient::signInFailedWith(bool creating, int status) {
     if (!creating && status == 401) {
-        forgetPlayer(); // signs in anew at the next frame
+        signedOut();
         return;
     }
     if (creating && status == 400 && !renamed_) {
-        renamed_ = true; // a name the server refuses: ask for the plain one
+        // A name the server refuses: a new driver's name instead.
+        renamed_ = true;
+        player_ = newDriverName();
         return;
     }
     const bool refused = status >= 400 && status < 500 && status != 408 && status != 429;
@@ -173,14 +221,17 @@ void OnlineGameServicesClient::answered(HttpResponse r) {
     Call call = std::move(calls_.front());
     calls_.pop_front();
     const int status = r.status;
-    if (status == 401) {
-        // Sent again under the new player's token.
-        signedIn_ = false;
-        forgetPlayer();
-        calls_.push_front(std::move(call));
+    if (status == 401 && !call.anonymous) {
+        // Reports wait for a sign-in; anything else falls back now.
+        if (!call.entry.is_null())
+            calls_.push_front(std::move(call));
+        else if (call.unanswered)
+            later(std::move(call.unanswered));
+        signedOut();
         return;
     }
-    bool usable = status != 0 && status < 500 && status != 408 && status != 429;
+    // A link code's limit on wrong codes is an answer, not a busy server.
+    bool usable = status != 0 && status < 500 && status != 408 && (status != 429 || call.anonymous);
     nlohmann::json body = parse(r.body);
     if (usable && status != 204 && is2xx(status) && !body.is_object()) usable = false;
     if (usable) usable = call.answer(status, body);
@@ -257,6 +308,16 @@ OnlineGameServicesClient::Call OnlineGameServicesClient::queuedCall(const nlohma
             finish(is2xx(status));
             return true;
         };
+    } else if (kind == "name" && entry.contains("name") && entry["name"].is_string()) {
+        const std::string name = entry["name"].get<std::string>();
+        c.request = {"PATCH", "/api/v1/me", nlohmann::json{{"name", name}}.dump(), ""};
+        c.answer = [this, finish](int status, const nlohmann::json& body) {
+            if (status == 200 && !takeMe(body)) return false;
+            // A name the server refuses: the one it has stays.
+            if (!is2xx(status) && !nameWaits()) keepName(serverName_);
+            finish(is2xx(status));
+            return true;
+        };
     } else {
         // Not an entry this client writes: dropped at the first answer.
         c.request = {"GET", "/healthz", "", ""};
@@ -271,6 +332,16 @@ bool OnlineGameServicesClient::takeMe(const nlohmann::json& me) {
     for (const auto& id : me["achievements"])
         if (id.is_string()) held_.insert(id.get<std::string>());
     persistHeld();
+    if (isInt(me, "player") && me["player"] != playerId_) {
+        playerId_ = me["player"].get<std::int64_t>();
+        store_.setString(kPlayerKey, std::to_string(playerId_));
+    }
+    // The server's name is the player's, renamed on another device or not;
+    // a rename waiting to be sent is newer.
+    if (me.contains("name") && me["name"].is_string()) {
+        serverName_ = me["name"].get<std::string>();
+        if (!nameWaits()) keepName(serverName_);
+    }
     best_ = me.value("best", nlohmann::json());
     rank_ = me.value("rank", nlohmann::json());
     return true;
@@ -358,6 +429,14 @@ void OnlineGameServicesClient::reportScore(std::int64_t score, const std::string
         }
     for (auto& f : replaced)
         later(std::move(f));
+    // Away from the server the post is kept for later and its handler runs
+    // now, as not stored: the game sees the outcome as soon as it is queued.
+    if (!signedIn_ || !online_) {
+        later([done = std::move(done)] {
+            if (done) done(false);
+        });
+        done = nullptr;
+    }
     enqueue(queuedCall({{"kind", "score"}, {"score", score}}, std::move(done)));
 }
 
@@ -384,7 +463,7 @@ void OnlineGameServicesClient::showLeaderboard(const std::string& leaderboardId)
         return;
     }
     Call c;
-    c.request = {"GET", "/api/v1/leaderboard?limit=" + std::to_string(kLeaderboardRows), "", ""};
+    c.request = {"GET", "/api/v1/leaderboard?limit=" + std::to_string(ServicesScreen::kTopRows), "", ""};
     c.answer = [this](int status, const nlohmann::json& body) {
         if (status == 200) {
             if (!body.contains("entries") || !body["entries"].is_array()) return false;
@@ -433,7 +512,8 @@ void OnlineGameServicesClient::showCachedLeaderboard() {
 
 void OnlineGameServicesClient::uploadSave(const nlohmann::json& keys,
                                           std::function<void(const CloudSaveResult&)> done) {
-    putSave(keys, saveVersion_, std::move(done));
+    // Two uploads in a row: the second goes over the version the first made.
+    putSave(keys, std::nullopt, std::move(done));
 }
 
 void OnlineGameServicesClient::replaceCloudSave(const nlohmann::json& keys, std::int64_t cloudVersion,
@@ -441,13 +521,68 @@ void OnlineGameServicesClient::replaceCloudSave(const nlohmann::json& keys, std:
     putSave(keys, cloudVersion, std::move(done));
 }
 
-void OnlineGameServicesClient::adoptCloudSave(std::int64_t cloudVersion) {
+void OnlineGameServicesClient::adoptCloudSave(std::int64_t cloudVersion, const nlohmann::json& keys) {
     saveVersion_ = cloudVersion;
+    syncedKeys_ = keys;
     store_.setString(kSaveVersionKey, std::to_string(saveVersion_));
+    store_.setString(kSyncedKeysKey, keys.dump());
     store_.commit();
 }
 
-void OnlineGameServicesClient::putSave(const nlohmann::json& keys, std::int64_t version,
+void OnlineGameServicesClient::fetchSave(std::function<void(const CloudSaveResult&)> done) {
+    auto finish = std::make_shared<std::function<void(const CloudSaveResult&)>>(std::move(done));
+    auto result = [finish](CloudSaveResult::Kind kind, nlohmann::json cloud = nlohmann::json::object(),
+                           std::int64_t v = 0) {
+        if (*finish) std::exchange(*finish, nullptr)(CloudSaveResult{kind, std::move(cloud), v});
+    };
+    if (unreachable()) {
+        later([result] { result(CloudSaveResult::Kind::Offline); });
+        return;
+    }
+    Call c;
+    c.request = {"GET", "/api/v1/save", "", ""};
+    c.unanswered = [result] { result(CloudSaveResult::Kind::Offline); };
+    c.answer = [result](int status, const nlohmann::json& saved) {
+        if (status == 404) {
+            result(CloudSaveResult::Kind::None);
+            return true;
+        }
+        if (status != 200) {
+            result(CloudSaveResult::Kind::Failed);
+            return true;
+        }
+        if (!isInt(saved, "version") || !saved.contains("keys") || !saved["keys"].is_object()) return false;
+        result(CloudSaveResult::Kind::Fetched, saved["keys"], saved["version"].get<std::int64_t>());
+        return true;
+    };
+    enqueue(std::move(c));
+}
+
+void OnlineGameServicesClient::uploadSaveNow(const nlohmann::json& keys) {
+    if (!signedIn_ || token_.empty()) return;
+    ++leaving_;
+    std::weak_ptr<bool> alive = alive_;
+    HttpRequest request{"PUT", "/api/v1/save",
+                        nlohmann::json{{"version", saveVersion_}, {"keys", keys}}.dump(), token_};
+    transport_->send(std::move(request), [this, alive, keys](HttpResponse r) {
+        if (!alive.lock()) return;
+        --leaving_;
+        // A refusal (another device uploaded since) is for the next start to settle.
+        nlohmann::json body = parse(r.body);
+        if (r.status == 200 && isInt(body, "version"))
+            adoptCloudSave(body["version"].get<std::int64_t>(), keys);
+    });
+}
+
+void OnlineGameServicesClient::settle(double seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (leaving_ > 0 && std::chrono::steady_clock::now() < deadline) {
+        transport_->poll();
+        if (leaving_ > 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+void OnlineGameServicesClient::putSave(const nlohmann::json& keys, std::optional<std::int64_t> version,
                                        std::function<void(const CloudSaveResult&)> done) {
     auto finish = std::make_shared<std::function<void(const CloudSaveResult&)>>(std::move(done));
     auto result = [finish](CloudSaveResult::Kind kind, nlohmann::json cloud = nlohmann::json::object(),
@@ -459,12 +594,16 @@ void OnlineGameServicesClient::putSave(const nlohmann::json& keys, std::int64_t 
         return;
     }
     Call c;
-    c.request = {"PUT", "/api/v1/save", nlohmann::json{{"version", version}, {"keys", keys}}.dump(), ""};
+    c.make = [this, keys, version] {
+        return HttpRequest{"PUT", "/api/v1/save",
+                           nlohmann::json{{"version", version.value_or(saveVersion_)}, {"keys", keys}}.dump(),
+                           ""};
+    };
     c.unanswered = [result] { result(CloudSaveResult::Kind::Offline); };
     c.answer = [this, keys, result](int status, const nlohmann::json& body) {
         if (status == 200) {
             if (!isInt(body, "version")) return false;
-            adoptCloudSave(body["version"].get<std::int64_t>());
+            adoptCloudSave(body["version"].get<std::int64_t>(), keys);
             result(CloudSaveResult::Kind::Uploaded);
             return true;
         }
@@ -498,6 +637,168 @@ void OnlineGameServicesClient::putSave(const nlohmann::json& keys, std::int64_t 
     enqueue(std::move(c));
 }
 
+bool OnlineGameServicesClient::nameWaits() const {
+    return std::any_of(calls_.begin(), calls_.end(), [](const Call& c) {
+        return c.entry.is_object() && c.entry.value("kind", "") == "name";
+    });
+}
+
+void OnlineGameServicesClient::keepName(const std::string& name) {
+    if (name == player_) return;
+    player_ = name;
+    store_.setString(kNameKey, player_);
+    store_.commit();
+}
+
+void OnlineGameServicesClient::rename(const std::string& name, std::function<void(bool)> done) {
+    // One waiting name is enough: a newer one replaces it. The name is the
+    // player's at once and goes to the server when it answers.
+    const auto first = calls_.begin() + (busy_ && signedIn_ && !calls_.empty() ? 1 : 0);
+    for (auto it = first; it != calls_.end();)
+        if (it->entry.is_object() && it->entry.value("kind", "") == "name") {
+            if (it->unanswered) later(std::move(it->unanswered));
+            it = calls_.erase(it);
+        } else {
+            ++it;
+        }
+    keepName(name);
+    enqueue(queuedCall({{"kind", "name"}, {"name", name}}, std::move(done)));
+}
+
+void OnlineGameServicesClient::requestLinkCode(std::function<void(std::optional<LinkCode>)> done) {
+    auto finish = std::make_shared<std::function<void(std::optional<LinkCode>)>>(std::move(done));
+    auto result = [finish](std::optional<LinkCode> code) {
+        if (*finish) std::exchange(*finish, nullptr)(std::move(code));
+    };
+    if (unreachable()) {
+        later([result] { result(std::nullopt); });
+        return;
+    }
+    Call c;
+    c.request = {"POST", "/api/v1/link-codes", "", ""};
+    c.unanswered = [result] { result(std::nullopt); };
+    c.answer = [this, result](int status, const nlohmann::json& body) {
+        if (status == 201) {
+            if (!body.contains("code") || !body["code"].is_string() || !isInt(body, "expires")) return false;
+            LinkCode code{body["code"].get<std::string>(),
+                          engine_.clock().preciseTime() + body["expires"].get<double>()};
+            linkCode_ = {{"code", code.code}, {"expiresAt", code.expiresAt}};
+            result(std::move(code));
+        } else {
+            result(std::nullopt);
+        }
+        return true;
+    };
+    enqueue(std::move(c));
+}
+
+void OnlineGameServicesClient::link(const std::string& code, std::function<void(LinkResult)> done) {
+    auto finish = std::make_shared<std::function<void(LinkResult)>>(std::move(done));
+    auto result = [this, finish](LinkResult r) {
+        static constexpr const char* kNames[] = {"linked", "wrong code", "too many tries", "offline"};
+        link_ = kNames[static_cast<int>(r)];
+        if (*finish) std::exchange(*finish, nullptr)(r);
+    };
+    link_ = "waiting";
+    Call c;
+    c.anonymous = true;
+    c.request = {"POST", "/api/v1/devices", nlohmann::json{{"code", code}, {"name", deviceName}}.dump(), ""};
+    c.unanswered = [result] { result(LinkResult::Offline); };
+    c.answer = [this, result](int status, const nlohmann::json& body) {
+        if (status == 201) {
+            if (!body.contains("token") || !body["token"].is_string() || !isInt(body, "player")) return false;
+            takeLinkedPlayer(body["token"].get<std::string>(), body["player"].get<std::int64_t>());
+            result(LinkResult::Linked);
+        } else {
+            result(status == 429 ? LinkResult::TooManyTries : LinkResult::WrongCode);
+        }
+        return true;
+    };
+    // Ahead of what waits, and at once: the player is looking at the screen.
+    calls_.push_front(std::move(c));
+    retryAt_ = 0;
+}
+
+void OnlineGameServicesClient::takeLinkedPlayer(const std::string& token, std::int64_t player) {
+    // This device is now one of that player's: its name, achievements and
+    // cloud save come from the sign-in that follows. Reports still waiting
+    // go to that player.
+    forgetPlayer();
+    token_ = token;
+    playerId_ = player;
+    store_.setString(kTokenKey, token_);
+    store_.setString(kPlayerKey, std::to_string(playerId_));
+    store_.commit();
+    signedOut_ = false;
+    signedIn_ = false;
+    signInFailed_ = false;
+    signInWanted_ = true;
+    devices_ = nullptr;
+    linkCode_ = nullptr;
+    retryAt_ = 0;
+    backoff_ = kFirstRetry;
+}
+
+void OnlineGameServicesClient::listDevices(std::function<void(std::optional<std::vector<DeviceInfo>>)> done) {
+    auto finish =
+        std::make_shared<std::function<void(std::optional<std::vector<DeviceInfo>>)>>(std::move(done));
+    auto result = [finish](std::optional<std::vector<DeviceInfo>> list) {
+        if (*finish) std::exchange(*finish, nullptr)(std::move(list));
+    };
+    if (unreachable()) {
+        later([result] { result(std::nullopt); });
+        return;
+    }
+    Call c;
+    c.request = {"GET", "/api/v1/devices", "", ""};
+    c.unanswered = [result] { result(std::nullopt); };
+    c.answer = [this, result](int status, const nlohmann::json& body) {
+        if (status != 200) {
+            result(std::nullopt);
+            return true;
+        }
+        if (!body.contains("devices") || !body["devices"].is_array()) return false;
+        std::vector<DeviceInfo> list;
+        for (const auto& d : body["devices"]) {
+            if (!isInt(d, "id") || !d.contains("name") || !d["name"].is_string() || !isInt(d, "created") ||
+                !isInt(d, "lastSeen") || !d.contains("current") || !d["current"].is_boolean())
+                return false;
+            list.push_back({d["id"].get<std::int64_t>(), d["name"].get<std::string>(),
+                            d["created"].get<std::int64_t>(), d["lastSeen"].get<std::int64_t>(),
+                            d["current"].get<bool>()});
+        }
+        devices_ = body["devices"];
+        result(std::move(list));
+        return true;
+    };
+    enqueue(std::move(c));
+}
+
+void OnlineGameServicesClient::signOutDevice(std::int64_t id, std::function<void(bool)> done) {
+    auto finish = std::make_shared<std::function<void(bool)>>(std::move(done));
+    auto result = [finish](bool ok) {
+        if (*finish) std::exchange(*finish, nullptr)(ok);
+    };
+    if (unreachable()) {
+        later([result] { result(false); });
+        return;
+    }
+    Call c;
+    c.request = {"DELETE", "/api/v1/devices/" + std::to_string(id), "", ""};
+    c.unanswered = [result] { result(false); };
+    c.answer = [this, id, result](int status, const nlohmann::json&) {
+        if (status == 204 && devices_.is_array()) {
+            nlohmann::json kept = nlohmann::json::array();
+            for (const auto& d : devices_)
+                if (!(isInt(d, "id") && d["id"] == id)) kept.push_back(d);
+            devices_ = std::move(kept);
+        }
+        result(status == 204);
+        return true;
+    };
+    enqueue(std::move(c));
+}
+
 nlohmann::json OnlineGameServicesClient::state() const {
     nlohmann::json queue = nlohmann::json::array();
     for (const Call& c : calls_)
@@ -512,7 +813,13 @@ nlohmann::json OnlineGameServicesClient::state() const {
             {"reports", reports_},
             {"posts", posts_},
             {"screen", screen_.which()},
-            {"saveVersion", saveVersion_}};
+            {"saveVersion", saveVersion_},
+            {"name", player_},
+            {"playerId", playerId_ ? nlohmann::json(playerId_) : nlohmann::json()},
+            {"signedOut", signedOut_},
+            {"linkCode", linkCode_.is_object() ? linkCode_["code"] : nlohmann::json()},
+            {"link", link_},
+            {"devices", devices_}};
 }
 
 } // namespace roadside::online

@@ -20,6 +20,7 @@
 #include "platform/games/CloudSaveClient.h"
 #include "platform/games/GameServicesCatalog.h"
 #include "platform/games/GameServicesClient.h"
+#include "platform/games/PlayerAccount.h"
 #include "platform/games/ServicesScreen.h"
 
 #include <nlohmann/json.hpp>
@@ -38,13 +39,15 @@ class Engine;
 
 namespace roadside::online {
 
-class OnlineGameServicesClient final : public GameServicesClient, public CloudSaveClient {
+class OnlineGameServicesClient final : public GameServicesClient,
+                                       public CloudSaveClient,
+                                       public PlayerAccount {
   public:
     static constexpr double kFirstRetry = 1;
     static constexpr double kMaxRetry = 15;
-    // Rows asked for on the leaderboard screen.
-    static constexpr int kLeaderboardRows = 10;
 
+    // `playerName` names a new player (the device's user); "" gives a
+    // driver's name. The name is kept in the client's store from then on.
     OnlineGameServicesClient(Engine& engine, PreferenceStore& store, GameServicesCatalog catalog,
                              std::string playerName, std::unique_ptr<HttpTransport> transport);
     ~OnlineGameServicesClient() override;
@@ -63,7 +66,30 @@ class OnlineGameServicesClient final : public GameServicesClient, public CloudSa
     void uploadSave(const nlohmann::json& keys, std::function<void(const CloudSaveResult&)> done) override;
     void replaceCloudSave(const nlohmann::json& keys, std::int64_t cloudVersion,
                           std::function<void(const CloudSaveResult&)> done) override;
-    void adoptCloudSave(std::int64_t cloudVersion) override;
+    void adoptCloudSave(std::int64_t cloudVersion, const nlohmann::json& keys) override;
+    void fetchSave(std::function<void(const CloudSaveResult&)> done) override;
+    void uploadSaveNow(const nlohmann::json& keys) override;
+    std::int64_t syncedVersion() const override { return saveVersion_; }
+    const nlohmann::json& syncedKeys() const override { return syncedKeys_; }
+    int signIns() const override { return signIns_; }
+    bool reachable() const override { return signedIn_ && online_; }
+
+    // Waits up to `seconds` for the answers to uploadSaveNow (the game is
+    // ending: nothing polls after this).
+    void settle(double seconds);
+
+    const std::string& playerName() const override { return player_; }
+    void rename(const std::string& name, std::function<void(bool)> done) override;
+    void requestLinkCode(std::function<void(std::optional<LinkCode>)> done) override;
+    void link(const std::string& code, std::function<void(LinkResult)> done) override;
+    void listDevices(std::function<void(std::optional<std::vector<DeviceInfo>>)> done) override;
+    void signOutDevice(std::int64_t id, std::function<void(bool)> done) override;
+
+    // What this device is called in the player's list of devices.
+    std::string deviceName = "device";
+    // Seconds the game's end waits for a last upload's answer (0: none; the
+    // web page cannot wait, its request goes on without it).
+    double settleOnLeave = 0;
 
     bool signedIn() const { return signedIn_; }
     // The server answered the last request.
@@ -82,6 +108,10 @@ class OnlineGameServicesClient final : public GameServicesClient, public CloudSa
     // `unanswered` runs once when no usable reply came.
     struct Call {
         HttpRequest request;
+        // Sent without the token, whether signed in or not (taking a link code).
+        bool anonymous = false;
+        // Builds the request when it is sent, from what the client knows then.
+        std::function<HttpRequest()> make;
         nlohmann::json entry;
         std::function<bool(int, const nlohmann::json&)> answer;
         std::function<void()> unanswered;
@@ -99,7 +129,8 @@ class OnlineGameServicesClient final : public GameServicesClient, public CloudSa
     // Signed out with no sign-in under way that may still succeed.
     bool unreachable() const;
     Call queuedCall(const nlohmann::json& entry, std::function<void(bool)> done);
-    void putSave(const nlohmann::json& keys, std::int64_t version,
+    // `version` null: the version last synced when the request goes out.
+    void putSave(const nlohmann::json& keys, std::optional<std::int64_t> version,
                  std::function<void(const CloudSaveResult&)> done);
     void later(std::function<void()> f) { due_.push_back(std::move(f)); }
     bool queued(const std::string& achievementId) const;
@@ -108,6 +139,12 @@ class OnlineGameServicesClient final : public GameServicesClient, public CloudSa
     void persistQueue();
     void persistHeld();
     void forgetPlayer();
+    // The server no longer knows this device's token (signed out from
+    // another device, or a new database): the game plays on offline.
+    void signedOut();
+    void takeLinkedPlayer(const std::string& token, std::int64_t player);
+    void keepName(const std::string& name);
+    bool nameWaits() const;
     void showCachedAchievements();
     void showCachedLeaderboard();
 
@@ -126,6 +163,13 @@ class OnlineGameServicesClient final : public GameServicesClient, public CloudSa
     bool busy_ = false;
     bool renamed_ = false;
     bool signInFailed_ = false;
+    bool signedOut_ = false;
+    std::int64_t playerId_ = 0;
+    // The name as the server last had it.
+    std::string serverName_;
+    nlohmann::json linkCode_;
+    nlohmann::json link_;
+    nlohmann::json devices_;
     double retryAt_ = 0;
     double backoff_ = kFirstRetry;
     std::vector<std::function<void(SignInStatus)>> signInHandlers_;
@@ -135,6 +179,9 @@ class OnlineGameServicesClient final : public GameServicesClient, public CloudSa
     nlohmann::json best_, rank_;
     nlohmann::json leaderboard_;
     std::int64_t saveVersion_ = 0;
+    nlohmann::json syncedKeys_;
+    int signIns_ = 0;
+    int leaving_ = 0;
     nlohmann::json reports_ = nlohmann::json::array();
     nlohmann::json posts_ = nlohmann::json::array();
 };

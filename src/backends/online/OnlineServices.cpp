@@ -10,6 +10,7 @@ OnlineServices::OnlineServices(Engine& engine, PreferenceStore& servicesStore, G
     engine.services().ads = &ads;
     engine.services().games = &games;
     engine.services().cloud = &games;
+    engine.services().account = &games;
 }
 
 } // namespace roadside::online

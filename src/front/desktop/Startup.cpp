@@ -94,6 +94,7 @@ std::string startGame(const Options& opt, DesktopGame& g) {
             g.window.open("Roadside", opt.width, opt.height, !shooting || opt.show, engine.input(), false);
         !e.empty())
         return e;
+    g.window.text = &engine.textEntry();
     g.window.setIcon(paths.icons + "/icon-192.png");
     g.times.window = g.since();
 
@@ -118,6 +119,8 @@ std::string startGame(const Options& opt, DesktopGame& g) {
         g.onlineServices = std::make_unique<online::OnlineServices>(
             engine, *g.servicesStore, gameServicesCatalog(paths.assets, &textsError), player,
             std::make_unique<online::CurlTransport>(url, online::Timeouts{}));
+        g.onlineServices->games.deviceName = "desktop";
+        g.onlineServices->games.settleOnLeave = 3;
         if (!textsError.empty()) engine.log().write(textsError);
         engine.log().write("game services: " + url);
     }

@@ -2,6 +2,7 @@
 
 #include "platform/Input.h"
 #include "platform/PlayColumn.h"
+#include "platform/TextEntry.h"
 
 #define GLFW_INCLUDE_ES2
 #include <GLFW/glfw3.h>
@@ -76,6 +77,7 @@ std::string Window::create(bool glContext) {
     glfwSetCursorPosCallback(window_, &Window::onCursor);
     glfwSetMouseButtonCallback(window_, &Window::onButton);
     glfwSetKeyCallback(window_, &Window::onKey);
+    glfwSetCharCallback(window_, &Window::onChar);
     updateSize();
     return "";
 }
@@ -180,8 +182,38 @@ void Window::onButton(GLFWwindow* w, int button, int action, int) {
 }
 
 void Window::onKey(GLFWwindow* w, int key, int, int action, int) {
+    TextEntry* text = self(w)->text;
+    if (text && text->open() && action != GLFW_RELEASE) {
+        if (key == GLFW_KEY_BACKSPACE) text->backspace();
+        if (action != GLFW_PRESS) return;
+        if (key == GLFW_KEY_ENTER || key == GLFW_KEY_KP_ENTER) text->submit();
+        if (key == GLFW_KEY_ESCAPE) text->cancel();
+    }
     if (action != GLFW_PRESS) return;
     if (key == GLFW_KEY_F11) self(w)->toggleFullscreen();
+}
+
+void Window::onChar(GLFWwindow* w, unsigned int c) {
+    TextEntry* text = self(w)->text;
+    if (!text || !text->open() || c > 0x10FFFF) return;
+    // The code point as UTF-8.
+    std::string utf8;
+    if (c < 0x80) {
+        utf8 += static_cast<char>(c);
+    } else if (c < 0x800) {
+        utf8 += static_cast<char>(0xC0 | (c >> 6));
+        utf8 += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        utf8 += static_cast<char>(0xE0 | (c >> 12));
+        utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        utf8 += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        utf8 += static_cast<char>(0xF0 | (c >> 18));
+        utf8 += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        utf8 += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    text->type(utf8);
 }
 
 bool Window::setIcon(const std::string& pngPath) {

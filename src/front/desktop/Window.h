@@ -13,7 +13,8 @@ struct GLFWwindow;
 
 namespace roadside {
 class Input;
-}
+class TextEntry;
+} // namespace roadside
 
 namespace roadside::desktop {
 
@@ -56,10 +57,14 @@ class Window {
     bool setIcon(const std::string& pngPath);
     // Seconds on GLFW's steady clock.
     double time() const;
+    // Typed characters, Enter, Backspace and Escape go here while the game
+    // asks for text.
+    TextEntry* text = nullptr;
     // Sleeps until time() reaches `t`; returns at once when it has.
     void sleepUntil(double t) const;
 
   private:
+    static void onChar(GLFWwindow* w, unsigned int codepoint);
     static void onCursor(GLFWwindow* w, double x, double y);
     static void onButton(GLFWwindow* w, int button, int action, int mods);
     static void onKey(GLFWwindow* w, int key, int scancode, int action, int mods);

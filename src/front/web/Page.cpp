@@ -98,6 +98,51 @@ EM_JS(void, roadside_page_repaint_atlas, (float scale), {
     if (window.roadsidePage && window.roadsidePage.repaintAtlas) window.roadsidePage.repaintAtlas(scale);
 });
 
+// The page's own input over the canvas, for a line the game asks for: a
+// phone shows its keyboard for it. Keys stay in the input (nothing else
+// hears them); its text goes to the game at each change, Enter submits,
+// Escape cancels.
+EM_JS(void, roadside_page_text_open, (const char* initial, int maxChars, int upper, int onInput, int onEnd), {
+    let el = document.getElementById("text-entry");
+    if (!el) {
+        el = document.createElement("input");
+        el.id = "text-entry";
+        el.type = "text";
+        el.autocomplete = "off";
+        el.spellcheck = false;
+        el.setAttribute("enterkeyhint", "done");
+        document.body.appendChild(el);
+    }
+    const input = wasmTable.get(onInput);
+    const end = wasmTable.get(onEnd);
+    const send = function(text) {
+        const p = allocateUTF8(text);
+        try { input(p); } finally { _free(p); }
+    };
+    el.value = UTF8ToString(initial);
+    el.maxLength = maxChars * 2;
+    el.setAttribute("autocapitalize", upper ? "characters" : "words");
+    el.style.textTransform = upper ? "uppercase" : "none";
+    el.oninput = function() { send(el.value); };
+    el.onkeydown = function(e) {
+        e.stopPropagation();
+        if (e.key == "Enter") { e.preventDefault(); send(el.value); end(1); }
+        if (e.key == "Escape") { e.preventDefault(); end(0); }
+    };
+    el.hidden = false;
+    el.focus();
+    el.select();
+});
+
+EM_JS(void, roadside_page_text_close, (), {
+    const el = document.getElementById("text-entry");
+    if (!el) return;
+    el.oninput = null;
+    el.onkeydown = null;
+    el.hidden = true;
+    el.blur();
+});
+
 EM_JS(int, roadside_page_test_mode, (), { return new URLSearchParams(location.search).has("test") ? 1 : 0; });
 
 EM_JS(void, roadside_page_expose_send, (int fn), {
@@ -155,6 +200,14 @@ void repaintAtlas(float scale) {
 }
 bool testMode() {
     return roadside_page_test_mode() != 0;
+}
+void openTextInput(const std::string& initial, int maxChars, bool upperCase,
+                   void (*onInput)(const char* text), void (*onEnd)(int submitted)) {
+    roadside_page_text_open(initial.c_str(), maxChars, upperCase ? 1 : 0, tableIndex(onInput),
+                            tableIndex(onEnd));
+}
+void closeTextInput() {
+    roadside_page_text_close();
 }
 void exposeSend(const char* (*answer)(const char* line)) {
     roadside_page_expose_send(tableIndex(answer));

@@ -36,6 +36,12 @@ void uploadAtlas(int x, int y, int w, int h);
 // came back empty and the painting it drew from is gone); atlasImage then
 // gives it. Calls while a painting is under way or waiting do nothing.
 void repaintAtlas(float scale);
+// Shows the page's own text input over the canvas, focused (a phone shows
+// its keyboard), with `initial` in it; `onInput` gets its text at each
+// change, `onEnd` 1 for Enter and 0 for Escape.
+void openTextInput(const std::string& initial, int maxChars, bool upperCase,
+                   void (*onInput)(const char* text), void (*onEnd)(int submitted));
+void closeTextInput();
 // True when the page was opened with ?test.
 bool testMode();
 // Installs window.roadside.send(line) -> reply line, calling `answer`.

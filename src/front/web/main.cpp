@@ -99,8 +99,9 @@ ROADSIDE_SESSION_SETUP(webServices, session) {
     session.engine().log().echoToStandardOutput(true);
     std::string textsError;
     auto services = std::make_shared<online::OnlineServices>(
-        session.engine(), game->servicesStore, gameServicesCatalog(ROADSIDE_ASSET_DIR, &textsError), "Player",
+        session.engine(), game->servicesStore, gameServicesCatalog(ROADSIDE_ASSET_DIR, &textsError), "",
         std::make_unique<web::FetchTransport>());
+    services->games.deviceName = "web browser";
     if (!textsError.empty()) session.engine().log().write(textsError);
     session.keep(services);
 }
@@ -236,8 +237,22 @@ void pageHidden() {
         if (auto* away = dynamic_cast<awayEarnings*>(c); away && away->started()) away->noteSeen();
     }
     game->store->commit();
+    // The cloud save goes up now: the page may not come back.
+    game->engine().leaving();
     game->servicesStore.commit();
     showStoreState(*game);
+}
+
+void textTyped(const char* text) {
+    if (game) game->engine().textEntry().replace(text);
+}
+
+void textEnded(int submitted) {
+    if (!game) return;
+    if (submitted)
+        game->engine().textEntry().submit();
+    else
+        game->engine().textEntry().cancel();
 }
 
 const char* answer(const char* line) {
@@ -312,6 +327,12 @@ int main() {
     }
     g.engine().addReloadHook([] { game->audio.forgetSources(); });
     web::page::onHide(pageHidden);
+    // A line the game asks for is typed in the page's own input.
+    TextEntry& entry = g.engine().textEntry();
+    entry.onOpen = [](const TextEntry::Ask& ask, const std::string& text) {
+        web::page::openTextInput(text, static_cast<int>(ask.maxChars), ask.upperCase, textTyped, textEnded);
+    };
+    entry.onClose = [] { web::page::closeTextInput(); };
     if (web::page::testMode()) web::page::exposeSend(answer);
     emscripten_set_main_loop(frame, 0, false);
     return 0;

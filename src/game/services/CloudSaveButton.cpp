@@ -5,11 +5,13 @@
 #include "game/station/StationKeys.h"
 #include "platform/Engine.h"
 #include "platform/FindDescendant.h"
+#include "platform/MemoryStore.h"
 #include "platform/Registry.h"
 
 #include <functional>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace roadside {
@@ -49,6 +51,9 @@ void restoreSavedGame(PreferenceStore& store, const nlohmann::json& keys) {
         if (it == keys.end()) continue;
         if (k.stored == stationKeys::Stored::Int) {
             if (!it->is_number_integer()) continue;
+            if (it->is_number_unsigned() &&
+                it->get<std::uint64_t>() > std::numeric_limits<std::int32_t>::max())
+                continue;
             const auto v = it->get<std::int64_t>();
             if (v >= std::numeric_limits<std::int32_t>::min() &&
                 v <= std::numeric_limits<std::int32_t>::max())
@@ -87,6 +92,130 @@ void CloudSaveButton::showStatus(const char* text) {
     if (TextLabel* l = statusTxt.get()) l->text = text;
 }
 
+void CloudSaveButton::reloadSaying(const char* text) {
+    // The status goes on the rebuilt scene's button. The game it starts
+    // with is the cloud's, just taken: that button compares nothing until
+    // the next sign-in, so what the new scene writes at its start is not
+    // sent up as a change at once.
+    Engine& e = engine();
+    auto once = std::make_shared<bool>(true);
+    e.addReloadHook([&e, once, text] {
+        if (!std::exchange(*once, false)) return;
+        for (Component* c : e.scene().liveComponents())
+            if (auto* b = dynamic_cast<CloudSaveButton*>(c)) {
+                b->showStatus(text);
+                if (const CloudSaveClient* cloud = b->services().cloud) b->signInsSeen_ = cloud->signIns();
+            }
+    });
+    e.requestReload();
+}
+
+void CloudSaveButton::onStart() {
+    nextUpload_ = clock().preciseTime() + kAutoSeconds;
+    std::weak_ptr<bool> alive = alive_;
+    engine().addLeaveHook([this, alive] {
+        if (alive.lock()) leaving();
+    });
+}
+
+bool CloudSaveButton::changedSinceSync() const {
+    const nlohmann::json now = savedGameKeys(store());
+    const CloudSaveClient* cloud = services().cloud;
+    if (cloud && cloud->syncedKeys().is_object()) return now != cloud->syncedKeys();
+    // Synced before the device kept what it synced: taken as changed, so
+    // nothing is overwritten without asking.
+    if (cloud && cloud->syncedVersion() > 0) return true;
+    static const MemoryStore fresh;
+    return now != savedGameKeys(fresh);
+}
+
+void CloudSaveButton::update() {
+    CloudSaveClient* cloud = services().cloud;
+    if (!cloud) return;
+    if (cloud->signIns() != signInsSeen_) {
+        signInsSeen_ = cloud->signIns();
+        compareWithCloud();
+    }
+    if (compareAgain_ && cloud->reachable() && clock().preciseTime() >= nextUpload_) {
+        compareAgain_ = false;
+        compareWithCloud();
+    }
+    if (clock().preciseTime() < nextUpload_) return;
+    nextUpload_ = clock().preciseTime() + kAutoSeconds;
+    if (uploadAgain_ || changedSinceSync()) uploadQuietly();
+}
+
+void CloudSaveButton::uploadQuietly() {
+    CloudSaveClient* cloud = services().cloud;
+    // Only once the two copies were compared: an upload before that would
+    // be a conflict of its own.
+    if (!cloud || dialog_ || uploading_ || comparing_ || compareAgain_ || signInsSeen_ == 0) return;
+    uploading_ = true;
+    uploadAgain_ = false;
+    std::weak_ptr<bool> alive = alive_;
+    cloud->uploadSave(savedGameKeys(store()), [this, alive](const CloudSaveResult& r) {
+        if (!alive.lock()) return;
+        uploading_ = false;
+        if (r.kind == CloudSaveResult::Kind::Offline) {
+            uploadAgain_ = true;
+            nextUpload_ = clock().preciseTime() + kRetrySeconds;
+        } else if (r.kind == CloudSaveResult::Kind::Conflict) {
+            answered(r);
+        }
+    });
+}
+
+void CloudSaveButton::leaving() {
+    CloudSaveClient* cloud = services().cloud;
+    if (!cloud || dialog_ || comparing_ || compareAgain_ || signInsSeen_ == 0) return;
+    if (changedSinceSync() || uploadAgain_) cloud->uploadSaveNow(savedGameKeys(store()));
+}
+
+void CloudSaveButton::compareWithCloud() {
+    CloudSaveClient* cloud = services().cloud;
+    if (!cloud || comparing_ || dialog_) return;
+    comparing_ = true;
+    std::weak_ptr<bool> alive = alive_;
+    cloud->fetchSave([this, alive](const CloudSaveResult& r) {
+        if (!alive.lock()) return;
+        comparing_ = false;
+        compared(r);
+    });
+}
+
+void CloudSaveButton::compared(const CloudSaveResult& r) {
+    CloudSaveClient* cloud = services().cloud;
+    if (!cloud) return;
+    switch (r.kind) {
+    case CloudSaveResult::Kind::None:
+        // Nothing in the cloud: this game goes up as the first copy.
+        if (changedSinceSync()) uploadQuietly();
+        return;
+    case CloudSaveResult::Kind::Fetched:
+        break;
+    default:
+        // Compared once the provider answers again.
+        compareAgain_ = true;
+        nextUpload_ = clock().preciseTime() + kRetrySeconds;
+        return;
+    }
+    const bool changed = changedSinceSync();
+    if (r.cloudVersion == cloud->syncedVersion()) {
+        if (changed) uploadQuietly();
+        return;
+    }
+    if (!changed) {
+        restoreSavedGame(store(), r.cloudKeys);
+        cloud->adoptCloudSave(r.cloudVersion, savedGameKeys(store()));
+        log().write("cloud save: loaded version " + std::to_string(r.cloudVersion));
+        reloadSaying(kLoaded);
+        return;
+    }
+    cloudKeys_ = r.cloudKeys;
+    cloudVersion_ = r.cloudVersion;
+    openDialog();
+}
+
 void CloudSaveButton::onClick() {
     CloudSaveClient* cloud = services().cloud;
     if (!cloud) {
@@ -95,10 +224,12 @@ void CloudSaveButton::onClick() {
     }
     if (dialog_) return; // a choice is on screen
     showStatus(kWorking);
+    uploading_ = true;
     cloud->uploadSave(savedGameKeys(store()), handler());
 }
 
 void CloudSaveButton::answered(const CloudSaveResult& r) {
+    uploading_ = false;
     switch (r.kind) {
     case CloudSaveResult::Kind::Uploaded:
         showStatus(kSaved);
@@ -107,6 +238,8 @@ void CloudSaveButton::answered(const CloudSaveResult& r) {
         showStatus(kOffline);
         break;
     case CloudSaveResult::Kind::Failed:
+    case CloudSaveResult::Kind::Fetched: // not an upload's answer
+    case CloudSaveResult::Kind::None:
         showStatus(kFailed);
         break;
     case CloudSaveResult::Kind::Conflict:
@@ -155,6 +288,7 @@ void CloudSaveButton::keepDevice() {
     closeDialog();
     if (CloudSaveClient* cloud = services().cloud) {
         showStatus(kWorking);
+        uploading_ = true;
         cloud->replaceCloudSave(savedGameKeys(store()), cloudVersion_, handler());
     }
 }
@@ -169,10 +303,9 @@ void CloudSaveButton::keepCloud() {
     CloudSaveClient* cloud = services().cloud;
     if (!cloud) return;
     restoreSavedGame(store(), cloudKeys_);
-    cloud->adoptCloudSave(cloudVersion_);
-    showStatus(kRestored);
+    cloud->adoptCloudSave(cloudVersion_, savedGameKeys(store()));
     // The scene is built again from the restored game.
-    engine().requestReload();
+    reloadSaying(kRestored);
 }
 
 } // namespace roadside

@@ -31,8 +31,8 @@ class Engine;
 
 class LocalGameServicesClient final : public GameServicesClient {
   public:
-    // Best scores kept per leaderboard.
-    static constexpr int kKeptScores = 10;
+    // Best scores kept per leaderboard: the rows its screen shows.
+    static constexpr int kKeptScores = ServicesScreen::kTopRows;
 
     LocalGameServicesClient(Engine& engine, PreferenceStore& store, GameServicesCatalog catalog,
                             std::string defaultPlayer);

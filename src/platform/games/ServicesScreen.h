@@ -47,6 +47,10 @@ class ServicesScreen {
     ServicesScreen(const ServicesScreen&) = delete;
     ServicesScreen& operator=(const ServicesScreen&) = delete;
 
+    // Rows of the leaderboard screen: the top scores, the player's own
+    // below them when it is not among them.
+    static constexpr int kTopRows = 10;
+
     // Vertical distance between rows, in reference pixels, and rows a page.
     float achievementRowSpacing = 64;
     float scoreRowSpacing = 56;
