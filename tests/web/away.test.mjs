@@ -49,7 +49,6 @@ for (const { away, counts } of [{ away: 30, counts: false }, { away: 2 * 3600, c
     await withGame(server.url + "?test", async ({ page, context, errors }) => {
       await framesPass(page, 5);
       const money = await value(page, "PriceUI", "myMoney");
-      const hiddenFrom = Date.now(); // the test's clock, which nothing shifts
       const frozen = await hide(page, context);
       // The hidden page saved the moment it was last seen.
       const saved = await until("the hidden page to save its last moment", () => savedGame(page),
@@ -59,16 +58,16 @@ for (const { away, counts } of [{ away: 30, counts: false }, { away: 2 * 3600, c
       await page.evaluate((ms) => { window.roadsideClockShift += ms; }, away * 1000);
       await show(page, frozen);
       await framesPass(page, 5);
-      // The real seconds it stayed hidden count as well (more than none on a busy machine), and a
-      // second more for the whole seconds the save keeps.
-      const hiddenFor = Math.ceil((Date.now() - hiddenFrom) / 1000) + 1;
       if (counts) {
         await until("the welcome-back summary", () => summaryCount(page), (n) => n === 1);
         const text = (await send(page, { op: "get", object: "AwayWelcome(Clone)/Text", component: "TextLabel",
                                          field: "text" })).value;
         assert.match(text, /^While you were away \(2 h\):\n\+\d+(\.\d)?k?, \d+ cars$/);
+        // The shift, and the real seconds that hiding and showing took (a
+        // loaded machine takes one or two): no more than the page's clock moved.
+        const shownBy = Math.floor((await page.evaluate(() => Date.now())) / 1000);
         const seconds = await value(page, "AwayEarnings", "lastSeconds");
-        assert.ok(seconds >= away && seconds <= away + hiddenFor, `${seconds} s away, ${hiddenFor} s of them real`);
+        assert.ok(seconds >= away && seconds <= shownBy - hiddenAt, `${seconds} s away, ${shownBy - hiddenAt} s at most`);
         const earned = await value(page, "AwayEarnings", "lastMoney");
         assert.ok(earned > 20000, `earned ${earned}`);
         assert.ok((await value(page, "PriceUI", "myMoney")) >= money + earned);

@@ -163,8 +163,11 @@ test("the game plays online over HTTPS through nginx and starts offline from its
                 (entries) => entries.length === 1 && entries[0].score === 12);
     const shown = await page.evaluate(() => ({ secure: window.isSecureContext, protocol: location.protocol }));
     assert.deepEqual(shown, { secure: true, protocol: "https:" });
-    const served = await readFile(path.join(dir, "access.log"), "utf8");
-    assert.match(served, /"POST \/api\/v1\/scores HTTP\/2\.0" 200/, "the score went through nginx over HTTP/2");
+    // nginx logs a request once its reply is out, which can be after the
+    // server has stored the score.
+    const scoreLine = /"POST \/api\/v1\/scores HTTP\/2\.0" 200/;
+    await until("nginx to log the score's request over HTTP/2",
+                () => readFile(path.join(dir, "access.log"), "utf8"), (served) => scoreLine.test(served));
 
     // The worker installed and holds the game.
     await untilInPage(page, "the service worker to control the page",

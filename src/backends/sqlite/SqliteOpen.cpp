@@ -25,6 +25,31 @@ namespace {
 // down to the disk, and tries again once room frees.
 constexpr std::int64_t kLowRoom = 1 << 20;
 
+// One pragma's (or query's) first column: SQLITE_OK when it was read or
+// there was no row, else the error.
+template <class Read> int pragma(sqlite3* db, const char* sql, Read&& read) {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) {
+        read(st);
+        rc = SQLITE_OK;
+    }
+    sqlite3_finalize(st);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+int pragmaInt(sqlite3* db, const char* sql, int& out) {
+    return pragma(db, sql, [&out](sqlite3_stmt* st) { out = sqlite3_column_int(st, 0); });
+}
+
+int pragmaText(sqlite3* db, const char* sql, std::string& out) {
+    return pragma(db, sql, [&out](sqlite3_stmt* st) {
+        auto* t = sqlite3_column_text(st, 0);
+        out = t ? reinterpret_cast<const char*>(t) : "";
+    });
+}
+
 } // namespace
 
 SqliteStore::SqliteStore(std::string path, std::string holds, std::shared_ptr<StoreLock> lock)
@@ -161,31 +186,26 @@ SqliteStore::OpenResult SqliteStore::open(std::string& why, bool load) {
         return OpenResult::Unavailable;
     }
 
-    // One pragma's first column; returns false (and sets rc) on error.
-    auto pragma = [&](const char* sql, auto&& read) {
-        sqlite3_stmt* st = nullptr;
-        rc = sqlite3_prepare_v2(db_, sql, -1, &st, nullptr);
-        if (rc == SQLITE_OK) rc = sqlite3_step(st);
-        if (rc == SQLITE_ROW) {
-            read(st);
-            rc = SQLITE_OK;
-        }
-        sqlite3_finalize(st);
-        return rc == SQLITE_OK || rc == SQLITE_DONE;
-    };
-    auto pragmaInt = [&](const char* sql, int& out) {
-        return pragma(sql, [&out](sqlite3_stmt* st) { out = sqlite3_column_int(st, 0); });
-    };
-    auto pragmaText = [&](const char* sql, std::string& out) {
-        return pragma(sql, [&out](sqlite3_stmt* st) {
-            auto* t = sqlite3_column_text(st, 0);
-            out = t ? reinterpret_cast<const char*>(t) : "";
-        });
-    };
+    OpenStep step = checkFormat();
+    if (step.code == SQLITE_OK && !step.refused) step = setJournal();
+    if (step.refused) {
+        why = step.why;
+        return *step.refused;
+    }
+    if (step.code != SQLITE_OK) return fail(step.code);
 
+    if (!prepare(why) || (load && !loadRows(why))) {
+        openError_ = sqlite3_errcode(db_);
+        return transient(openError_) ? OpenResult::Unavailable : OpenResult::Unreadable;
+    }
+    return OpenResult::Ok;
+}
+
+SqliteStore::OpenStep SqliteStore::checkFormat() {
     int appId = 0, tables = 0;
-    if (!pragmaInt("PRAGMA application_id", appId)) return fail(rc);
-    if (!pragmaInt("SELECT count(*) FROM sqlite_schema", tables)) return fail(rc);
+    if (int rc = pragmaInt(db_, "PRAGMA application_id", appId); rc != SQLITE_OK) return OpenStep::failed(rc);
+    if (int rc = pragmaInt(db_, "SELECT count(*) FROM sqlite_schema", tables); rc != SQLITE_OK)
+        return OpenStep::failed(rc);
     if (appId == 0 && tables == 0) {
         const std::string init = "BEGIN IMMEDIATE;"
                                  "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
@@ -194,43 +214,34 @@ SqliteStore::OpenResult SqliteStore::open(std::string& why, bool load) {
                                  ";"
                                  "PRAGMA user_version = " +
                                  std::to_string(kSchemaVersion) + ";COMMIT;";
-        rc = sqlite3_exec(db_, init.c_str(), nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) return fail(rc);
+        if (int rc = sqlite3_exec(db_, init.c_str(), nullptr, nullptr, nullptr); rc != SQLITE_OK)
+            return OpenStep::failed(rc);
         appId = kApplicationId;
     }
-    if (appId != kApplicationId) {
-        why = "the file is not a Roadside saved game";
-        return OpenResult::Unreadable;
-    }
+    if (appId != kApplicationId)
+        return OpenStep::refuse(OpenResult::Unreadable, "the file is not a Roadside saved game");
     int version = 0;
-    if (!pragmaInt("PRAGMA user_version", version)) return fail(rc);
-    if (version != kSchemaVersion) {
-        why = "the saved game has an unknown format " + std::to_string(version);
-        return OpenResult::Unreadable;
-    }
-    std::string check, mode;
-    if (!pragmaText("PRAGMA quick_check", check)) return fail(rc);
-    if (check != "ok") {
-        why = "the file is damaged";
-        return OpenResult::Unreadable;
-    }
-    if (!pragmaText("PRAGMA journal_mode = WAL", mode)) return fail(rc);
-    if (mode != "wal") {
-        why = "its journal cannot be made";
-        return OpenResult::Unavailable;
-    }
-    int ignored = 0;
-    if (!pragmaInt("PRAGMA synchronous = NORMAL", ignored)) return fail(rc);
-    const std::string small = "PRAGMA journal_size_limit = " + std::to_string(kLogSizeLimit);
-    if (!pragmaInt(small.c_str(), ignored)) return fail(rc);
-    const std::string often = "PRAGMA wal_autocheckpoint = " + std::to_string(kCheckpointPages);
-    if (!pragmaInt(often.c_str(), ignored)) return fail(rc);
+    if (int rc = pragmaInt(db_, "PRAGMA user_version", version); rc != SQLITE_OK) return OpenStep::failed(rc);
+    if (version != kSchemaVersion)
+        return OpenStep::refuse(OpenResult::Unreadable,
+                                "the saved game has an unknown format " + std::to_string(version));
+    std::string check;
+    if (int rc = pragmaText(db_, "PRAGMA quick_check", check); rc != SQLITE_OK) return OpenStep::failed(rc);
+    if (check != "ok") return OpenStep::refuse(OpenResult::Unreadable, "the file is damaged");
+    return {};
+}
 
-    if (!prepare(why) || (load && !loadRows(why))) {
-        openError_ = sqlite3_errcode(db_);
-        return transient(openError_) ? OpenResult::Unavailable : OpenResult::Unreadable;
-    }
-    return OpenResult::Ok;
+SqliteStore::OpenStep SqliteStore::setJournal() {
+    std::string mode;
+    if (int rc = pragmaText(db_, "PRAGMA journal_mode = WAL", mode); rc != SQLITE_OK)
+        return OpenStep::failed(rc);
+    if (mode != "wal") return OpenStep::refuse(OpenResult::Unavailable, "its journal cannot be made");
+    int ignored = 0;
+    const std::string small = "PRAGMA journal_size_limit = " + std::to_string(kLogSizeLimit);
+    const std::string often = "PRAGMA wal_autocheckpoint = " + std::to_string(kCheckpointPages);
+    for (const char* sql : {"PRAGMA synchronous = NORMAL", small.c_str(), often.c_str()})
+        if (int rc = pragmaInt(db_, sql, ignored); rc != SQLITE_OK) return OpenStep::failed(rc);
+    return {};
 }
 
 bool SqliteStore::openReadOnly(std::string& why) {

@@ -35,6 +35,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,19 @@ class SqliteStore final : public BufferedStore {
     // `load` false: the file opens for writing and its rows are not read
     // (the game in memory is what is written).
     OpenResult open(std::string& why, bool load = true);
+    // A step of open(): an SQLite code other than 0 (the connection's
+    // message says why), or a result of its own in its own words.
+    struct OpenStep {
+        int code = 0;
+        std::optional<OpenResult> refused;
+        std::string why;
+        static OpenStep failed(int c) { return {c, std::nullopt, {}}; }
+        static OpenStep refuse(OpenResult r, std::string w) { return {0, r, std::move(w)}; }
+    };
+    // The saved game's id (a new file gets its table), its format, a quick check.
+    OpenStep checkFormat();
+    // The write-ahead log, synchronous, and the log's limits.
+    OpenStep setJournal();
     bool openReadOnly(std::string& why);
     void close();
     // After a start on a full disk: opens the file for writing once there

@@ -1,11 +1,10 @@
 #include "game/station/priceUp.h"
 
-#include "game/navigation/swipTouch.h"
 #include "game/station/BonusOverlays.h"
 #include "game/station/ObjectNames.h"
 #include "game/station/SafeMath.h"
 #include "game/station/StationKeys.h"
-#include "platform/CachedComponent.h"
+#include "platform/CachedIntField.h"
 #include "platform/Engine.h"
 #include "platform/Registry.h"
 
@@ -80,8 +79,9 @@ void priceUp::grantReward() {
 }
 
 void priceUp::readScreenIndex() {
-    static thread_local const CachedComponent<swipTouch> camera(names::kMainCamera);
-    if (auto* nav = camera.in(scene())) m_pulpitEkran = nav->pulpitEkran;
+    // Read by name: the camera's folder (navigation) builds on this one.
+    static thread_local const CachedIntField screenIndex(names::kMainCamera, "swipTouch", "pulpitEkran");
+    if (auto index = screenIndex.in(scene())) m_pulpitEkran = *index;
 }
 
 void priceUp::countTap() {
