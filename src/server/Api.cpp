@@ -345,10 +345,15 @@ Reply Api::putSave(const Request& request, const PathParams&) {
     std::optional<Refusal> problem;
     std::int64_t version = 0;
     std::string_view keysText;
+    bool staleOk = false;
     try {
         json body = parseBody(request);
         version = int64Member(body, "version");
         if (version < 0) refuse(400, "\"version\" must not be negative");
+        if (auto it = body.find("staleOk"); it != body.end()) {
+            if (!it->is_boolean()) refuse(400, "\"staleOk\" must be true or false");
+            staleOk = it->get<bool>();
+        }
         // Stored as written, so every number comes back as sent.
         auto text = memberText(request.body, "keys");
         json keys = text ? json::parse(*text, nullptr, false) : json();
@@ -371,6 +376,9 @@ Reply Api::putSave(const Request& request, const PathParams&) {
         if (problem) throw *problem;
         w = tx.putSave(player.id, version, keysText);
     });
+    // A client that asked gets a stale version as an answer, not an error
+    // (a browser logs every 4xx reply on its console).
+    if (!w.stored && staleOk) return Reply::json(200, {{"stale", true}, {"version", w.version}});
     if (!w.stored) return Reply::json(409, {{"error", "stale save"}, {"version", w.version}});
     return Reply::json(200, {{"version", w.version}});
 }

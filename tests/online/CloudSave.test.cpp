@@ -63,6 +63,12 @@ void uploadFrom(const Server& server, const Device& d) {
     EXPECT_EQ(g.state()["saveVersion"], 1);
 }
 
+bool comparedWithCloud(OnlineGame& g) {
+    GameObject* o = g.s.engine().scene().find("ButtonCloudSave");
+    auto* b = o ? o->get<CloudSaveButton>() : nullptr;
+    return b && b->comparedWithCloud();
+}
+
 json cloudCopy(const Server& server, const Device& d) {
     return request(server.port, "GET", "/api/v1/save", "",
                    {bearer(d.services->getString("online.token", ""))})
@@ -157,7 +163,8 @@ TEST(CloudSave, TheGameGoesUpByItselfAtTheEndAndAfterFiveMinutesOfPlay) {
     Device d;
     {
         OnlineGame g(url(server.port), d);
-        ASSERT_TRUE(g.until([&](const json&) { return server.logged("GET /api/v1/save") == 1; }));
+        ASSERT_TRUE(g.until([&](const json&) { return comparedWithCloud(g); }));
+        EXPECT_EQ(server.logged("GET /api/v1/save"), 1);
         g.frames(5);
         EXPECT_EQ(server.logged("PUT /api/v1/save"), 0) << "a new game with no copy anywhere";
         g.s.set("PriceUI", "myStationUp", 3);

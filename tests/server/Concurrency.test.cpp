@@ -87,6 +87,7 @@ struct SaveStep {
     int money;   // sent (PUT)
     int status;
     json reply;
+    bool staleOk; // sent (PUT)
 };
 
 TEST_P(Concurrency, CloudSaveConflictBetweenTwoDevices) {
@@ -94,15 +95,19 @@ TEST_P(Concurrency, CloudSaveConflictBetweenTwoDevices) {
     const int port = server->port();
     Player p = createPlayer(port, "Two Phones");
     const SaveStep steps[] = {
-        {1, "GET", 0, 0, 404, {{"error", "no save"}}},
-        {1, "PUT", 0, 10, 200, {{"version", 1}}},
+        {1, "GET", 0, 0, 404, {{"error", "no save"}}, false},
+        {1, "PUT", 0, 10, 200, {{"version", 1}}, false},
         // The second phone never saw version 1.
-        {2, "PUT", 0, 99, 409, {{"error", "stale save"}, {"version", 1}}},
-        {2, "GET", 0, 0, 200, {{"version", 1}, {"keys", {{"myMoney", 10}}}}},
-        {2, "PUT", 1, 99, 200, {{"version", 2}}},
-        {1, "PUT", 1, 11, 409, {{"error", "stale save"}, {"version", 2}}},
-        {1, "PUT", 3, 11, 409, {{"error", "stale save"}, {"version", 2}}},
-        {1, "GET", 0, 0, 200, {{"version", 2}, {"keys", {{"myMoney", 99}}}}},
+        {2, "PUT", 0, 99, 409, {{"error", "stale save"}, {"version", 1}}, false},
+        {2, "GET", 0, 0, 200, {{"version", 1}, {"keys", {{"myMoney", 10}}}}, false},
+        {2, "PUT", 1, 99, 200, {{"version", 2}}, false},
+        {1, "PUT", 1, 11, 409, {{"error", "stale save"}, {"version", 2}}, false},
+        {1, "PUT", 3, 11, 409, {{"error", "stale save"}, {"version", 2}}, false},
+        // Asked for, a stale save is an answer, and nothing is stored.
+        {1, "PUT", 1, 12, 200, {{"stale", true}, {"version", 2}}, true},
+        {1, "PUT", 2, 13, 200, {{"version", 3}}, true},
+        {2, "PUT", 2, 98, 200, {{"stale", true}, {"version", 3}}, true},
+        {1, "GET", 0, 0, 200, {{"version", 3}, {"keys", {{"myMoney", 13}}}}, false},
     };
     for (const auto& s : steps) {
         SCOPED_TRACE("device " + std::to_string(s.device) + " " + s.method + " v" +
@@ -110,10 +115,15 @@ TEST_P(Concurrency, CloudSaveConflictBetweenTwoDevices) {
         std::string body = std::string(s.method) == "PUT"
                                ? json{{"version", s.version}, {"keys", {{"myMoney", s.money}}}}.dump()
                                : "";
+        if (s.staleOk) body.insert(body.size() - 1, R"(, "staleOk": true)");
         auto r = request(port, s.method, "/api/v1/save", body, {bearer(p.token)});
         EXPECT_EQ(r.status, s.status) << r.body;
         EXPECT_EQ(r.json(), s.reply);
     }
+    auto odd = request(port, "PUT", "/api/v1/save", R"({"version": 3, "keys": {}, "staleOk": "yes"})",
+                       {bearer(p.token)});
+    EXPECT_EQ(odd.status, 400);
+    EXPECT_EQ(odd.json(), json({{"error", "\"staleOk\" must be true or false"}}));
 }
 
 TEST_P(Concurrency, RacingSavesOfOneVersionStoreExactlyOne) {

@@ -155,3 +155,34 @@ test("the page's game goes up to the cloud by itself when the page is hidden", a
     await server.stop();
   }
 });
+
+test("a cloud save another device made stale asks which game to keep, with no refusal on the console", async () => {
+  const server = await startServer();
+  try {
+    await withGame(`${server.url}/?test`, async ({ page }) => {
+      const consoleErrors = [];
+      // (The 404 of a first start's look for a cloud copy is logged too; not this test's.)
+      page.on("console", (m) => { if (m.type() === "error" && !/status of 404/.test(m.text())) consoleErrors.push(m.text()); });
+      await until("the page to sign in", () => services(page), (s) => s.signedIn);
+      // A second device of this player, linked by a code, saves over whatever the cloud holds.
+      await send(page, { op: "services", action: "link-code" });
+      const { linkCode } = await until("a link code", () => services(page), (s) => typeof s.linkCode === "string");
+      const linked = await api(server, "POST", "/api/v1/devices", { code: linkCode, name: "tablet" });
+      assert.equal(linked.status, 201, JSON.stringify(linked.body));
+      const held = await api(server, "GET", "/api/v1/save", null, linked.body.token);
+      const version = held.status === 200 ? held.body.version : 0;
+      const put = await api(server, "PUT", "/api/v1/save",
+                            { version, keys: { myMoneyString: "98765", myStationUp: 5 } }, linked.body.token);
+      assert.equal(put.status, 200, JSON.stringify(put.body));
+      // This page's game moves on and goes up: stale, so the page asks.
+      await send(page, { op: "set", object: "PriceUI", field: "myStationUp", value: 3 });
+      await send(page, { op: "frames", n: 2 });
+      await send(page, { op: "click", object: "ButtonCloudSave" });
+      await until("the question which game to keep", () => send(page, { op: "count", object: "CloudSaveConflict(Clone)" }),
+                  (r) => r.value === 1);
+      assert.deepEqual(consoleErrors, []);
+    });
+  } finally {
+    await server.stop();
+  }
+});

@@ -31,6 +31,11 @@ bool isInt(const nlohmann::json& j, const char* key) {
     return j.is_object() && j.contains(key) && j[key].is_number_integer();
 }
 
+// A save the server did not store: another device uploaded since.
+bool stale(const nlohmann::json& body) {
+    return body.is_object() && body.contains("stale") && body["stale"] == true;
+}
+
 bool is2xx(int status) {
     return status >= 200 && status < 300;
 }
@@ -563,13 +568,14 @@ void OnlineGameServicesClient::uploadSaveNow(const nlohmann::json& keys) {
     ++leaving_;
     std::weak_ptr<bool> alive = alive_;
     HttpRequest request{"PUT", "/api/v1/save",
-                        nlohmann::json{{"version", saveVersion_}, {"keys", keys}}.dump(), token_};
+                        nlohmann::json{{"version", saveVersion_}, {"keys", keys}, {"staleOk", true}}.dump(),
+                        token_};
     transport_->send(std::move(request), [this, alive, keys](HttpResponse r) {
         if (!alive.lock()) return;
         --leaving_;
         // A refusal (another device uploaded since) is for the next start to settle.
         nlohmann::json body = parse(r.body);
-        if (r.status == 200 && isInt(body, "version"))
+        if (r.status == 200 && !stale(body) && isInt(body, "version"))
             adoptCloudSave(body["version"].get<std::int64_t>(), keys);
     });
 }
@@ -595,19 +601,21 @@ void OnlineGameServicesClient::putSave(const nlohmann::json& keys, std::optional
     }
     Call c;
     c.make = [this, keys, version] {
-        return HttpRequest{"PUT", "/api/v1/save",
-                           nlohmann::json{{"version", version.value_or(saveVersion_)}, {"keys", keys}}.dump(),
-                           ""};
+        return HttpRequest{
+            "PUT", "/api/v1/save",
+            nlohmann::json{{"version", version.value_or(saveVersion_)}, {"keys", keys}, {"staleOk", true}}
+                .dump(),
+            ""};
     };
     c.unanswered = [result] { result(CloudSaveResult::Kind::Offline); };
     c.answer = [this, keys, result](int status, const nlohmann::json& body) {
-        if (status == 200) {
+        if (status == 200 && !stale(body)) {
             if (!isInt(body, "version")) return false;
             adoptCloudSave(body["version"].get<std::int64_t>(), keys);
             result(CloudSaveResult::Kind::Uploaded);
             return true;
         }
-        if (status != 409) {
+        if (status != 409 && status != 200) {
             result(CloudSaveResult::Kind::Failed);
             return true;
         }

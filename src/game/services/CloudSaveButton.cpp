@@ -252,6 +252,9 @@ void CloudSaveButton::answered(const CloudSaveResult& r) {
 }
 
 void CloudSaveButton::openDialog() {
+    // The question is asked once: an upload's refusal and the comparison
+    // at sign-in may both find the cloud moved on.
+    if (dialog_) return;
     Scene& s = scene();
     const Template* t = s.templ(conflictTemplate);
     GameObject* root = t ? s.spawn(*t, {}) : nullptr;

@@ -54,6 +54,8 @@ class CloudSaveButton final : public Component {
     void onStart() override;
     void update() override;
     void onClick() override;
+    // Compared with the provider's copy since the last sign-in.
+    bool comparedWithCloud() const { return signInsSeen_ > 0 && !comparing_ && !compareAgain_; }
     // The two choices of the dialog.
     void keepDevice();
     void keepCloud();
