@@ -39,11 +39,15 @@ try {
   await send(page, { op: "frames", n: 60 });
   await send(page, { op: "click", object: "ButtonCloudSave" });
   await until("the first save", status, (r) => r.value === "Saved to\nthe cloud");
-  // The other device, with the same player's token, saves on top of it.
+  // The other device, with the same player's token, saves on top of the
+  // cloud's game as it stands (the page may have saved more than once).
+  const auth = { Authorization: `Bearer ${token}` };
+  const stored = await (await fetch(`${url}/api/v1/save`, { headers: auth })).json();
   const put = await fetch(`${url}/api/v1/save`, {
     method: "PUT",
-    headers: { "Content-Type": "application/json", Authorization: `Bearer ${token}` },
-    body: JSON.stringify({ version: 1, keys: { myMoneyString: "98765", myStationUp: 5, totalPrice: 7 } }),
+    headers: { "Content-Type": "application/json", ...auth },
+    body: JSON.stringify({ version: stored.version,
+                           keys: { myMoneyString: "98765", myStationUp: 5, totalPrice: 7 } }),
   });
   if (put.status !== 200) throw new Error(`the other device's save: ${put.status}`);
   await send(page, { op: "set", object: "PriceUI", field: "myMoney", value: 4321 });

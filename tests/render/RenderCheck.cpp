@@ -122,6 +122,8 @@ bool sceneHasPriceBoard() {
 struct Entry {
     std::string path, text, sprite;
     int x = 0, y = 0, w = 0, h = 0;
+    float line = 0;                               // a text's fitted line height
+    float boxY = 0, boxH = 0, boxW = 0, boxX = 0; // its lines' box
 };
 
 std::vector<Entry> entries(const json& layout) {
@@ -136,6 +138,12 @@ std::vector<Entry> entries(const json& layout) {
         e.y = static_cast<int>(r[1].get<float>());
         e.w = static_cast<int>(r[2].get<float>());
         e.h = static_cast<int>(r[3].get<float>());
+        e.line = o.value("line", 0.0f);
+        if (o.contains("lineBox")) {
+            auto b = o["lineBox"];
+            e.boxX = b[0].get<float>(), e.boxY = b[1].get<float>(), e.boxW = b[2].get<float>(),
+            e.boxH = b[3].get<float>();
+        }
         out.push_back(e);
     }
     return out;
@@ -195,6 +203,15 @@ int mainScreen() {
                 car = &e;
         }
         if (!price) return std::fprintf(stderr, "render check: the price board's text was not drawn\n"), 1;
+        // Its size as fitted: one line, and that line's box on the board.
+        if (price->line <= 0 || std::abs(price->boxH - price->line) > 0.5f || price->boxY < price->y - 1 ||
+            price->boxY + price->boxH > price->y + price->h + 1 || price->boxX < price->x - 1 ||
+            price->boxX + price->boxW > price->x + price->w + 1)
+            return std::fprintf(stderr,
+                                "render check: the price's line %.1f, box y %.1f h %.1f, not on its board (y "
+                                "%d h %d)\n",
+                                price->line, price->boxY, price->boxH, price->y, price->h),
+                   1;
         if (!building)
             return std::fprintf(stderr, "render check: no building sprite was drawn on screen\n"), 1;
         if (!car) {

@@ -37,6 +37,14 @@ std::string writeLayout(const std::string& path, const Scene& scene, const rende
                                  {d.pixels.x + static_cast<float>(originX),
                                   static_cast<float>(h) - d.pixels.y - d.pixels.h, d.pixels.w, d.pixels.h}}};
         if (auto* t = o->get<TextLabel>()) entry["text"] = t->text;
+        // A text's line height as fitted and drawn, and its lines' box at
+        // that height: what a reader checks a text's size by ("rect" holds
+        // the glyphs and any sprite of the object).
+        if (d.line > 0) {
+            entry["line"] = d.line;
+            entry["lineBox"] = {d.lineBox.x + static_cast<float>(originX),
+                                static_cast<float>(h) - d.lineBox.y - d.lineBox.h, d.lineBox.w, d.lineBox.h};
+        }
         if (auto* g = o->get<Graphic>()) entry["sprite"] = g->sprite;
         objects.push_back(std::move(entry));
     }
