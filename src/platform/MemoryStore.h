@@ -2,7 +2,7 @@
 // In-memory store for tests and the headless game.
 #include "platform/PreferenceStore.h"
 
-#include <map>
+#include <unordered_map>
 
 namespace roadside {
 
@@ -17,10 +17,11 @@ class MemoryStore : public PreferenceStore {
     const std::string& lastError() const override { return error_; }
 
     int commits() const { return commits_; }
-    const std::map<std::string, StoreValue>& values() const { return values_; }
+    const std::unordered_map<std::string, StoreValue>& values() const { return values_; }
 
   private:
-    std::map<std::string, StoreValue> values_;
+    // Hashed: the game reads a few keys every frame.
+    std::unordered_map<std::string, StoreValue> values_;
     int commits_ = 0;
     std::string error_;
 };

@@ -19,7 +19,7 @@ ROADSIDE_COMPONENT(priceUp, c) {
 }
 
 namespace detail {
-thread_local KeptStation keptStation{nullptr, 0, nullptr};
+constinit thread_local KeptStation keptStation{nullptr, 0, nullptr};
 
 // Out of line, so the kept answer's path saves no registers.
 [[gnu::noinline]] priceUp* findStationIn(const Scene& scene) {

@@ -48,7 +48,7 @@ struct KeptStation {
     std::uint64_t epoch;
     priceUp* station;
 };
-extern thread_local KeptStation keptStation;
+extern thread_local constinit KeptStation keptStation;
 // Finds the station of `scene` and keeps it.
 priceUp* findStationIn(const Scene& scene);
 } // namespace detail

@@ -15,6 +15,13 @@ void upDistributor::onStart() {
     spriteR_ = gameObject().get<SpriteRenderer>();
 }
 
+namespace {
+// Out of line: the settled frame's path, a compare, saves no registers for it.
+[[gnu::noinline]] void show(SpriteRenderer& r, const std::string& look) {
+    r.sprite = look;
+}
+} // namespace
+
 void upDistributor::update() {
     priceUp* p = findPriceUp(*this);
     if (!p) return;
@@ -23,7 +30,7 @@ void upDistributor::update() {
     if (spriteR_ && m_SpriteNumber >= 0 && static_cast<std::size_t>(m_SpriteNumber) < m_Sprite.size())
         if (const std::string& look = m_Sprite[static_cast<std::size_t>(m_SpriteNumber)];
             !sameText(spriteR_->sprite, look))
-            spriteR_->sprite = look;
+            show(*spriteR_, look);
 }
 
 } // namespace roadside

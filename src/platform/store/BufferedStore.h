@@ -16,14 +16,18 @@ class BufferedStore : public PreferenceStore {
     // A value of the other type is the fallback, and the key counts as
     // damaged: the game never writes one key with both types.
     std::int32_t getInt(const std::string& key, std::int32_t fallback) const final {
-        auto v = values_.peek(key);
-        if (v && !std::holds_alternative<std::int32_t>(*v)) noteDamaged(key, "");
-        return values_.getInt(key, fallback);
+        const StoreValue* v = values_.find(key);
+        if (!v) return fallback;
+        if (auto* i = std::get_if<std::int32_t>(v)) return *i;
+        noteDamaged(key, "");
+        return fallback;
     }
     std::string getString(const std::string& key, const std::string& fallback) const final {
-        auto v = values_.peek(key);
-        if (v && !std::holds_alternative<std::string>(*v)) noteDamaged(key, "");
-        return values_.getString(key, fallback);
+        const StoreValue* v = values_.find(key);
+        if (!v) return fallback;
+        if (auto* s = std::get_if<std::string>(v)) return *s;
+        noteDamaged(key, "");
+        return fallback;
     }
     void setInt(const std::string& key, std::int32_t value) final { values_.set(key, value); }
     void setString(const std::string& key, const std::string& value) final { values_.set(key, value); }

@@ -11,21 +11,24 @@ void ChangeSet::set(const std::string& key, StoreValue value) {
     pending_.insert_or_assign(key, std::move(value));
 }
 
+const StoreValue* ChangeSet::find(const std::string& key) const {
+    if (auto p = pending_.find(key); p != pending_.end()) return &p->second;
+    if (auto c = committed_.find(key); c != committed_.end()) return &c->second;
+    return nullptr;
+}
+
 std::optional<StoreValue> ChangeSet::peek(const std::string& key) const {
-    if (auto p = pending_.find(key); p != pending_.end()) return p->second;
-    if (auto c = committed_.find(key); c != committed_.end()) return c->second;
+    if (const StoreValue* v = find(key)) return *v;
     return std::nullopt;
 }
 
 std::int32_t ChangeSet::getInt(const std::string& key, std::int32_t fallback) const {
-    auto v = peek(key);
-    if (auto* i = v ? std::get_if<std::int32_t>(&*v) : nullptr) return *i;
+    if (auto* i = std::get_if<std::int32_t>(find(key))) return *i;
     return fallback;
 }
 
 std::string ChangeSet::getString(const std::string& key, const std::string& fallback) const {
-    auto v = peek(key);
-    if (auto* s = v ? std::get_if<std::string>(&*v) : nullptr) return *s;
+    if (auto* s = std::get_if<std::string>(find(key))) return *s;
     return fallback;
 }
 

@@ -17,6 +17,8 @@ class ChangeSet {
 
     void set(const std::string& key, StoreValue value);
     std::optional<StoreValue> peek(const std::string& key) const;
+    // The value the game sees for a key, in place (no copy), or null.
+    const StoreValue* find(const std::string& key) const;
     std::int32_t getInt(const std::string& key, std::int32_t fallback) const;
     std::string getString(const std::string& key, const std::string& fallback) const;
 
