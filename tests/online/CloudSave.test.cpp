@@ -164,7 +164,8 @@ TEST(CloudSave, TheGameGoesUpByItselfAtTheEndAndAfterFiveMinutesOfPlay) {
     {
         OnlineGame g(url(server.port), d);
         ASSERT_TRUE(g.until([&](const json&) { return comparedWithCloud(g); }));
-        EXPECT_EQ(server.logged("GET /api/v1/save"), 1);
+        // The server writes its log line after the reply is out.
+        EXPECT_TRUE(g.until([&](const json&) { return server.logged("GET /api/v1/save") == 1; }));
         g.frames(5);
         EXPECT_EQ(server.logged("PUT /api/v1/save"), 0) << "a new game with no copy anywhere";
         g.s.set("PriceUI", "myStationUp", 3);
