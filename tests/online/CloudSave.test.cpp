@@ -58,8 +58,10 @@ std::string dialogText(OnlineGame& g, const char* label) {
 void uploadFrom(const Server& server, const Device& d) {
     OnlineGame g(url(server.port), d);
     ASSERT_TRUE(g.until(signedIn));
-    press(g, "ButtonCloudSave");
-    ASSERT_TRUE(waitForStatus(g, CloudSaveButton::kSaved)) << cloudStatus(g);
+    // A changed game with no copy in the cloud goes up by itself once the
+    // sign-in compared it with the cloud (a press as well would race it).
+    ASSERT_TRUE(g.until([&](const json& s) { return s["saveVersion"] == 1; })) << cloudStatus(g);
+    g.frames(5);
     EXPECT_EQ(g.state()["saveVersion"], 1);
 }
 
