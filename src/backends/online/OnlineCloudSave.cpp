@@ -17,6 +17,19 @@ using reply::isInt;
 using reply::parse;
 using reply::stale;
 
+namespace {
+
+// The caller's handler, run at most once however many paths answer.
+auto answerOnce(std::function<void(const CloudSaveResult&)> done) {
+    auto finish = std::make_shared<std::function<void(const CloudSaveResult&)>>(std::move(done));
+    return [finish](CloudSaveResult::Kind kind, nlohmann::json cloud = nlohmann::json::object(),
+                    std::int64_t v = 0) {
+        if (*finish) std::exchange(*finish, nullptr)(CloudSaveResult{kind, std::move(cloud), v});
+    };
+}
+
+} // namespace
+
 void OnlineGameServicesClient::uploadSave(const nlohmann::json& keys,
                                           std::function<void(const CloudSaveResult&)> done) {
     // Two uploads in a row: the second goes over the version the first made.
@@ -37,11 +50,7 @@ void OnlineGameServicesClient::adoptCloudSave(std::int64_t cloudVersion, const n
 }
 
 void OnlineGameServicesClient::fetchSave(std::function<void(const CloudSaveResult&)> done) {
-    auto finish = std::make_shared<std::function<void(const CloudSaveResult&)>>(std::move(done));
-    auto result = [finish](CloudSaveResult::Kind kind, nlohmann::json cloud = nlohmann::json::object(),
-                           std::int64_t v = 0) {
-        if (*finish) std::exchange(*finish, nullptr)(CloudSaveResult{kind, std::move(cloud), v});
-    };
+    auto result = answerOnce(std::move(done));
     if (unreachable()) {
         later([result] { result(CloudSaveResult::Kind::Offline); });
         return;
@@ -92,11 +101,7 @@ void OnlineGameServicesClient::settle(double seconds) {
 
 void OnlineGameServicesClient::putSave(const nlohmann::json& keys, std::optional<std::int64_t> version,
                                        std::function<void(const CloudSaveResult&)> done) {
-    auto finish = std::make_shared<std::function<void(const CloudSaveResult&)>>(std::move(done));
-    auto result = [finish](CloudSaveResult::Kind kind, nlohmann::json cloud = nlohmann::json::object(),
-                           std::int64_t v = 0) {
-        if (*finish) std::exchange(*finish, nullptr)(CloudSaveResult{kind, std::move(cloud), v});
-    };
+    auto result = answerOnce(std::move(done));
     if (unreachable()) {
         later([result] { result(CloudSaveResult::Kind::Offline); });
         return;
